@@ -1,0 +1,2 @@
+// Benchmarks and a headless load/save driver.
+int main() { return 0; }

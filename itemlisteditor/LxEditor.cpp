@@ -1,0 +1,1 @@
+// Grid component of the item list editor.

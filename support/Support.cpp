@@ -1,0 +1,1 @@
+// Support library of the item list editor (queue, matcher, delta font).
