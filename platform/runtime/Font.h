@@ -34,7 +34,7 @@ private:
 
 class TFont : public TPersistent {
 public:
-    using TNotifyEvent = std::function<void(TObject* Sender)>;
+
     static constexpr int PixelsPerInch = 96;
 
     TFont();

@@ -29,3 +29,8 @@ template <typename T, typename U>
 inline bool Is(const U* obj) {
     return dynamic_cast<const T*>(obj) != nullptr;
 }
+
+#include <functional>
+
+// The plain event: Sender is the object that raises it.
+using TNotifyEvent = std::function<void(TObject* Sender)>;

@@ -85,7 +85,7 @@ enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStringList : public TStrings {
 public:
-    using TNotifyEvent = std::function<void(TObject* Sender)>;
+
 
     TStringList() = default;
     TStringList(const TStringList& Other);

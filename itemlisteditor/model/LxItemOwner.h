@@ -1,0 +1,59 @@
+#pragma once
+// What the item model requires of the editor that owns its top collection.
+// The grid component implements it; model tests use a plain test double.
+// Items never reach the widget any other way.
+
+#include "itemlisteditor/model/LxTypes.h"
+#include "platform/runtime/Collection.h"
+#include "platform/runtime/Font.h"
+
+class TLxItemProp;
+class TLxItemProps;
+
+class TLxItemOwner : public TPersistent {
+public:
+    QString ClassName() const override { return QStringLiteral("TLxItemOwner"); }
+
+    // Settings.
+    virtual QString PathDelimiter() const = 0;
+    virtual TILEPropOptions PropertyOptions() const = 0;
+    virtual TILEDisplayOptions DisplayOptions() const = 0;
+    virtual bool ArrangeByCategory() const = 0;
+    virtual int CompareNames(const QString& S1, const QString& S2) const = 0;
+    virtual TFont* Font() const = 0;
+    virtual TFont* CategoryFont() const = 0;
+    virtual TFont* ValueFont() const = 0;
+
+    // The flat lists: all items in pre-order, and the items on visible rows.
+    virtual int AllItemCount() const = 0;
+    virtual TLxItemProp* AllItems(int Index) const = 0;
+    virtual int VisibleItemCount() const = 0;
+    virtual TLxItemProp* VisibleItems(int Index) const = 0;
+
+    // The item at the current cell, and the grid quantities of the
+    // logical view (lvCol: current logical column; lvColCount: 1 + values).
+    virtual TLxItemProp* CurrentItem() const = 0;
+    virtual int GetLogical(TLxLogicalValue Which) const = 0;
+
+    // Factory of every item collection of the tree.
+    virtual TLxItemProps* CreateItems(TPersistent* Owner) = 0;
+
+    // Reports from the tree.
+    virtual void ItemNotify(TLxItemProp* Item, TCollectionNotification Action) = 0;
+    virtual void ItemsUpdate(TLxItemProp* Item) = 0;
+    virtual void ItemShowStateChanged(TLxItemProp* Item) = 0;
+    virtual void ItemsChanging() = 0;
+    // True while the editor holds its row-update lock.
+    virtual bool RowUpdateLocked() const = 0;
+
+    // Repaint requests.
+    virtual void InvalidateAll() = 0;
+    virtual void InvalidateItem(TLxItemProp* Item) = 0;
+
+    // Categories: the category item under which Item (about to be named
+    // NewName) belongs, or nullptr.
+    virtual TLxItemProp* Categorize(TLxItemProp* Item, const QString& NewName) = 0;
+
+    // The editor's own validate handler (empty when not assigned).
+    virtual const TLxOnValidateEvent& OnValidateHandler() const = 0;
+};
