@@ -1,1 +1,0 @@
-// Support library of the item list editor (queue, matcher, delta font).
