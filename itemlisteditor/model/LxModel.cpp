@@ -1,1 +1,0 @@
-// Item model of the item list editor.
