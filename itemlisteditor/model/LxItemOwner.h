@@ -1,7 +1,7 @@
 #pragma once
 // What the item model requires of the editor that owns its top collection.
-// The grid component implements it; model tests use a plain test double.
-// Items never reach the widget any other way.
+// The grid component implements it; TLxItemTree is a headless owner for
+// tests and tools. Items never reach the widget any other way.
 
 #include "itemlisteditor/model/LxTypes.h"
 #include "platform/runtime/Collection.h"
@@ -14,12 +14,17 @@ class TLxItemOwner : public TPersistent {
 public:
     QString ClassName() const override { return QStringLiteral("TLxItemOwner"); }
 
+    // The top collection of the tree.
+    virtual TLxItemProps* Items() const = 0;
+
     // Settings.
     virtual QString PathDelimiter() const = 0;
     virtual TILEPropOptions PropertyOptions() const = 0;
     virtual TILEDisplayOptions DisplayOptions() const = 0;
     virtual bool ArrangeByCategory() const = 0;
+    // Name comparison of the whole tree (see LxCompareNames).
     virtual int CompareNames(const QString& S1, const QString& S2) const = 0;
+    // Fonts new items take and inherited fonts come from.
     virtual TFont* Font() const = 0;
     virtual TFont* CategoryFont() const = 0;
     virtual TFont* ValueFont() const = 0;
@@ -29,19 +34,27 @@ public:
     virtual TLxItemProp* AllItems(int Index) const = 0;
     virtual int VisibleItemCount() const = 0;
     virtual TLxItemProp* VisibleItems(int Index) const = 0;
+    // Positions of an item in those lists, -1 when absent. The defaults
+    // scan the lists; an owner with an index answers faster.
+    virtual int IndexOfAllItem(const TLxItemProp* Item) const;
+    virtual int IndexOfVisibleItem(const TLxItemProp* Item) const;
 
     // The item at the current cell, and the grid quantities of the
     // logical view (lvCol: current logical column; lvColCount: 1 + values).
     virtual TLxItemProp* CurrentItem() const = 0;
     virtual int GetLogical(TLxLogicalValue Which) const = 0;
 
-    // Factory of every item collection of the tree.
+    // Factory of every item collection of the tree: a TLxItemProps owned by
+    // Owner (this owner or an item) with item class TLxItemProp.
     virtual TLxItemProps* CreateItems(TPersistent* Owner) = 0;
 
     // Reports from the tree.
     virtual void ItemNotify(TLxItemProp* Item, TCollectionNotification Action) = 0;
+    // Item changed; nullptr: a collection of the tree changed as a whole.
     virtual void ItemsUpdate(TLxItemProp* Item) = 0;
+    // Item is the top-level item whose subtree's rows may have changed.
     virtual void ItemShowStateChanged(TLxItemProp* Item) = 0;
+    // The tree is about to change: hide the in-place editor.
     virtual void ItemsChanging() = 0;
     // True while the editor holds its row-update lock.
     virtual bool RowUpdateLocked() const = 0;

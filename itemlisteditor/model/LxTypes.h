@@ -39,3 +39,28 @@ using TLxOnValidateEvent = std::function<void(TObject* Sender, TLxItemProp* Item
 // Lets the editor's owner choose the category name of an item.
 using TLxGetCategoryEvent = std::function<void(TObject* Sender, TLxItemProp* Item,
                                                const QString& PropName, QString& Category)>;
+
+class TLxItemProps;
+
+// Compares the items at two positions of List: negative, zero or positive.
+using TLxItemPropsCompare = std::function<int(TLxItemProps* List, int Index1, int Index2)>;
+
+// Key of TLxItemProps::FindItem: a position or a name.
+class TLxItemKey {
+public:
+    TLxItemKey(int Index) : FIsIndex(true), FIndex(Index) {}
+    TLxItemKey(const QString& Name) : FName(Name) {}
+    TLxItemKey(const char* Name) : FName(QString::fromUtf8(Name)) {}
+    bool IsIndex() const { return FIsIndex; }
+    int Index() const { return FIndex; }
+    const QString& Name() const { return FName; }
+
+private:
+    bool FIsIndex = false;
+    int FIndex = -1;
+    QString FName;
+};
+
+// Locale-aware name comparison, with or without regard to case. The rule
+// behind every name lookup, sort and uniqueness check of the item model.
+int LxCompareNames(const QString& S1, const QString& S2, bool CaseSensitive);

@@ -1,0 +1,1 @@
+#include "itemlisteditor/model/LxItemProps.h"

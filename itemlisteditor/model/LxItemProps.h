@@ -1,0 +1,306 @@
+#pragma once
+// The item tree: items (TLxItemProp), their collections (TLxItemProps) and
+// an item's value list (TLxItemPropValueStrings).
+//
+// Every change travels up the tree: an item reports to its collection, a
+// collection to its owner (an item or, at the top, the TLxItemOwner). Items
+// never talk to a widget.
+
+#include "itemlisteditor/model/LxItemOwner.h"
+#include "itemlisteditor/model/LxTypes.h"
+#include "platform/runtime/Collection.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Font.h"
+#include "platform/runtime/Strings.h"
+
+#include <memory>
+
+class TLxItemProp;
+class TLxItemProps;
+
+// Errors of the item model ("Property name is not unique: %s",
+// "Property not found: %s").
+class ELxItemError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An item's value: one string per value column of the grid. Reading a
+// string through Get fits the list to the grid's number of value columns
+// first, without reporting a change. Text() joins all strings as they are.
+class TLxItemPropValueStrings : public TStringList {
+public:
+    explicit TLxItemPropValueStrings(TLxItemProp* Item);
+    QString ClassName() const override { return QStringLiteral("TLxItemPropValueStrings"); }
+
+    TLxItemProp* Item() const { return FItem; }
+    bool SuppressChanges() const { return FSuppressChanges; }
+    void SetSuppressChanges(bool Value) { FSuppressChanges = Value; }
+    // Number of value columns of the item's editor (1 without an editor).
+    int ValueCount() const;
+
+    QString Get(int Index) const override;
+    // Replaces the string at Index only when it differs (case-sensitive).
+    void Put(int Index, const QString& S) override;
+    // All strings, each followed by a line break, without fitting.
+    QString Text() const override;
+    // Copies the strings of another value list as they are (no fitting).
+    void Assign(const TPersistent* Source) override;
+
+protected:
+    void Changing() override;
+    void Changed() override;
+
+private:
+    void Fit();
+    TLxItemProp* FItem;
+    bool FSuppressChanges = false;
+};
+
+// One item of the tree. It owns its sub-item collection, fonts, value list
+// and pick list. Create it through a collection (Add, Insert, AddByPath);
+// delete it to remove it with its whole subtree.
+class TLxItemProp : public TCollectionItem {
+public:
+    // Collection may be nullptr: the item then belongs to none until it is
+    // put into one (SetCollection).
+    explicit TLxItemProp(TLxItemProps* Collection = nullptr);
+    ~TLxItemProp() override;
+    // Item class factory of TLxItemProps.
+    static TCollectionItem* CreateItem(TCollection* Collection);
+
+    QString ClassName() const override { return QStringLiteral("TLxItemProp"); }
+    // Copies everything but Enabled and the events, the subtree included.
+    void Assign(const TPersistent* Source) override;
+    // Name=Value, the value without trailing blanks and line breaks.
+    QString GetDisplayName() const override;
+    // Items only live in TLxItemProps; other collections are refused.
+    void SetCollection(TCollection* Value) override;
+    TLxItemProps* Collection() const;
+
+    // Tree navigation.
+    TLxItemOwner* Editor() const;
+    TLxItemProp* ParentItem() const;
+    int Level() const;
+    // Names from the top down, joined by the editor's PathDelimiter.
+    QString FullName() const { return GetFullName(); }
+    // Position in the editor's list of all items / of visible rows; -1 if none.
+    int AbsoluteIndex() const;
+    int RowIndex() const;
+    // Number of items anywhere beneath this item.
+    int DescendantCount() const { return FDescendantCount; }
+    // Number of visible rows beneath this item (cached).
+    int SubRowCount() const;
+
+    virtual bool HasChildren() const;
+    virtual bool HasShownChildren() const;
+    virtual bool CanShow() const;
+    virtual bool IsRowVisible() const;
+    virtual bool IsValueEmpty() const;
+
+    // Name and value.
+    const QString& Name() const { return FName; }
+    virtual void SetName(const QString& Value);
+    QString Value() const;
+    virtual void SetValue(const QString& Value);
+    TLxItemPropValueStrings* Values() const { return FValues.get(); }
+    void SetValues(const TStrings* Lines);
+    TLxItemProps* Items() const { return FItems.get(); }
+    void SetItems(const TLxItemProps* Source);
+    const QString& Hint() const { return FHint; }
+    virtual void SetHint(const QString& Value);
+
+    // States.
+    bool ReadOnly() const { return GetReadOnly(); }
+    virtual void SetReadOnly(bool Value);
+    bool Visible() const { return GetVisible(); }
+    virtual void SetVisible(bool Value);
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+    bool Category() const { return FCategory; }
+    virtual void SetCategory(bool Value);
+    bool DefaultCategory() const { return FDefaultCategory; }
+    void SetDefaultCategory(bool Value);
+
+    // Expansion. Expanded reads True only for an item with children.
+    bool Expanded() const;
+    virtual void SetExpanded(bool Value);
+    virtual void Expand();
+    virtual void Collapse();
+    virtual void ExpandAll();
+    virtual void CollapseAll();
+
+    // Editing of the value cell.
+    TEditStyle EditStyle() const { return FEditStyle; }
+    virtual void SetEditStyle(TEditStyle Value);
+    const QString& EditMask() const { return FEditMask; }
+    virtual void SetEditMask(const QString& Value);
+    bool ExpressionMask() const { return FExpressionMask; }
+    virtual void SetExpressionMask(bool Value);
+    // The pick list, created on first read.
+    TStringList* PickList() { return GetPickList(); }
+    virtual TStringList* GetPickList();
+    virtual void SetPickList(const TStrings* Lines);
+    // True when the pick list exists and has lines; never creates it.
+    bool HasPickList() const;
+
+    // Attached data (the line view's objects) and a free user value.
+    TObject* Data() const { return FData; }
+    virtual void SetData(TObject* Value);
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
+
+    // Fonts of the name cell and of the value cells.
+    TFont* Font() const { return GetFont(); }
+    void SetFont(const TFont* Value);
+    TFont* ValueFont() const { return GetValueFont(); }
+    void SetValueFont(const TFont* Value);
+    virtual TFont* GetValueColumnFont(int ValueIndex) const;
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    bool ParentValueFont() const { return FParentValueFont; }
+    void SetParentValueFont(bool Value);
+    // Takes the font of Source (or, without one, the editor's) while
+    // ParentFont is set.
+    virtual void InheritFont(TLxItemProp* Source);
+    virtual void InheritValueFont();
+
+    // Runs the item's OnValidate, else the editor's.
+    virtual void Validate();
+    // Copies the three events of another item.
+    virtual void AssignEvents(const TPersistent* Source);
+
+    // Events; the item's handlers are used instead of the editor's.
+    TNotifyEvent OnEditButtonClick;
+    TLxGetPickListEvent OnGetPickList;
+    TLxOnValidateEvent OnValidate;
+
+    // Reports travelling up the tree.
+    virtual void BeforeChange();
+    virtual void ShowStateChanged();
+    virtual void ChildNotify(TLxItemProp* Item, TCollectionNotification Action);
+    virtual void ChildUpdate(TLxItemProp* Item);
+
+protected:
+    virtual QString GetFullName() const;
+    virtual TFont* GetFont() const { return FFont.get(); }
+    virtual TFont* GetValueFont() const { return FValueFont.get(); }
+    virtual bool GetReadOnly() const { return FReadOnly || !FEnabled; }
+    virtual bool GetVisible() const { return FVisible; }
+    // Moves the item to its category and, in a sorted collection, to its
+    // place in name order, before it takes NewName.
+    virtual void Reposition(const QString& NewName);
+    virtual void PickListChanged();
+    // Makes the sub-item collection when no editor provides one.
+    virtual TLxItemProps* CreateItems();
+
+private:
+    friend class TLxItemPropValueStrings;
+    void ItemFontChanged(TFont* F);
+    void ValuesChanged();
+    void ReportChange() { Changed(false); }
+    // Runs ShowStateChanged when CanShow changed from Before.
+    void ShowStateChangedIf(bool Before);
+
+    QString FName;
+    QString FHint;
+    bool FReadOnly = false;
+    bool FVisible = false;
+    TEditStyle FEditStyle = TEditStyle::esSimple;
+    QString FEditMask;
+    std::unique_ptr<TStringList> FPickList;
+    bool FExpressionMask = false;
+    std::unique_ptr<TLxItemProps> FItems;
+    int FDescendantCount = 0;
+    bool FExpanded = false;
+    mutable int FSubRowCount = -1;
+    TObject* FData = nullptr;
+    int FTag = 0;
+    bool FParentFont = true;
+    std::unique_ptr<TFont> FFont;
+    bool FParentValueFont = true;
+    std::unique_ptr<TFont> FValueFont;
+    bool FEnabled = true;
+    bool FCategory = false;
+    bool FDefaultCategory = false;
+    std::unique_ptr<TLxItemPropValueStrings> FValues;
+};
+
+// An ordered collection of items: the top collection of an editor or the
+// sub-items of an item. Passes change reports and notifications upward.
+class TLxItemProps : public TOwnedCollection {
+public:
+    // Owner is the TLxItemOwner (top collection) or a TLxItemProp.
+    explicit TLxItemProps(TPersistent* Owner,
+                          TCollectionItemClass ItemClass = &TLxItemProp::CreateItem);
+    ~TLxItemProps() override;
+    QString ClassName() const override { return QStringLiteral("TLxItemProps"); }
+
+    TLxItemProp* Items(int Index) const;
+    TLxItemProp* operator[](int Index) const { return Items(Index); }
+    // The editor of the tree, nullptr when the tree has none.
+    TLxItemOwner* Editor() const;
+    // The item that owns this collection, nullptr for a top collection.
+    TLxItemProp* OwnerItem() const { return FOwnerItem; }
+
+    TLxItemProp* Add() override;
+    TLxItemProp* Insert(int Index) override;
+    // Adds Value along Path (split at the editor's PathDelimiter), reusing
+    // existing parents; AlwaysNew makes a new item for the last step.
+    TLxItemProp* AddByPath(const QString& Path, const QString& Value, bool AlwaysNew);
+    TLxItemProp* FindByPath(const QString& Path) const;
+    // First item whose name compares equal to Name, -1 if none.
+    int IndexOfName(const QString& Name) const;
+    int IndexOfCategory(const QString& Name) const;
+    virtual int CompareNames(const QString& S1, const QString& S2) const;
+
+    void BeginUpdate() override;
+    virtual void BeforeChange();
+
+    // Categories.
+    TLxItemProp* AddCategory(const QString& Name);
+    TLxItemProp* DefaultCategoryItem() const { return FDefaultCategoryItem; }
+    void SetDefaultCategoryItem(TLxItemProp* Item);
+    virtual void DefaultCategoryChanged(TLxItemProp* Item);
+    TLxItemProp* EnsureDefaultCategory();
+    const QString& DefaultCategoryName() const { return FDefaultCategoryName; }
+    void SetDefaultCategoryName(const QString& Value);
+    // Lines ItemName=CategoryName.
+    TStringList* Categories() const { return FCategories.get(); }
+    void SetCategories(const TStrings* Lines);
+
+    // Name order.
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    virtual void Sort(bool NonRecursive = false);
+    virtual void CustomSort(const TLxItemPropsCompare& Compare, bool NonRecursive = false);
+    void Exchange(int Index1, int Index2);
+    // Binary search: whether Name is there, and in Index the first position
+    // whose name does not compare below Name.
+    virtual bool Find(const QString& Name, int& Index) const;
+
+    // Under propUnique: whether no sibling bears Name; raises
+    // "Property name is not unique: %s" when taken and RaiseIfTaken.
+    bool CheckUniqueName(const QString& Name, bool RaiseIfTaken) const;
+    // The item at a position or of a name; with Force a missing one is made.
+    virtual TLxItemProp* FindItem(const TLxItemKey& Key, bool Force);
+
+    // Copies Categories, the Sorted flag and all items with their subtrees.
+    void Assign(const TPersistent* Source) override;
+
+    // Reports from the items below, passed on to the owner.
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+    void Update(TCollectionItem* Item) override;
+    virtual void ItemShowStateChanged(TLxItemProp* Item);
+
+private:
+    friend class TLxItemProp;
+    void QuickSort(int L, int R, const TLxItemPropsCompare& Compare);
+
+    TLxItemOwner* FOwnerEditor = nullptr;
+    TLxItemProp* FOwnerItem = nullptr;
+    bool FSorted = false;
+    TLxItemProp* FDefaultCategoryItem = nullptr;
+    std::unique_ptr<TStringList> FCategories;
+    QString FDefaultCategoryName;
+};

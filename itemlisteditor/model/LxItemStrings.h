@@ -1,0 +1,43 @@
+#pragma once
+// The item tree of one editor as a list of lines FullName=Value: the
+// editor's Strings. It stores nothing itself; every read looks at the tree
+// and every inserted line is added along its path. Files are loaded and
+// saved through the generic TStrings operations built on these primitives.
+
+#include "itemlisteditor/model/LxItemOwner.h"
+#include "platform/runtime/Strings.h"
+
+class TLxItemProp;
+
+class TLxItemStrings : public TStrings {
+public:
+    explicit TLxItemStrings(TLxItemOwner* Editor);
+    QString ClassName() const override { return QStringLiteral("TLxItemStrings"); }
+
+    TLxItemOwner* Editor() const { return FEditor; }
+    // False: every item of the tree is a line; True: only visible rows are.
+    bool ShowVisibleOnly() const { return FShowVisibleOnly; }
+    void SetShowVisibleOnly(bool Value) { FShowVisibleOnly = Value; }
+
+    // The item behind line Index; raises the list index error outside.
+    TLxItemProp* ItemAt(int Index) const;
+    // The line of one item: FullName=Value, the value without trailing
+    // blanks and control characters.
+    static QString ItemLine(const TLxItemProp* Item);
+
+    int Count() const override;
+    QString Get(int Index) const override;
+    TObject* GetObject(int Index) const override;
+    void PutObject(int Index, TObject* Obj) override;
+    // Index must lie in 0..Count; the line lands where its path puts it.
+    void Insert(int Index, const QString& S) override;
+    // Removes the item of the line with all its sub-items.
+    void Delete(int Index) override;
+    void Clear() override;
+    // Position of the item at path Name, -1 when there is none.
+    int IndexOfName(const QString& Name) const override;
+
+private:
+    TLxItemOwner* FEditor;
+    bool FShowVisibleOnly = false;
+};
