@@ -44,6 +44,8 @@ public:
     void Put(int Index, const QString& S) override;
     // All strings, each followed by a line break, without fitting.
     QString Text() const override;
+    // All strings as they are, without fitting.
+    QStringList Lines() const;
     // Copies the strings of another value list as they are (no fitting).
     void Assign(const TPersistent* Source) override;
 
@@ -199,6 +201,9 @@ private:
     void ItemFontChanged(TFont* F);
     void ValuesChanged();
     void ReportChange() { Changed(false); }
+    // Sets the whole text of Values (split at line breaks).
+    void SetValueText(const QString& Value);
+    friend class TLxItemProps;
     // Runs ShowStateChanged when CanShow changed from Before.
     void ShowStateChangedIf(bool Before);
 

@@ -1,1 +1,152 @@
 #include "itemlisteditor/model/LxItemTree.h"
+
+TLxItemTree::TLxItemTree()
+    : FFont(std::make_unique<TFont>()), FCategoryFont(std::make_unique<TFont>()),
+      FValueFont(std::make_unique<TFont>()),
+      FStrings(std::make_unique<TLxItemStrings>(this)),
+      FItems(std::make_unique<TLxItemProps>(this)) {}
+
+TLxItemTree::~TLxItemTree() {
+    // The items go first; their reports find the lists still there but
+    // are no longer followed.
+    FDestroying = true;
+    FItems.reset();
+}
+
+void TLxItemTree::SetDisplayOptions(TILEDisplayOptions Value) {
+    if (Value == FDisplayOptions) return;
+    FDisplayOptions = Value;
+    FVisibleDirty = true;
+}
+
+int TLxItemTree::CompareNames(const QString& S1, const QString& S2) const {
+    return LxCompareNames(S1, S2, FCaseSensitive);
+}
+
+void TLxItemTree::SetCurrent(TLxItemProp* Item, int LogicalCol) {
+    FCurrentItem = Item;
+    FCurrentCol = LogicalCol;
+}
+
+int TLxItemTree::GetLogical(TLxLogicalValue Which) const {
+    switch (Which) {
+    case TLxLogicalValue::lvColCount:
+        return 1 + FValueColumnCount;
+    case TLxLogicalValue::lvCol:
+        return FCurrentCol;
+    case TLxLogicalValue::lvRowCount:
+        return VisibleItemCount();
+    case TLxLogicalValue::lvRow:
+        return FCurrentItem ? IndexOfVisibleItem(FCurrentItem) : -1;
+    case TLxLogicalValue::lvFixedCols:
+    case TLxLogicalValue::lvFixedRows:
+        return 0;
+    }
+    return 0;
+}
+
+TLxItemProps* TLxItemTree::CreateItems(TPersistent* Owner) {
+    return new TLxItemProps(Owner);
+}
+
+// ------------------------------------------------------------------ lists
+
+void TLxItemTree::RebuildAll() const {
+    FAllItems.clear();
+    FAllIndex.clear();
+    // Pre-order with an explicit stack of (collection, next position).
+    std::vector<std::pair<TLxItemProps*, int>> stack{{FItems.get(), 0}};
+    while (!stack.empty()) {
+        auto& [props, next] = stack.back();
+        if (next >= props->Count()) {
+            stack.pop_back();
+            continue;
+        }
+        TLxItemProp* item = props->Items(next++);
+        FAllIndex.insert(item, static_cast<int>(FAllItems.size()));
+        FAllItems.push_back(item);
+        if (item->Items()->Count() > 0) stack.push_back({item->Items(), 0});
+    }
+    FAllDirty = false;
+}
+
+void TLxItemTree::RebuildVisible() const {
+    FVisibleItems.clear();
+    FVisibleIndex.clear();
+    // Every item walked has a shown, expanded parent, so it has a row
+    // exactly when it can show.
+    std::vector<std::pair<TLxItemProps*, int>> stack{{FItems.get(), 0}};
+    while (!stack.empty()) {
+        auto& [props, next] = stack.back();
+        if (next >= props->Count()) {
+            stack.pop_back();
+            continue;
+        }
+        TLxItemProp* item = props->Items(next++);
+        if (!item->CanShow()) continue;
+        FVisibleIndex.insert(item, static_cast<int>(FVisibleItems.size()));
+        FVisibleItems.push_back(item);
+        if (item->Expanded()) stack.push_back({item->Items(), 0});
+    }
+    FVisibleDirty = false;
+}
+
+TLxItemProp* TLxItemTree::AllItems(int Index) const {
+    if (FAllDirty) RebuildAll();
+    if (Index < 0 || Index >= static_cast<int>(FAllItems.size()))
+        throw EListError::IndexError(Index);
+    return FAllItems[Index];
+}
+
+int TLxItemTree::VisibleItemCount() const {
+    if (FVisibleDirty) RebuildVisible();
+    return static_cast<int>(FVisibleItems.size());
+}
+
+TLxItemProp* TLxItemTree::VisibleItems(int Index) const {
+    if (FVisibleDirty) RebuildVisible();
+    if (Index < 0 || Index >= static_cast<int>(FVisibleItems.size()))
+        throw EListError::IndexError(Index);
+    return FVisibleItems[Index];
+}
+
+int TLxItemTree::IndexOfAllItem(const TLxItemProp* Item) const {
+    if (FAllDirty) RebuildAll();
+    return FAllIndex.value(Item, -1);
+}
+
+int TLxItemTree::IndexOfVisibleItem(const TLxItemProp* Item) const {
+    if (FVisibleDirty) RebuildVisible();
+    return FVisibleIndex.value(Item, -1);
+}
+
+// ---------------------------------------------------------------- reports
+
+void TLxItemTree::ItemNotify(TLxItemProp* Item, TCollectionNotification Action) {
+    if (FDestroying) return;
+    // An item that joins or leaves brings or takes its subtree along.
+    const int size = 1 + Item->DescendantCount();
+    if (Action == TCollectionNotification::cnAdded) {
+        FAllCount += size;
+    } else if (Action == TCollectionNotification::cnExtracting) {
+        FAllCount -= size;
+        if (Item == FCurrentItem) FCurrentItem = nullptr;
+    } else {
+        return;
+    }
+    FAllDirty = true;
+    FVisibleDirty = true;
+}
+
+void TLxItemTree::ItemsUpdate(TLxItemProp* Item) {
+    if (FDestroying) return;
+    // A whole-collection report may stand for a move; an item's own report
+    // may change whether it can show.
+    if (!Item) FAllDirty = true;
+    FVisibleDirty = true;
+}
+
+void TLxItemTree::ItemShowStateChanged(TLxItemProp*) {
+    if (FDestroying) return;
+    FVisibleDirty = true;
+}
