@@ -12,6 +12,10 @@ inline const char* const SFCreateError = "Cannot create file \"%s\". %s";
 inline const char* const SSortedListError = "Operation not allowed on sorted list";
 inline const char* const SDuplicateString = "String list does not allow duplicates";
 inline const char* const SInvalidPropertyValue = "Invalid property value";
+inline const char* const SResNotFound = "Resource %s not found";
+inline const char* const SGridIndexOutOfRange = "Grid index out of range";
+inline const char* const SFixedColTooBig = "Fixed column count must be less than column count";
+inline const char* const SFixedRowTooBig = "Fixed row count must be less than row count";
 } // namespace RtlConsts
 
 // Fills %s and %d placeholders in order, the way the message table is written.

@@ -1,0 +1,54 @@
+#include "platform/controls/Application.h"
+
+#include <QMessageBox>
+
+TExceptionEvent TApplication::OnException;
+
+QString ExceptionMessage(const std::exception& E) {
+    if (auto* e = dynamic_cast<const Exception*>(&E)) return e->Message();
+    return QString::fromLocal8Bit(E.what());
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+TApplication::~TApplication() = default;
+
+bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (...) {
+        HandleException(dynamic_cast<TObject*>(Receiver));
+        return false;
+    }
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    // The report itself must not throw back into Qt.
+    auto report = [Sender](const std::exception& e) {
+        try {
+            if (OnException)
+                OnException(Sender, e);
+            else
+                ShowException(e);
+        } catch (...) {
+        }
+    };
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        report(e);
+    } catch (...) {
+        report(Exception(QStringLiteral("Unknown error")));
+    }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    QString msg = ExceptionMessage(E).trimmed();
+    if (!msg.isEmpty() && !msg.endsWith(QLatin1Char('.'))) msg += QLatin1Char('.');
+    QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                         msg);
+}
+
+TApplication* TApplication::Instance() {
+    return dynamic_cast<TApplication*>(QCoreApplication::instance());
+}

@@ -1,0 +1,372 @@
+#pragma once
+// TCustomDrawGrid: a grid widget that owns no cell data. It keeps counts,
+// sizes, the current cell and the selection, scrolls by whole cells, and asks
+// its owner (through virtual hooks and On... events) to paint each cell in
+// view and to supply and store the text of its in-place editor. A derived
+// grid changes behaviour by overriding the hooks; most hooks raise the event
+// of the same name when they are not overridden.
+//
+// Coordinates: X, Y and rectangles are in client (viewport) pixels; columns
+// and rows count from 0, fixed ones first.
+
+#include "platform/controls/ControlTypes.h"
+#include "platform/runtime/Font.h"
+#include "platform/runtime/GridTypes.h"
+
+#include <QAbstractScrollArea>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TInplaceEdit;
+
+enum class TGridOption {
+    goFixedVertLine,
+    goFixedHorzLine,
+    goVertLine,
+    goHorzLine,
+    goRangeSelect,
+    goDrawFocusSelected,
+    goRowSizing,
+    goColSizing,
+    goRowMoving,
+    goColMoving,
+    goEditing,
+    goTabs,
+    goRowSelect,
+    goAlwaysShowEditor,
+    goThumbTracking
+};
+using TGridOptions = TSet<TGridOption>;
+
+enum class TGridDrawStateMember { gdSelected, gdFocused, gdFixed };
+using TGridDrawState = TSet<TGridDrawStateMember>;
+
+// What a mouse drag is doing.
+enum class TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
+
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// Drawing metrics of one axis (columns: horizontal, rows: vertical).
+struct TGridAxisDrawInfo {
+    int EffectiveLineWidth = 0; // width of the line after each cell (0 without lines)
+    int FixedBoundary = 0;      // pixel where the fixed cells end
+    int GridBoundary = 0;       // pixel where the drawn cells end
+    int GridExtent = 0;         // client extent of the axis
+    int LastFullVisibleCell = 0;
+    int FullVisBoundary = 0; // pixel where the last fully visible cell ends
+    int FixedCellCount = 0;
+    int FirstGridCell = 0; // first scrollable cell shown (LeftCol / TopRow)
+    int GridCellCount = 0;
+    std::function<int(int Index)> GetExtent; // width or height of a cell
+};
+
+struct TGridDrawInfo {
+    TGridAxisDrawInfo Horz;
+    TGridAxisDrawInfo Vert;
+};
+
+using TSelectCellEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, const QRect& Rect,
+                                          TGridDrawState State)>;
+using TGetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
+using TSetEditEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, const QString& Value)>;
+using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
+
+class TCustomDrawGrid : public QAbstractScrollArea, public TObject {
+    friend class TInplaceEdit;
+
+public:
+    explicit TCustomDrawGrid(QWidget* Parent = nullptr);
+    ~TCustomDrawGrid() override;
+    QString ClassName() const override { return QStringLiteral("TCustomDrawGrid"); }
+
+    // --- Counts and sizes -------------------------------------------------
+    int ColCount() const { return FColCount; }
+    void SetColCount(int Value); // at least 1; lowers FixedCols when needed
+    int RowCount() const { return FRowCount; }
+    void SetRowCount(int Value); // at least 1; lowers FixedRows when needed
+    int FixedCols() const { return FFixedCols; }
+    // Raises EInvalidOperation for a negative value or one not below ColCount.
+    void SetFixedCols(int Value);
+    int FixedRows() const { return FFixedRows; }
+    void SetFixedRows(int Value);
+
+    int ColWidths(int Index) const;
+    void SetColWidths(int Index, int Value); // reports ColWidthsChanged
+    int RowHeights(int Index) const;
+    void SetRowHeights(int Index, int Value); // reports RowHeightsChanged
+    int DefaultColWidth() const { return FDefaultColWidth; }
+    // Sets every column to Value.
+    void SetDefaultColWidth(int Value);
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    // Sets every row to Value (rows of the default height need no storage).
+    void SetDefaultRowHeight(int Value);
+    int GridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int Value);
+    // Sum of all column widths plus lines (rows: heights plus lines).
+    int GridWidth() const;
+    int GridHeight() const;
+
+    // --- Options and look -------------------------------------------------
+    TGridOptions Options() const { return FOptions; }
+    void SetOptions(TGridOptions Value);
+    const TColor& Color() const { return FColor; }
+    void SetColor(const TColor& Value);
+    const TColor& FixedColor() const { return FFixedColor; }
+    void SetFixedColor(const TColor& Value);
+    // The control's font; changes reach FontChanged.
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(const TFont* Value); // copies
+    bool DefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool Value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    // Cells are always laid out left to right.
+    bool UseRightToLeftAlignment() const { return false; }
+
+    // --- Current cell, selection, scrolling -------------------------------
+    int Col() const { return FCurrent.X; }
+    void SetCol(int Value); // through SelectCell
+    int Row() const { return FCurrent.Y; }
+    void SetRow(int Value); // through SelectCell
+    // Moves the current cell through SelectCell; the anchor of a range
+    // selection follows when MoveAnchor. Returns whether the cell moved.
+    bool FocusCell(int ACol, int ARow, bool MoveAnchor);
+    // The selected block: anchor to current cell (whole rows with goRowSelect).
+    TGridRect Selection() const;
+    // Sets anchor (top-left) and current cell (bottom-right) without asking
+    // SelectCell; corners are clamped to the scrollable cells.
+    void SetSelection(const TGridRect& Value);
+    int TopRow() const { return FTopLeft.Y; }
+    void SetTopRow(int Value);
+    int LeftCol() const { return FTopLeft.X; }
+    void SetLeftCol(int Value);
+    // Scrollable rows (columns) wholly in view.
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+
+    // --- Geometry ---------------------------------------------------------
+    // Rectangle of a cell in client pixels (without its grid lines); empty
+    // when the cell is not in view.
+    QRect CellRect(int ACol, int ARow) const;
+    TGridCoord MouseCoord(int X, int Y) const;
+    void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void CalcDrawInfo(TGridDrawInfo& DrawInfo) const;
+
+    // --- Repaint ------------------------------------------------------------
+    void Invalidate();
+    void InvalidateCell(int ACol, int ARow);
+    void InvalidateRow(int ARow);
+    void InvalidateCol(int ACol);
+    // The painter of the cell being drawn; valid only inside DrawCell.
+    QPainter* Canvas() const { return FCanvas; }
+
+    // --- In-place editor --------------------------------------------------
+    bool EditorMode() const { return FEditorMode; }
+    // true shows the editor where it may show; false hides it unless
+    // goAlwaysShowEditor.
+    void SetEditorMode(bool Value);
+    // The editor once created (CreateEditor), else nullptr.
+    TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+    // Is the grid or its editor the focus widget?
+    bool IsActiveControl() const;
+    // Visible and all its parents visible.
+    bool Showing() const { return isVisible(); }
+    // True once the control has been shown for the first time.
+    bool HandleAllocated() const { return FHandleAllocated; }
+
+    // --- Events -------------------------------------------------------------
+    TSelectCellEvent OnSelectCell;
+    TDrawCellEvent OnDrawCell;
+    TGetEditEvent OnGetEditText;
+    TGetEditEvent OnGetEditMask;
+    TSetEditEvent OnSetEditText;
+    TMovedEvent OnRowMoved;
+    TMovedEvent OnColumnMoved;
+    TNotifyEvent OnTopLeftChanged;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnResize;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+protected:
+    // --- Cells --------------------------------------------------------------
+    // May the cell become current? Raises OnSelectCell.
+    virtual bool SelectCell(int ACol, int ARow);
+    // Paints one cell. The canvas is prepared: font and text colour of the
+    // grid, background filled (when DefaultDrawing). Raises OnDrawCell.
+    virtual void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
+
+    // --- Editing hooks ----------------------------------------------------
+    virtual TInplaceEdit* CreateEditor();
+    // May the editor show now? (goEditing without goRowSelect, editor mode,
+    // and always-shown or the grid has the focus.)
+    virtual bool CanEditShow();
+    virtual bool CanEditModify();
+    virtual bool CanEditAcceptKey(QChar Key);
+    virtual QString GetEditText(int ACol, int ARow); // raises OnGetEditText
+    virtual QString GetEditMask(int ACol, int ARow); // raises OnGetEditMask
+    virtual void SetEditText(int ACol, int ARow, const QString& Value); // OnSetEditText
+    // Longest text the editor takes; 0 for no limit.
+    virtual int GetEditLimit();
+    virtual TEditStyle GetEditStyle(int ACol, int ARow);
+
+public:
+    // Shows the editor on the current cell (when CanEditShow allows).
+    void ShowEditor();
+    // Hands the editor's text back and hides it.
+    void HideEditor();
+    // Reloads the editor's text from the current cell.
+    void InvalidateEditor();
+    // Shows, moves or reloads the editor to match the current cell.
+    void UpdateEditor();
+
+protected:
+    // --- Rows and columns -------------------------------------------------
+    // Removes a row / column (its size goes with it) and lowers the count.
+    virtual void DeleteRow(int ARow);
+    virtual void DeleteColumn(int ACol);
+    // Moves a row's size to a new index, then RowMoved.
+    void MoveRow(int FromIndex, int ToIndex);
+    void MoveColumn(int FromIndex, int ToIndex);
+    virtual void RowMoved(int FromIndex, int ToIndex);    // raises OnRowMoved
+    virtual void ColumnMoved(int FromIndex, int ToIndex); // raises OnColumnMoved
+
+    // --- Notifications ----------------------------------------------------
+    virtual void ColWidthsChanged();
+    virtual void RowHeightsChanged();
+    virtual void TopLeftChanged(); // raises OnTopLeftChanged
+    virtual void Resize();         // raises OnResize
+    // The control was shown or hidden (Showing() tells which).
+    virtual void ShowingChanged();
+    // Runs once, before the control is first shown.
+    virtual void CreateWnd();
+    virtual void FontChanged();
+    virtual void DoEnter(); // raises OnEnter
+    virtual void DoExit();  // raises OnExit; hides the editor unless always shown
+    virtual void Click();   // raises OnClick
+    virtual void DblClick(); // raises OnDblClick
+
+    // --- Input --------------------------------------------------------------
+    // Navigation keys; raises OnKeyDown first. Setting Key to 0 stops it.
+    virtual void KeyDown(int& Key, TShiftState Shift);
+    virtual void KeyUp(int& Key, TShiftState Shift);
+    // Typed characters; starts editing with goEditing. Raises OnKeyPress.
+    virtual void KeyPress(QChar& Key);
+    // Focus, sizing, moving and cell selection; raises OnMouseDown. The
+    // second press of a double click arrives with ssDouble after DblClick.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseLeave();
+    // Which border (if any) lies under the pointer, for sizing drags.
+    virtual void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos,
+                                 int& SizingOfs, TGridDrawInfo& FixedInfo);
+    TGridState GridState() const { return FGridState; }
+
+    // Moves the current cell; the common path of keys, mouse and FocusCell.
+    bool MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show);
+    // Scrolls so that the current cell is in view.
+    void ClampInView();
+    // Moves the editor's text back into the cell it edits.
+    void UpdateText();
+
+    // Qt plumbing.
+    bool event(QEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    QSize viewportSizeHint() const override;
+
+private:
+    void Paint(QPainter& Painter, const QRect& Dirty);
+    void DrawLines(QPainter& Painter, const TGridDrawInfo& Info);
+    void CalcAxis(TGridAxisDrawInfo& Axis, bool Horz) const;
+    // Pixel start of a cell along an axis, or -1 when it is out of view.
+    int CellStart(bool Horz, int Index) const;
+    int MaxTopLeft(bool Horz) const;
+    void MoveTopLeft(int ALeft, int ATop);
+    void UpdateScrollRange();
+    void SizeChanged(); // counts or sizes changed: clamp, scroll, repaint
+    void ClampCurrent();
+    void HideEdit();
+    void UpdateEdit();
+    void PlaceEditor();
+    void EnteredGrid();
+    void LeftGrid(QWidget* NewFocus);
+    void FocusNextControl(bool Forward);
+    void DispatchKey(int Key, Qt::KeyboardModifiers Modifiers, const QString& Text,
+                     bool FromEditor);
+    void EndDrag(int X, int Y, bool Apply);
+    void ShowEditorChar(QChar Ch);
+
+    int FColCount = 5;
+    int FRowCount = 5;
+    int FFixedCols = 1;
+    int FFixedRows = 1;
+    int FDefaultColWidth = 64;
+    int FDefaultRowHeight = 24;
+    int FGridLineWidth = 1;
+    std::vector<int> FColWidths;  // one per column
+    std::vector<int> FRowHeights; // empty while every row has the default height
+    TGridOptions FOptions;
+    TColor FColor;
+    TColor FFixedColor;
+    std::unique_ptr<TFont> FFont;
+    bool FDefaultDrawing = true;
+    TScrollStyle FScrollBars = TScrollStyle::ssBoth;
+
+    TGridCoord FCurrent{1, 1};
+    TGridCoord FAnchor{1, 1};
+    TGridCoord FTopLeft{1, 1};
+
+    TInplaceEdit* FInplaceEdit = nullptr;
+    bool FEditorMode = false;
+    int FInplaceCol = -1;
+    int FInplaceRow = -1;
+
+    TGridState FGridState = TGridState::gsNormal;
+    int FSizingIndex = -1;
+    int FSizingPos = 0;
+    int FSizingOfs = 0;
+    int FMoveIndex = -1;
+    int FMovePos = -1;
+
+    QPainter* FCanvas = nullptr;
+    bool FHandleAllocated = false;
+    bool FFocusInside = false;
+    int FUpdatingScroll = 0;
+};
+
+// The grid as a control to place on a form: all behaviour comes from
+// TCustomDrawGrid and its events.
+class TDrawGrid : public TCustomDrawGrid {
+public:
+    using TCustomDrawGrid::TCustomDrawGrid;
+    QString ClassName() const override { return QStringLiteral("TDrawGrid"); }
+};

@@ -1,0 +1,112 @@
+#pragma once
+// TInplaceEdit: the grid's cell editor, a masked single-line edit placed over
+// the current cell. The edit mask uses Qt's input-mask syntax. Its text
+// reaches the grid (SetEditText) on every change; a text set from outside
+// (SetText) also becomes the text that Reset returns to and clears what Undo
+// would revert. Navigation keys go to the grid.
+//
+// Derived editors override the virtual hooks; the mouse hooks run the edit's
+// own mouse handling only when they reach this class's implementation.
+
+#include "platform/controls/ControlTypes.h"
+#include "platform/runtime/Font.h"
+
+#include <QLineEdit>
+
+class TCustomDrawGrid;
+
+class TInplaceEdit : public QLineEdit, public TObject {
+    friend class TCustomDrawGrid;
+
+public:
+    explicit TInplaceEdit(TCustomDrawGrid* Grid);
+    ~TInplaceEdit() override;
+    QString ClassName() const override { return QStringLiteral("TInplaceEdit"); }
+
+    TCustomDrawGrid* Grid() const { return FGrid; }
+
+    // The text, set from outside: raises the change notification, becomes
+    // the text Reset restores, clears the modified mark and the undo step.
+    QString Text() const { return text(); }
+    void SetText(const QString& Value);
+    // Writes Value straight into the edit: no change notification, the
+    // restore text and the modified mark stay as they are.
+    void WriteText(const QString& Value);
+    QString EditMask() const { return inputMask(); }
+    void SetEditMask(const QString& Value);
+    int MaxLength() const { return maxLength(); }
+    void SetMaxLength(int Value); // 0 for no limit
+
+    bool Modified() const { return FModified; }
+    void SetModified(bool Value) { FModified = Value; }
+    void SelectAll() { selectAll(); }
+    // Reverts the user's last change (and an undo reverts itself).
+    bool CanUndo() const { return FCanUndo; }
+    void Undo();
+    // When modified: back to the text last set from outside, unmodified.
+    void Reset();
+
+    // Font and colour of the edit.
+    void SetFont(const TFont* Value);
+    void SetColor(const TColor& Value);
+
+    // Places the editor on Loc (viewport pixels) and shows it.
+    void Move(const QRect& Loc);
+    // Hides the editor keeping the focus in the grid.
+    void Hide();
+    bool Visible() const { return isVisible(); }
+    void SetFocus();
+
+protected:
+    // Loads the current cell: mask, text and length limit from the grid.
+    virtual void UpdateContents();
+    // The editor moved or was resized; the place to set text margins.
+    virtual void BoundsChanged();
+    // Text-changed notification: hands the text to the grid.
+    virtual void Change();
+    // Paints over the edit after it painted its text (a button area).
+    virtual void PaintWindow(QPainter& Painter);
+    // Passes navigation keys to the grid; Key 0 stops the key.
+    virtual void KeyDown(int& Key, TShiftState Shift);
+    virtual void KeyPress(QChar& Key);
+    virtual void KeyUp(int& Key, TShiftState Shift);
+    // The base implementations run the edit's own mouse handling.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // After the edit's own double-click handling; raises the grid's DblClick.
+    virtual void DblClick();
+    // The editor lost the focus to NewFocus (may be nullptr).
+    virtual void FocusLost(QWidget* NewFocus);
+
+    // Formatting rectangle of the text in editor pixels, as text margins.
+    void SetEditRect(const QRect& R);
+
+    bool event(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void moveEvent(QMoveEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
+
+private:
+    void TextChanged();
+    void RefreshReadOnly();
+    bool KeyModifiesText(const QKeyEvent* Event) const;
+
+    TCustomDrawGrid* FGrid;
+    QString FLoadedText; // text last set from outside
+    QString FLastText;   // text after the last change
+    QString FUndoText;   // text before the last user change
+    bool FCanUndo = false;
+    bool FModified = false;
+    int FQuiet = 0;      // > 0 while text is written without notification
+    QMouseEvent* FMouseEvent = nullptr; // the event behind the running mouse hook
+};
