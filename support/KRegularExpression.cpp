@@ -1,8 +1,6 @@
 #include "support/KRegularExpression.h"
 
-#include "support/Structures.h"
-
-#include <cstdint>
+#include <deque>
 #include <utility>
 
 namespace {
@@ -18,14 +16,6 @@ bool IsMetaChar(char16_t c) {
     default:
         return false;
     }
-}
-
-Pointer ToEntry(int Value) {
-    return reinterpret_cast<Pointer>(static_cast<std::intptr_t>(Value));
-}
-
-int FromEntry(Pointer Entry) {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(Entry));
 }
 
 // Tracks the group nesting of the parser; restored on every exit path.
@@ -305,10 +295,12 @@ int TKRegularExpression::FindMatch(const QString& Text) {
 }
 
 // Runs the automaton breadth-first from StartPos. The queue holds the states
-// of the current position up to a marker, then those of the next position.
+// of the current position up to a marker, then those of the next position;
+// splits put their successors at the head, consuming states append theirs.
 // A state is taken at most once per position: patterns whose repeated part
 // can match the empty text form cycles of splits, and without this rule the
-// queue would run round them forever.
+// queue would run round them forever. Every queue operation is constant
+// time, so one attempt costs at most text length x states.
 bool TKRegularExpression::MatchAt(const QString& Text, int StartPos, int& MatchLen) {
     if (FStates.empty()) Compile();
     const int length = static_cast<int>(Text.size());
@@ -323,39 +315,40 @@ bool TKRegularExpression::MatchAt(const QString& Text, int StartPos, int& MatchL
         return true;
     };
 
-    TQQueue queue;
-    queue.Push(ToEntry(ScanMarker));
-    queue.Push(ToEntry(FStartState));
+    std::deque<int> queue;
+    queue.push_back(ScanMarker);
+    queue.push_back(FStartState);
     int i = StartPos - 1;
     char16_t c = 0;
 
-    while (i <= length && !queue.IsEmpty()) {
-        const int v = FromEntry(queue.Pop());
+    while (i <= length && !queue.empty()) {
+        const int v = queue.front();
+        queue.pop_front();
         if (v == ScanMarker) {
-            if (queue.IsEmpty()) break;
+            if (queue.empty()) break;
             ++i;
             if (i <= length) c = Fold(Text.at(i - 1).unicode());
-            queue.Push(ToEntry(ScanMarker));
+            queue.push_back(ScanMarker);
             continue;
         }
         if (!takeOnce(v, i)) continue;
         const TRegExState& s = FStates[v];
         switch (s.Kind) {
         case TRegExStateKind::skEmpty:
-            queue.Insert(0, ToEntry(s.Next2));
-            queue.Insert(0, ToEntry(s.Next1));
+            queue.push_front(s.Next2);
+            queue.push_front(s.Next1);
             break;
         case TRegExStateKind::skAny:
-            queue.Push(ToEntry(s.Next1));
+            queue.push_back(s.Next1);
             break;
         case TRegExStateKind::skChar:
-            if (c == s.Ch) queue.Push(ToEntry(s.Next1));
+            if (c == s.Ch) queue.push_back(s.Next1);
             break;
         case TRegExStateKind::skInSet:
-            if (c <= 255 && s.CharSet.test(c)) queue.Push(ToEntry(s.Next1));
+            if (c <= 255 && s.CharSet.test(c)) queue.push_back(s.Next1);
             break;
         case TRegExStateKind::skNotInSet:
-            if (c > 255 || !s.CharSet.test(c)) queue.Push(ToEntry(s.Next1));
+            if (c > 255 || !s.CharSet.test(c)) queue.push_back(s.Next1);
             break;
         case TRegExStateKind::skAccept:
             MatchLen = i - StartPos;
@@ -367,13 +360,14 @@ bool TKRegularExpression::MatchAt(const QString& Text, int StartPos, int& MatchL
 
     // The text is used up: only splits and the accept state can still move.
     i = length + 1;
-    while (!queue.IsEmpty()) {
-        const int v = FromEntry(queue.Pop());
+    while (!queue.empty()) {
+        const int v = queue.front();
+        queue.pop_front();
         if (v == ScanMarker || !takeOnce(v, i)) continue;
         const TRegExState& s = FStates[v];
         if (s.Kind == TRegExStateKind::skEmpty) {
-            queue.Insert(0, ToEntry(s.Next2));
-            queue.Insert(0, ToEntry(s.Next1));
+            queue.push_front(s.Next2);
+            queue.push_front(s.Next1);
         } else if (s.Kind == TRegExStateKind::skAccept) {
             MatchLen = i - StartPos;
             return true;
