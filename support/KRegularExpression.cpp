@@ -10,8 +10,18 @@ constexpr char16_t CarriageReturn = 13;
 
 bool IsMetaChar(char16_t c) {
     switch (c) {
-    case u'$': case u'(': case u')': case u'*': case u'+': case u'-':
-    case u'.': case u'?': case u'[': case u']': case u'^': case u'|':
+    case u'$':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'+':
+    case u'-':
+    case u'.':
+    case u'?':
+    case u'[':
+    case u']':
+    case u'^':
+    case u'|':
         return true;
     default:
         return false;
@@ -128,7 +138,8 @@ int TKRegularExpression::ParseExpression() {
         previousSplit = alternative;
     }
     const int after = static_cast<int>(FStates.size());
-    for (int join : joins) FStates[join].Next1 = after;
+    for (int join : joins)
+        FStates[join].Next1 = after;
     return entry;
 }
 
@@ -227,7 +238,8 @@ int TKRegularExpression::ParseLiteral() {
 
 TRegExCharSet TKRegularExpression::ParseSet() {
     TRegExCharSet set = ParseSetElement();
-    while (AtEnd() || Current() != u']') set |= ParseSetElement();
+    while (AtEnd() || Current() != u']')
+        set |= ParseSetElement();
     return set;
 }
 
@@ -242,7 +254,8 @@ TRegExCharSet TKRegularExpression::ParseSetElement() {
     }
     // Only the 8-bit range takes part in classes.
     const int last = high > 255 ? 255 : high;
-    for (int c = low; c <= last; ++c) set.set(Fold(char16_t(c)));
+    for (int c = low; c <= last; ++c)
+        set.set(Fold(char16_t(c)));
     return set;
 }
 
@@ -266,7 +279,8 @@ void TKRegularExpression::Optimize() {
         return s.Kind == TRegExStateKind::skEmpty && s.Next2 == -1;
     };
     auto bypass = [&](int next) {
-        while (next >= 0 && next < count && isPassThrough(next)) next = FStates[next].Next1;
+        while (next >= 0 && next < count && isPassThrough(next))
+            next = FStates[next].Next1;
         return next;
     };
     for (int i = 0; i < count - 1; ++i) {

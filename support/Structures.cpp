@@ -11,7 +11,8 @@ void TQOrderedList::Assign(const TObject* Source) {
     }
     if (source == this) return;
     Clear();
-    for (Pointer entry : source->List()) Add(entry);
+    for (Pointer entry : source->List())
+        Add(entry);
 }
 
 void TQOrderedList::CheckNotEmpty() const {

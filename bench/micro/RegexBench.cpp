@@ -18,7 +18,8 @@ QString Text(int length) {
     const QString unit = QStringLiteral("abcdefghi0123klmn");
     QString text;
     text.reserve(length);
-    while (text.size() < length) text += unit;
+    while (text.size() < length)
+        text += unit;
     text.truncate(length);
     return text;
 }
@@ -29,7 +30,8 @@ void BM_MatchAtFailing(benchmark::State& state) {
     TKRegularExpression rx(FailingPattern);
     const QString text = Text(static_cast<int>(state.range(0)));
     int length = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(rx.MatchAt(text, 1, length));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rx.MatchAt(text, 1, length));
     state.SetComplexityN(state.range(0));
     state.counters["states"] = static_cast<double>(rx.States().size());
 }
@@ -40,13 +42,17 @@ BENCHMARK(BM_MatchAtFailing)->RangeMultiplier(2)->Range(625, 10000)->Complexity(
 // makes it fail.
 void BM_AnchoredCheckFailing(benchmark::State& state) {
     TKRegularExpression rx(QStringLiteral("^") + FailingPattern.chopped(1) + QStringLiteral("$"));
-    const QString text = QStringLiteral("\n") + Text(static_cast<int>(state.range(0))) +
-                         QStringLiteral("!\r");
-    for (auto _ : state) benchmark::DoNotOptimize(rx.FindMatch(text));
+    const QString text =
+        QStringLiteral("\n") + Text(static_cast<int>(state.range(0))) + QStringLiteral("!\r");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rx.FindMatch(text));
     state.SetComplexityN(state.range(0));
     state.counters["states"] = static_cast<double>(rx.States().size());
 }
-BENCHMARK(BM_AnchoredCheckFailing)->RangeMultiplier(2)->Range(625, 10000)->Complexity(benchmark::oN);
+BENCHMARK(BM_AnchoredCheckFailing)
+    ->RangeMultiplier(2)
+    ->Range(625, 10000)
+    ->Complexity(benchmark::oN);
 
 void BM_Compile(benchmark::State& state) {
     TKRegularExpression rx;

@@ -166,24 +166,15 @@ struct TErrorCase {
 };
 
 const TErrorCase ErrorCases[] = {
-    {"(a", KRegExConsts::SMissingParen},
-    {"(a-b)", KRegExConsts::SMissingParen},
-    {"(a]", KRegExConsts::SMissingParen},
-    {"[a", KRegExConsts::SUnexpectedEnd},
-    {"[", KRegExConsts::SUnexpectedEnd},
-    {"[a-", KRegExConsts::SUnexpectedEnd},
-    {"[^", KRegExConsts::SUnexpectedEnd},
-    {"a|", KRegExConsts::SUnexpectedEnd},
-    {"(", KRegExConsts::SUnexpectedEnd},
-    {"a\\", KRegExConsts::SUnexpectedEnd},
-    {"[\\", KRegExConsts::SUnexpectedEnd},
-    {"*", KRegExConsts::SUnexpectedMeta},
-    {"a|*", KRegExConsts::SUnexpectedMeta},
-    {"()", KRegExConsts::SUnexpectedMeta},
-    {"a||b", KRegExConsts::SUnexpectedMeta},
-    {"[]", KRegExConsts::SUnexpectedMeta},
-    {"[-a]", KRegExConsts::SUnexpectedMeta},
-    {"[a-]", KRegExConsts::SUnexpectedMeta},
+    {"(a", KRegExConsts::SMissingParen},     {"(a-b)", KRegExConsts::SMissingParen},
+    {"(a]", KRegExConsts::SMissingParen},    {"[a", KRegExConsts::SUnexpectedEnd},
+    {"[", KRegExConsts::SUnexpectedEnd},     {"[a-", KRegExConsts::SUnexpectedEnd},
+    {"[^", KRegExConsts::SUnexpectedEnd},    {"a|", KRegExConsts::SUnexpectedEnd},
+    {"(", KRegExConsts::SUnexpectedEnd},     {"a\\", KRegExConsts::SUnexpectedEnd},
+    {"[\\", KRegExConsts::SUnexpectedEnd},   {"*", KRegExConsts::SUnexpectedMeta},
+    {"a|*", KRegExConsts::SUnexpectedMeta},  {"()", KRegExConsts::SUnexpectedMeta},
+    {"a||b", KRegExConsts::SUnexpectedMeta}, {"[]", KRegExConsts::SUnexpectedMeta},
+    {"[-a]", KRegExConsts::SUnexpectedMeta}, {"[a-]", KRegExConsts::SUnexpectedMeta},
     {"[$", KRegExConsts::SUnexpectedEnd},
 };
 
@@ -264,7 +255,8 @@ TEST(KRegularExpressionCompile, LongPatternsCompile) {
     EXPECT_EQ(length, 100000);
 
     QString alternatives;
-    for (int i = 0; i < 20000; ++i) alternatives += QStringLiteral("ab|");
+    for (int i = 0; i < 20000; ++i)
+        alternatives += QStringLiteral("ab|");
     alternatives += QStringLiteral("c");
     rx.SetExpression(alternatives);
     EXPECT_EQ(rx.FindMatch(QStringLiteral("xxc"), length), 3);
