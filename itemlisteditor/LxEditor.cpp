@@ -1,1 +1,0 @@
-// Grid component of the item list editor.

@@ -1,0 +1,348 @@
+#pragma once
+// The item list editor: a draw grid that shows a tree of items (TLxItemProp)
+// as rows, one item per row (or per column when transposed), the name in the
+// first column and the values in the columns after it.
+//
+// TLxCustomItemListEditor holds all state and behaviour; TLxItemListEditor is
+// the component placed on forms. Include this header to use the component:
+// it brings the item model and the line view with it.
+//
+// The implementation is split by concern:
+//   LxItemListEditor.cpp   construction, destruction, settings and storage
+//   LxEditorRows.cpp       the row map (flat item lists, logical view)
+//   LxEditorGeometry.cpp   columns, titles, orientation, sizing borders
+//   LxEditorPaint.cpp      cell painting and fonts
+//   LxEditorHints.cpp      item hints
+//   LxEditorEditing.cpp    cell editing and validation
+//   LxEditorKeys.cpp       keyboard and mouse commands
+
+#include "itemlisteditor/model/LxItemOwner.h"
+#include "itemlisteditor/model/LxItemProps.h"
+#include "itemlisteditor/model/LxItemStrings.h"
+#include "itemlisteditor/model/LxTypes.h"
+#include "platform/controls/Grids.h"
+#include "support/LxDeltaFont.h"
+
+#include <QPoint>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+class TLxHintWindow;
+class TLxInplaceEditList;
+class TPicture;
+class TStoreNode;
+
+// Lets the editor's owner change or suppress (empty text) an item's hint.
+using TLxOnShowHintsEvent =
+    std::function<void(TObject* Sender, TLxItemProp* Item, QString& HintString)>;
+
+// One grid cell in orientation-independent terms: Col and Row are the cell,
+// CurCol and CurRow the current cell; logical column 0 is the name column.
+struct TLxLogicalCell {
+    int Col = 0;
+    int Row = 0;
+    int CurCol = 0;
+    int CurRow = 0;
+    int FixedCols = 0;
+    int FixedRows = 0;
+    int ColCount = 0;
+    int RowCount = 0;
+};
+
+class TLxCustomItemListEditor : public TCustomDrawGrid, public TLxItemOwner {
+public:
+    explicit TLxCustomItemListEditor(QWidget* Parent = nullptr);
+    ~TLxCustomItemListEditor() override;
+    QString ClassName() const override { return QStringLiteral("TLxCustomItemListEditor"); }
+
+    // The object that raises the component's events (their Sender).
+    TObject* Object() override { return this; }
+    TObject* Self() { return this; }
+
+    // --- The item tree ----------------------------------------------------
+    TLxItemProps* Items() const override { return FItems.get(); }
+    // Copies the given collection into the editor's own.
+    void SetItems(const TLxItemProps* Value);
+    // The tree as FullName=Value lines; assigning replaces all items.
+    TLxItemStrings* Strings() const { return FStrings.get(); }
+    void SetStrings(const TStrings* Value);
+    // All items in pre-order, hidden ones included.
+    int AllItemCount() const override { return static_cast<int>(FAllItems.size()); }
+    TLxItemProp* AllItems(int Index) const override;
+    // The items on data rows; entry i shows in logical data row i.
+    int VisibleItemCount() const override { return static_cast<int>(FVisibleItems.size()); }
+    TLxItemProp* VisibleItems(int Index) const override;
+    bool Sorted() const;
+    void SetSorted(bool Value);
+    bool CaseSensitive() const { return FCaseSensitive; }
+    void SetCaseSensitive(bool Value);
+    QString PathDelimiter() const override { return FPathDelimiter; }
+    void SetPathDelimiter(const QString& Value) { FPathDelimiter = Value; }
+
+    // --- Settings -----------------------------------------------------------
+    TILEDisplayOptions DisplayOptions() const override { return FDisplayOptions; }
+    virtual void SetDisplayOptions(TILEDisplayOptions Value);
+    TILEPropOptions PropertyOptions() const override { return FPropertyOptions; }
+    void SetPropertyOptions(TILEPropOptions Value);
+    bool ArrangeByCategory() const override { return FArrangeByCategory; }
+    virtual void SetArrangeByCategory(bool Value);
+    // The grid's column count; setting it refits the columns.
+    int ColCount() const { return TCustomDrawGrid::ColCount(); }
+    void SetColCount(int Value);
+    TLxGridOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TLxGridOrientation Value);
+    TStringList* TitleCaptions() const { return FTitleCaptions.get(); }
+    void SetTitleCaptions(const TStrings* Value);
+    int DropDownRows() const { return FDropDownRows; }
+    // Values below 1 are ignored.
+    void SetDropDownRows(int Value);
+    int Indent() const { return FIndent; }
+    // Negative values are ignored.
+    void SetIndent(int Value);
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value);
+    bool DeleteBlanks() const { return FDeleteBlanks; }
+    void SetDeleteBlanks(bool Value) { FDeleteBlanks = Value; }
+    TGridShowHints ShowItemHintStyle() const { return FShowItemHintStyle; }
+    void SetShowItemHintStyle(TGridShowHints Value) { FShowItemHintStyle = Value; }
+    TLxHintWindow* HintWindow() const { return FHintWindow.get(); }
+
+    // --- Fonts and glyphs -------------------------------------------------
+    TFont* Font() const override { return TCustomDrawGrid::Font(); }
+    TLxCustomDeltaFont* ValueFont() const override { return FValueFont.get(); }
+    void SetValueFont(const TFont* Value);
+    TLxCustomDeltaFont* CategoryFont() const override { return FCategoryFont.get(); }
+    void SetCategoryFont(const TFont* Value);
+    TLxCustomDeltaFont* TitleCaptionFont() const { return FTitleCaptionFont.get(); }
+    void SetTitleCaptionFont(const TFont* Value);
+    TPicture* PlusGlyph() const { return FPlusGlyph.get(); }
+    void SetPlusGlyph(const TPicture* Value);
+    TPicture* MinusGlyph() const { return FMinusGlyph.get(); }
+    void SetMinusGlyph(const TPicture* Value);
+
+    // --- Logical view -------------------------------------------------------
+    int GetLogical(TLxLogicalValue Which) const override;
+    void SetLogical(TLxLogicalValue Which, int Value);
+    TLxLogicalCell LogicalCell(int ACol, int ARow) const;
+    bool IsValueColumn(int ACol, int ARow) const;
+
+    // --- Row map ------------------------------------------------------------
+    virtual TLxItemProp* ItemAtCell(int ACol, int ARow, bool SkipFixed) const;
+    virtual QString GetCellText(int ACol, int ARow) const;
+    virtual void SetCellText(int ACol, int ARow, const QString& Text);
+    int CompareNames(const QString& S1, const QString& S2) const override;
+    virtual void UpdateRowCount();
+    void RebuildAllItems();
+    void RebuildVisibleItems();
+    virtual void FullCollapse();
+    virtual void FullExpand();
+    int IndexOfAllItem(const TLxItemProp* Item) const override;
+    int IndexOfVisibleItem(const TLxItemProp* Item) const override;
+
+    // --- Categories ---------------------------------------------------------
+    // The category item under which Item belongs when named PropName.
+    TLxItemProp* Categorize(TLxItemProp* Item, const QString& PropName) override;
+    TLxItemProp* FindOrAddCategory(TLxItemProps* Collection, const QString& Name);
+    virtual void CategorizeItem(TLxItemProp* Item, const TStrings* Lines, bool Copy);
+    virtual void CategorizeItems(TLxItemProps* Collection, const TStrings* Lines, bool Copy);
+    // First line from Start on whose name part equals Name; -1 if none.
+    int IndexOfNameFrom(const TStrings* Lines, int Start, const QString& Name) const;
+
+    // --- Row-update lock and refresh ------------------------------------------
+    virtual void BeginRowUpdate();
+    virtual void EndRowUpdate();
+    bool RowUpdateLocked() const override { return FRowUpdateLock > 0; }
+    // Row count, repaint and in-place editor reload, unless locked.
+    virtual void RefreshRows();
+
+    // --- Geometry -------------------------------------------------------------
+    virtual void AutoSizeColumns();
+    virtual void ShowTitleRow(bool Show);
+
+    // --- Painting -------------------------------------------------------------
+    virtual TFont* GetCellValueFont(int ACol, int ARow) const;
+    // Size a text needs word-wrapped at MaxWidth, plus the hint margins.
+    QRect MeasureHintText(int MaxWidth, const QString& Text, const TFont* Font) const;
+    bool IsGridFocused() const;
+    void InvalidateAll() override;
+    void InvalidateItem(TLxItemProp* Item) override;
+
+    // --- Hints ----------------------------------------------------------------
+    void HandleMouseMove(TShiftState Shift, int X, int Y);
+    void HandleMouseLeave();
+    QPoint LastHintPoint() const { return FLastHintPoint; }
+
+    // --- Stored settings --------------------------------------------------------
+    // Writes the published settings that differ from their stored defaults.
+    virtual void WriteSettings(TStoreNode& Node) const;
+    // Runs the setters of the settings present in Node, in the loading state.
+    virtual void ReadSettings(const TStoreNode& Node);
+    QString SettingsText() const;
+    void LoadSettingsText(const QString& Text);
+    // True while stored settings are being read.
+    bool IsLoading() const { return FLoading; }
+    // True from the start of destruction.
+    bool IsDestroying() const { return FDestroying; }
+
+    // --- Events -----------------------------------------------------------------
+    TLxGetCategoryEvent OnCategorize;
+    TNotifyEvent OnEditButtonClick;
+    TLxGetPickListEvent OnGetPickList;
+    TLxOnShowHintsEvent OnShowHints;
+    TLxOnValidateEvent OnValidate;
+    const TLxOnValidateEvent& OnValidateHandler() const override { return OnValidate; }
+
+    // ===========================================================================
+    // Editing, keys and mouse: implemented in LxEditorEditing.cpp and LxEditorKeys.cpp
+    // ===========================================================================
+    // The in-place editor asks the grid for a cell's style and pick list,
+    // stores its text and passes Enter on.
+    friend class TLxInplaceEditList;
+
+public:
+    TLxItemProp* CurrentItem() const override;
+    // The item of a data row (an integer key) or of a Name=Value text; with
+    // Force a missing row item is made.
+    virtual TLxItemProp* FindRowItem(const TLxItemKey& Index, bool Force);
+    virtual QString GetEditExpression(int ACol, int ARow);
+    virtual void GetCellPickList(int ACol, int ARow, TStrings* Values);
+    virtual bool CollectPickList(TLxItemProp* Item, TStrings* Values, bool Clear);
+    virtual void EditButtonClick();
+    virtual void ValidateCell();
+    virtual void DeleteItemAt(int ACol, int ARow);
+    TLxInplaceEditList* InplaceEdit() const { return FInplaceEdit; }
+
+    bool CanModifyCell();
+    bool CanSelectCell(int ACol, int ARow);
+    QString GetCellEditText(int ACol, int ARow);
+    QString GetCellEditMask(int ACol, int ARow);
+    TEditStyle GetCellEditStyle(int ACol, int ARow);
+    TLxInplaceEditList* CreateCellEditor();
+    void StoreEditText(int ACol, int ARow, const QString& Value);
+    void HandleExit();
+    void HandleKeyDown(int& Key, TShiftState Shift);
+    void HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MoveToRow(int Index, int& Key);
+    bool CanAddRow();
+    // Adds an empty item at the end (Append) or at the current data row;
+    // returns the logical row for the cursor.
+    int AddRow(bool Append);
+    bool IsCurrentRowBlank();
+    bool CancelCellEdit();
+    bool RevertEdit();
+    void DeleteGridRow(int ARow);
+    void DeleteGridColumn(int ACol);
+    void HandleRowMoved(int FromIndex, int ToIndex);
+
+protected:
+    // Grid hooks routed to the operations above.
+    bool SelectCell(int ACol, int ARow) override;
+    bool CanEditModify() override;
+    QString GetEditText(int ACol, int ARow) override;
+    QString GetEditMask(int ACol, int ARow) override;
+    TEditStyle GetEditStyle(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const QString& Value) override;
+    TInplaceEdit* CreateEditor() override;
+    void DoExit() override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DeleteRow(int ARow) override;
+    void DeleteColumn(int ACol) override;
+    void RowMoved(int FromIndex, int ToIndex) override;
+
+    // Last name text held back because it was not unique.
+    QString FPendingName;
+    // Set while an item or grid row is being deleted.
+    bool FDeleting = false;
+    // The in-place editor once CreateCellEditor made it (owned by the grid).
+    TLxInplaceEditList* FInplaceEdit = nullptr;
+    // ===========================================================================
+    // End of editing, keys and mouse.
+    // ===========================================================================
+
+protected:
+    // --- Overridable steps --------------------------------------------------
+    // Runs right after Items is created; does nothing here.
+    virtual void ItemsCreated() {}
+    virtual TFont* GetBaseFont() const { return Font(); }
+    virtual void ValueFontChanged();
+    virtual void TitleCaptionFontChanged();
+    virtual void CategoryFontChanged();
+    virtual void TitleCaptionsChanged();
+    virtual void OrientationChanged();
+    virtual void GetItemHint(TLxItemProp* Item, int ACol, int ARow, QString& HintString);
+    virtual void UpdateItemRows(TLxItemProp* Item, bool ParentShown);
+    void InsertAllItem(TLxItemProp* Item);
+    void InsertVisibleItem(TLxItemProp* Item);
+    // Axis part of the sizing hit test; true when a border lies at P.
+    bool CalcAxisSizingState(const TGridAxisDrawInfo& AxisInfo, int P, int& Index,
+                             int& SizingPos, int& SizingOfs) const;
+
+public:
+    // --- Reports from the tree ------------------------------------------------
+    TLxItemProps* CreateItems(TPersistent* Owner) override;
+    void ItemNotify(TLxItemProp* Item, TCollectionNotification Action) override;
+    void ItemsUpdate(TLxItemProp* Item) override;
+    void ItemShowStateChanged(TLxItemProp* Item) override;
+    void ItemsChanging() override;
+
+protected:
+    // --- Grid hooks -------------------------------------------------------------
+    void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
+    void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos,
+                         int& SizingOfs, TGridDrawInfo& FixedInfo) override;
+    void ColWidthsChanged() override;
+    void Resize() override;
+    void ShowingChanged() override;
+    void CreateWnd() override;
+    void FontChanged() override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseLeave() override;
+
+    // --- State, in declaration order ------------------------------------------
+    std::unique_ptr<TLxItemProps> FItems;
+    std::unique_ptr<TStringList> FTitleCaptions;
+    TILEDisplayOptions FDisplayOptions;
+    int FDropDownRows = 8;
+    // VisibleItemCount at the first BeginRowUpdate.
+    int FLockedRowCount = 0;
+    // Nesting count of BeginRowUpdate.
+    int FRowUpdateLock = 0;
+    // Set while AutoSizeColumns runs.
+    bool FAutoSizing = false;
+    TILEPropOptions FPropertyOptions;
+    std::vector<TLxItemProp*> FAllItems;
+    std::vector<TLxItemProp*> FVisibleItems;
+    QString FPathDelimiter;
+    bool FCaseSensitive = false;
+    std::unique_ptr<TLxCustomDeltaFont> FValueFont;
+    int FIndent = 11;
+    std::unique_ptr<TPicture> FMinusGlyph;
+    std::unique_ptr<TPicture> FPlusGlyph;
+    std::unique_ptr<TLxItemStrings> FStrings;
+    bool FArrangeByCategory = false;
+    std::unique_ptr<TLxCustomDeltaFont> FCategoryFont;
+    std::unique_ptr<TLxCustomDeltaFont> FTitleCaptionFont;
+    TLxGridOrientation FOrientation = TLxGridOrientation::goVertical;
+    bool FHideSelection = true;
+    std::unique_ptr<TLxHintWindow> FHintWindow;
+    TGridShowHints FShowItemHintStyle = TGridShowHints::shValueAndHint;
+    QPoint FLastHintPoint{0, 0};
+    bool FDeleteBlanks = true;
+    bool FLoading = false;
+    bool FDestroying = false;
+
+private:
+    void BeforeDestruction();
+    void WriteItems(TStoreNode& Node, const TLxItemProps* Collection) const;
+    void ReadItems(const TStoreNode& Node, TLxItemProps* Collection);
+};
+
+// The component placed on forms. It adds no behaviour; its settings are the
+// published ones, stored with WriteSettings and read with ReadSettings.
+class TLxItemListEditor : public TLxCustomItemListEditor {
+public:
+    using TLxCustomItemListEditor::TLxCustomItemListEditor;
+    QString ClassName() const override { return QStringLiteral("TLxItemListEditor"); }
+};
