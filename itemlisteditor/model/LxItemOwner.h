@@ -10,9 +10,16 @@
 class TLxItemProp;
 class TLxItemProps;
 
-class TLxItemOwner : public TPersistent {
+// A pure interface: the grid component is already a TPersistent through the
+// draw grid, so the owner interface adds no second object base. The model
+// reaches it from a collection's owner with a cross-cast, and reaches the
+// owner as an object (the Sender of events) through Object().
+class TLxItemOwner {
 public:
-    QString ClassName() const override { return QStringLiteral("TLxItemOwner"); }
+    virtual ~TLxItemOwner() = default;
+
+    // The owner as an object: the Sender of the events the model raises.
+    virtual TObject* Object() = 0;
 
     // The top collection of the tree.
     virtual TLxItemProps* Items() const = 0;

@@ -613,9 +613,10 @@ void TLxItemProp::InheritValueFont() {
 void TLxItemProp::Validate() {
     TLxItemOwner* editor = Editor();
     if (OnValidate) {
-        OnValidate(editor, this, editor ? editor->GetLogical(TLxLogicalValue::lvCol) : 0);
+        OnValidate(editor ? editor->Object() : nullptr, this,
+                   editor ? editor->GetLogical(TLxLogicalValue::lvCol) : 0);
     } else if (editor && editor->OnValidateHandler()) {
-        editor->OnValidateHandler()(editor, this, 1);
+        editor->OnValidateHandler()(editor->Object(), this, 1);
     }
 }
 

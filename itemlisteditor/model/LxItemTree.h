@@ -14,11 +14,12 @@
 #include <memory>
 #include <vector>
 
-class TLxItemTree : public TLxItemOwner {
+class TLxItemTree : public TPersistent, public TLxItemOwner {
 public:
     TLxItemTree();
     ~TLxItemTree() override;
     QString ClassName() const override { return QStringLiteral("TLxItemTree"); }
+    TObject* Object() override { return this; }
 
     TLxItemProps* Items() const override { return FItems.get(); }
     TLxItemStrings* Strings() const { return FStrings.get(); }
