@@ -1,54 +1,233 @@
-// Temporary stand-in so the component builds: trivial bodies of the editing,
-// keys and mouse operations. The editing developer replaces this file (and
-// adds LxEditorKeys.cpp) with the real implementation.
+// Cell editing and validation of the item list editor: which cells may be
+// edited, what the in-place editor loads for a cell, how its text reaches
+// the items, and when OnValidate runs.
+#include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/model/LxConsts.h"
+#include "platform/runtime/RtlConsts.h"
 
-#include "platform/controls/InplaceEdit.h"
 
-TLxItemProp* TLxCustomItemListEditor::CurrentItem() const { return ItemAtCell(Col(), Row(), true); }
-TLxItemProp* TLxCustomItemListEditor::FindRowItem(const TLxItemKey&, bool) { return nullptr; }
-QString TLxCustomItemListEditor::GetEditExpression(int, int) { return {}; }
-void TLxCustomItemListEditor::GetCellPickList(int, int, TStrings*) {}
-bool TLxCustomItemListEditor::CollectPickList(TLxItemProp*, TStrings*, bool) { return false; }
-void TLxCustomItemListEditor::EditButtonClick() {}
-void TLxCustomItemListEditor::ValidateCell() {}
-void TLxCustomItemListEditor::DeleteItemAt(int, int) {}
-bool TLxCustomItemListEditor::CanModifyCell() { return TCustomDrawGrid::CanEditModify(); }
-bool TLxCustomItemListEditor::CanSelectCell(int ACol, int ARow) { return TCustomDrawGrid::SelectCell(ACol, ARow); }
-QString TLxCustomItemListEditor::GetCellEditText(int ACol, int ARow) { return GetCellText(ACol, ARow); }
-QString TLxCustomItemListEditor::GetCellEditMask(int, int) { return {}; }
-TEditStyle TLxCustomItemListEditor::GetCellEditStyle(int, int) { return TEditStyle::esSimple; }
-TLxInplaceEditList* TLxCustomItemListEditor::CreateCellEditor() { return nullptr; }
-void TLxCustomItemListEditor::StoreEditText(int, int, const QString&) {}
-void TLxCustomItemListEditor::HandleExit() { TCustomDrawGrid::DoExit(); }
-void TLxCustomItemListEditor::HandleKeyDown(int& Key, TShiftState Shift) { TCustomDrawGrid::KeyDown(Key, Shift); }
-void TLxCustomItemListEditor::HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomDrawGrid::MouseDown(Button, Shift, X, Y);
+// --- Lookup -----------------------------------------------------------------------
+
+TLxItemProp* TLxCustomItemListEditor::CurrentItem() const {
+    return ItemAtCell(Col(), Row(), true);
 }
-void TLxCustomItemListEditor::MoveToRow(int, int&) {}
-bool TLxCustomItemListEditor::CanAddRow() { return false; }
-int TLxCustomItemListEditor::AddRow(bool) { return 0; }
-bool TLxCustomItemListEditor::IsCurrentRowBlank() { return false; }
-bool TLxCustomItemListEditor::CancelCellEdit() { return false; }
-bool TLxCustomItemListEditor::RevertEdit() { return false; }
-void TLxCustomItemListEditor::DeleteGridRow(int) {}
-void TLxCustomItemListEditor::DeleteGridColumn(int) {}
-void TLxCustomItemListEditor::HandleRowMoved(int, int) {}
+
+TLxItemProp* TLxCustomItemListEditor::FindRowItem(const TLxItemKey& Index, bool Force) {
+    const int count = VisibleItemCount();
+    if (count == 0) return nullptr;
+    int row = -1;
+    if (Index.IsIndex()) {
+        row = Index.Index();
+    } else {
+        for (int i = 0; i < count; ++i) {
+            if (VisibleItems(i)->GetDisplayName() == Index.Name()) {
+                row = i;
+                break;
+            }
+        }
+        if (row < 0 && Force)
+            throw ELxItemError(Format(LxConsts::SPropertyNotFound, {Index.Name()}));
+    }
+    if (row >= 0 && row < count) return VisibleItems(row);
+    if (!Force) return nullptr;
+    // A new item goes among the top-level items; a position outside them
+    // is refused before anything changes.
+    if (row < 0 || row > FItems->Count()) throw EListError::IndexError(row);
+    return FItems->Insert(row);
+}
+
+// --- What the in-place editor loads -------------------------------------------------
+
+bool TLxCustomItemListEditor::CanModifyCell() {
+    if (!TCustomDrawGrid::CanEditModify()) return false;
+    TLxItemProp* item = CurrentItem();
+    return !item || !item->ReadOnly();
+}
+
+QString TLxCustomItemListEditor::GetCellEditText(int ACol, int ARow) {
+    QString text = GetCellText(ACol, ARow);
+    if (OnGetEditText) OnGetEditText(Self(), ACol, ARow, text);
+    return text;
+}
+
+QString TLxCustomItemListEditor::GetCellEditMask(int ACol, int ARow) {
+    QString mask;
+    // Masks and patterns describe an item's value; names are edited freely.
+    if (IsValueColumn(ACol, ARow)) {
+        TLxItemProp* item = ItemAtCell(ACol, ARow, true);
+        if (item && !item->ExpressionMask()) mask = item->EditMask();
+    }
+    if (OnGetEditMask) OnGetEditMask(Self(), ACol, ARow, mask);
+    return mask;
+}
+
+QString TLxCustomItemListEditor::GetEditExpression(int ACol, int ARow) {
+    if (!IsValueColumn(ACol, ARow)) return QString();
+    TLxItemProp* item = ItemAtCell(ACol, ARow, true);
+    if (item && item->ExpressionMask()) return item->EditMask();
+    return QString();
+}
+
+TEditStyle TLxCustomItemListEditor::GetCellEditStyle(int ACol, int ARow) {
+    if (!IsValueColumn(ACol, ARow)) return TEditStyle::esSimple;
+    if (TLxItemProp* item = ItemAtCell(ACol, ARow, true)) return item->EditStyle();
+    if (FInplaceEdit) {
+        return CollectPickList(nullptr, FInplaceEdit->PickListInstance()->Items(), true)
+                   ? TEditStyle::esPickList
+                   : TEditStyle::esSimple;
+    }
+    TStringList values;
+    return CollectPickList(nullptr, &values, true) ? TEditStyle::esPickList : TEditStyle::esSimple;
+}
+
+void TLxCustomItemListEditor::GetCellPickList(int ACol, int ARow, TStrings* Values) {
+    if (!IsValueColumn(ACol, ARow)) return;
+    TLxItemProp* item = ItemAtCell(ACol, ARow, true);
+    if (item && item->HasPickList())
+        Values->Assign(item->PickList());
+    else
+        Values->Clear();
+    CollectPickList(item, Values, false);
+}
+
+bool TLxCustomItemListEditor::CollectPickList(TLxItemProp* Item, TStrings* Values, bool Clear) {
+    // The name cell of the current logical row.
+    const bool vertical = FOrientation == TLxGridOrientation::goVertical;
+    const QString rowName = vertical ? GetCellText(0, Row()) : GetCellText(Col(), 0);
+    if (rowName.isEmpty()) return false;
+    Values->BeginUpdate();
+    bool result = false;
+    try {
+        if (Clear) Values->Clear();
+        if (Item && Item->OnGetPickList)
+            Item->OnGetPickList(Item, Item->FullName(), Values);
+        else if (OnGetPickList)
+            OnGetPickList(Self(), Item ? Item->FullName() : rowName, Values);
+        result = Values->Count() > 0;
+        if (FInplaceEdit) FInplaceEdit->SetListLoaded(result);
+    } catch (...) {
+        Values->EndUpdate();
+        throw;
+    }
+    Values->EndUpdate();
+    return result;
+}
+
+void TLxCustomItemListEditor::EditButtonClick() {
+    TLxItemProp* item = CurrentItem();
+    if (item && item->OnEditButtonClick)
+        item->OnEditButtonClick(item);
+    else if (OnEditButtonClick)
+        OnEditButtonClick(item);
+}
+
+TLxInplaceEditList* TLxCustomItemListEditor::CreateCellEditor() {
+    auto* editor = new TLxInplaceEditList(this);
+    FInplaceEdit = editor;
+    editor->SetDropDownRows(FDropDownRows);
+    editor->OnButtonClick = [this](TObject*) { EditButtonClick(); };
+    editor->OnLoadList = [this](int ACol, int ARow, TStrings* Values) {
+        GetCellPickList(ACol, ARow, Values);
+    };
+    return editor;
+}
+
+// --- Storing edited text -----------------------------------------------------------
+
+void TLxCustomItemListEditor::StoreEditText(int ACol, int ARow, const QString& Value) {
+    if (FRowUpdateLock > 0) return;
+    if (OnSetEditText) OnSetEditText(Self(), ACol, ARow, Value);
+    BeginRowUpdate();
+    try {
+        StoreLockedEditText(ACol, ARow, Value);
+    } catch (...) {
+        EndRowUpdate();
+        throw;
+    }
+    EndRowUpdate();
+}
+
+void TLxCustomItemListEditor::StoreLockedEditText(int ACol, int ARow, const QString& Value) {
+    const TLxLogicalCell cell = LogicalCell(ACol, ARow);
+    const int dataRow = cell.Row - cell.FixedRows;
+    if (dataRow >= VisibleItemCount() && !Value.isEmpty()) {
+        // The blank row of an empty editor becomes the new item's row
+        // without a change of the row count.
+        FItems->Add();
+        FLockedRowCount = VisibleItemCount();
+    }
+    if (Value == GetCellText(ACol, ARow)) return;
+
+    if (!IsValueColumn(ACol, ARow)) {
+        // A duplicate name is held back the first time it arrives, so that
+        // typing on may still make it unique; its second arrival (when the
+        // editor hands its text back) stores it, which raises the error.
+        TLxItemProp* item = ItemAtCell(ACol, ARow, true);
+        const TLxItemProps* siblings = item ? item->Collection() : FItems.get();
+        if (!siblings) siblings = FItems.get();
+        if (!siblings->CheckUniqueName(Value, false) && Value != FPendingName) {
+            FPendingName = Value;
+            return;
+        }
+    }
+    FPendingName.clear();
+    SetCellText(ACol, ARow, Value);
+}
+
+// --- Validation ---------------------------------------------------------------------
+
+void TLxCustomItemListEditor::ValidateCell() {
+    if (!FInplaceEdit || !FInplaceEdit->Modified()) return;
+    if (TLxItemProp* item = CurrentItem()) item->Validate();
+    FInplaceEdit->SetModified(false);
+}
+
+void TLxCustomItemListEditor::HandleExit() {
+    try {
+        ValidateCell();
+    } catch (...) {
+        // The value is refused: the user stays in the cell.
+        setFocus();
+        throw;
+    }
+    TCustomDrawGrid::DoExit();
+    HideEditor();
+}
+
+bool TLxCustomItemListEditor::CanSelectCell(int ACol, int ARow) {
+    bool removed = false;
+    if (RemoveBlankRow(ACol, ARow, removed)) return removed;
+    ValidateCell();
+    if (!TCustomDrawGrid::SelectCell(ACol, ARow)) return false;
+    if (Options().Contains(TGridOption::goRowSelect)) return true;
+    const bool valueCell =
+        FOrientation == TLxGridOrientation::goVertical ? ACol > 0 : ARow > 0;
+    return valueCell || FPropertyOptions.Contains(TILEPropOption::propEdit);
+}
+
+// --- Grid hooks ---------------------------------------------------------------------
+
 bool TLxCustomItemListEditor::SelectCell(int ACol, int ARow) { return CanSelectCell(ACol, ARow); }
+
 bool TLxCustomItemListEditor::CanEditModify() { return CanModifyCell(); }
-QString TLxCustomItemListEditor::GetEditText(int ACol, int ARow) { return GetCellEditText(ACol, ARow); }
-QString TLxCustomItemListEditor::GetEditMask(int ACol, int ARow) { return GetCellEditMask(ACol, ARow); }
-TEditStyle TLxCustomItemListEditor::GetEditStyle(int ACol, int ARow) { return GetCellEditStyle(ACol, ARow); }
-void TLxCustomItemListEditor::SetEditText(int ACol, int ARow, const QString& Value) { StoreEditText(ACol, ARow, Value); }
-TInplaceEdit* TLxCustomItemListEditor::CreateEditor() { return TCustomDrawGrid::CreateEditor(); }
+
+QString TLxCustomItemListEditor::GetEditText(int ACol, int ARow) {
+    return GetCellEditText(ACol, ARow);
+}
+
+QString TLxCustomItemListEditor::GetEditMask(int ACol, int ARow) {
+    return GetCellEditMask(ACol, ARow);
+}
+
+TEditStyle TLxCustomItemListEditor::GetEditStyle(int ACol, int ARow) {
+    return GetCellEditStyle(ACol, ARow);
+}
+
+void TLxCustomItemListEditor::SetEditText(int ACol, int ARow, const QString& Value) {
+    StoreEditText(ACol, ARow, Value);
+}
+
+TInplaceEdit* TLxCustomItemListEditor::CreateEditor() { return CreateCellEditor(); }
+
 void TLxCustomItemListEditor::DoExit() { HandleExit(); }
-void TLxCustomItemListEditor::KeyDown(int& Key, TShiftState Shift) { HandleKeyDown(Key, Shift); }
-void TLxCustomItemListEditor::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    HandleMouseDown(Button, Shift, X, Y);
-}
-void TLxCustomItemListEditor::DeleteRow(int ARow) { DeleteGridRow(ARow); }
-void TLxCustomItemListEditor::DeleteColumn(int ACol) { DeleteGridColumn(ACol); }
-void TLxCustomItemListEditor::RowMoved(int FromIndex, int ToIndex) {
-    HandleRowMoved(FromIndex, ToIndex);
-    TCustomDrawGrid::RowMoved(FromIndex, ToIndex);
-}

@@ -24,6 +24,7 @@
 #include "support/LxDeltaFont.h"
 
 #include <QPoint>
+#include <QSet>
 #include <QRect>
 #include <memory>
 #include <vector>
@@ -234,6 +235,11 @@ public:
     void DeleteGridRow(int ARow);
     void DeleteGridColumn(int ACol);
     void HandleRowMoved(int FromIndex, int ToIndex);
+    // Blank-row removal when the cursor leaves a blank row for (ACol, ARow):
+    // true when it applied, with the selection's answer in Result.
+    bool RemoveBlankRow(int ACol, int ARow, bool& Result);
+    // The part of StoreEditText that runs under the row-update lock.
+    void StoreLockedEditText(int ACol, int ARow, const QString& Value);
 
 protected:
     // Grid hooks routed to the operations above.
@@ -335,6 +341,18 @@ protected:
 
 private:
     void BeforeDestruction();
+    // Row-map helpers.
+    void InsertVisibleAt(int Row, TLxItemProp* Item);
+    void RemoveVisible(TLxItemProp* Item);
+    // Removes Item and the entries after it that belong to its subtree.
+    void RemoveWithSubtree(std::vector<TLxItemProp*>& List, TLxItemProp* Item);
+    // Row just past the displayed rows of Item's subtree; -1 when Item has none.
+    int RowAfterSubtree(const TLxItemProp* Item) const;
+    void CollectVisibleItems();
+    // Shows the in-place editor again after a step that hid it.
+    void RestoreEditor(bool WasEditing);
+    // Membership of FVisibleItems, for constant-time tests.
+    QSet<const TLxItemProp*> FVisibleSet;
     void WriteItems(TStoreNode& Node, const TLxItemProps* Collection) const;
     void ReadItems(const TStoreNode& Node, TLxItemProps* Collection);
 };

@@ -1,0 +1,239 @@
+// Keyboard and mouse commands of the item list editor: adding rows with
+// Insert and Down, deleting with Ctrl+Delete, Escape, removal of blank rows
+// when the cursor leaves them, glyph clicks that expand and collapse, and
+// the grid's own row and column deletion and row moving.
+#include "itemlisteditor/LxInplaceEditList.h"
+#include "itemlisteditor/LxItemListEditor.h"
+#include "platform/runtime/Picture.h"
+
+namespace {
+// Sets a flag for one scope and clears it on every way out.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+bool IsEnterKey(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
+} // namespace
+
+// --- Keys ---------------------------------------------------------------------------
+
+void TLxCustomItemListEditor::HandleKeyDown(int& Key, TShiftState Shift) {
+    const TLxLogicalCell cell = LogicalCell(Col(), Row());
+    const bool ctrl = Shift == TShiftState{TShiftStateMember::ssCtrl};
+    const bool plain = Shift.Empty();
+    if (IsEnterKey(Key)) {
+        ValidateCell();
+    } else {
+        switch (Key) {
+        case Qt::Key_Escape: CancelCellEdit(); break;
+        case Qt::Key_Up:
+            if (ctrl) MoveToRow(GetLogical(TLxLogicalValue::lvFixedRows), Key);
+            break;
+        case Qt::Key_Down:
+            if (ctrl)
+                MoveToRow(GetLogical(TLxLogicalValue::lvRowCount) - 1, Key);
+            else if (plain && cell.CurRow == cell.RowCount - 1 && CanAddRow())
+                MoveToRow(AddRow(true), Key);
+            break;
+        case Qt::Key_Insert:
+            if (CanAddRow()) MoveToRow(AddRow(false), Key);
+            break;
+        case Qt::Key_Delete:
+            if (ctrl && FPropertyOptions.Contains(TILEPropOption::propDelete)) {
+                DeleteItemAt(Col(), Row());
+                Key = 0;
+            }
+            break;
+        default: break;
+        }
+    }
+    TCustomDrawGrid::KeyDown(Key, Shift);
+}
+
+void TLxCustomItemListEditor::MoveToRow(int Index, int& Key) {
+    SetLogical(TLxLogicalValue::lvRow, Index);
+    Key = 0;
+}
+
+bool TLxCustomItemListEditor::CanAddRow() {
+    if (!FPropertyOptions.Contains(TILEPropOption::propAdd)) return false;
+    const bool vertical = FOrientation == TLxGridOrientation::goVertical;
+    return !(vertical ? GetCellText(0, Row()) : GetCellText(Col(), 0)).isEmpty();
+}
+
+int TLxCustomItemListEditor::AddRow(bool Append) {
+    const int fixedRows = GetLogical(TLxLogicalValue::lvFixedRows);
+    const int dataRow = GetLogical(TLxLogicalValue::lvRow) - fixedRows;
+    TLxItemProp* item = nullptr;
+    if (Append || dataRow < 0 || dataRow >= FItems->Count())
+        item = FItems->Add();
+    else
+        item = FItems->Insert(dataRow);
+    item->SetName(QString());
+    item->SetValue(QString());
+    // The new item's own row: the current row when no sub-item rows stand
+    // above it, else wherever the top-level item landed.
+    const int row = item->RowIndex();
+    return row >= 0 ? row + fixedRows : GetLogical(TLxLogicalValue::lvRow);
+}
+
+bool TLxCustomItemListEditor::IsCurrentRowBlank() {
+    const int dataRow =
+        GetLogical(TLxLogicalValue::lvRow) - GetLogical(TLxLogicalValue::lvFixedRows);
+    if (dataRow < 0 || dataRow >= VisibleItemCount()) return false;
+    TLxItemProp* item = VisibleItems(dataRow);
+    return item->Name().isEmpty() && item->IsValueEmpty();
+}
+
+bool TLxCustomItemListEditor::CancelCellEdit() {
+    bool result = RevertEdit();
+    if (!result && IsCurrentRowBlank()) {
+        DeleteItemAt(Col(), Row());
+        result = true;
+    }
+    return result;
+}
+
+bool TLxCustomItemListEditor::RevertEdit() {
+    if (!FInplaceEdit || !FInplaceEdit->Modified()) return false;
+    const QString before = FInplaceEdit->Text();
+    FInplaceEdit->RestoreText();
+    if (FInplaceEdit->Text() == before) return false;
+    FInplaceEdit->SelectAll();
+    return true;
+}
+
+// --- Deleting -----------------------------------------------------------------------
+
+void TLxCustomItemListEditor::DeleteItemAt(int ACol, int ARow) {
+    if (FDeleting) return;
+    TFlagGuard guard(FDeleting);
+    int dataRow;
+    if (FOrientation == TLxGridOrientation::goVertical) {
+        if (Row() == RowCount() - 1 && VisibleItemCount() > 1) SetRow(Row() - 1);
+        dataRow = ARow - FixedRows();
+    } else {
+        if (Col() == ColCount() - 1 && VisibleItemCount() > 1) SetCol(Col() - 1);
+        dataRow = ACol - FixedCols();
+    }
+    // The blank row of an empty editor has no item to delete.
+    if (dataRow < 0 || dataRow >= VisibleItemCount()) return;
+    TLxItemProp* item = VisibleItems(dataRow);
+    item->Collection()->Delete(item->Index());
+}
+
+void TLxCustomItemListEditor::DeleteGridRow(int ARow) {
+    if (FDeleting) return;
+    TFlagGuard guard(FDeleting);
+    if (Row() == RowCount() - 1 && VisibleItemCount() > 1) SetRow(Row() - 1);
+    if (FOrientation != TLxGridOrientation::goVertical) return;
+    const int dataRow = ARow - FixedRows();
+    if (dataRow < 0 || dataRow >= VisibleItemCount()) return;
+    TLxItemProp* item = VisibleItems(dataRow);
+    item->Collection()->Delete(item->Index());
+}
+
+void TLxCustomItemListEditor::DeleteGridColumn(int ACol) {
+    if (FDeleting) return;
+    TFlagGuard guard(FDeleting);
+    if (Col() == ColCount() - 1 && VisibleItemCount() > 1) SetCol(Col() - 1);
+    if (FOrientation != TLxGridOrientation::goHorizontal) return;
+    const int dataCol = ACol - FixedCols();
+    if (dataCol < 0 || dataCol >= VisibleItemCount()) return;
+    TLxItemProp* item = VisibleItems(dataCol);
+    item->Collection()->Delete(item->Index());
+}
+
+bool TLxCustomItemListEditor::RemoveBlankRow(int ACol, int ARow, bool& Result) {
+    if (!FDeleteBlanks || FDeleting || VisibleItemCount() == 0) return false;
+    const TLxLogicalCell target = LogicalCell(ACol, ARow);
+    if (target.Row == target.CurRow || !IsCurrentRowBlank()) return false;
+    const bool movingBack = target.CurRow > target.Row;
+    const bool vertical = FOrientation == TLxGridOrientation::goVertical;
+    // The current logical row goes: a grid row, or a grid column when the
+    // grid is transposed.
+    if (vertical)
+        DeleteGridRow(Row());
+    else
+        DeleteGridColumn(Col());
+    if (movingBack) {
+        Result = true;
+        return true;
+    }
+    // The target now lies one logical row nearer.
+    if (vertical)
+        FocusCell(ACol, ARow - 1, true);
+    else
+        FocusCell(ACol - 1, ARow, true);
+    Result = false;
+    return true;
+}
+
+// --- Rows moved by the grid -------------------------------------------------------------
+
+void TLxCustomItemListEditor::HandleRowMoved(int FromIndex, int ToIndex) {
+    TLxItemProp* first = FItems->Items(FromIndex);
+    TLxItemProp* second = FItems->Items(ToIndex);
+    first->SetIndex(ToIndex);
+    second->SetIndex(FromIndex);
+    TCustomDrawGrid::RowMoved(FromIndex, ToIndex);
+}
+
+void TLxCustomItemListEditor::RowMoved(int FromIndex, int ToIndex) {
+    HandleRowMoved(FromIndex, ToIndex);
+}
+
+void TLxCustomItemListEditor::DeleteRow(int ARow) { DeleteGridRow(ARow); }
+
+void TLxCustomItemListEditor::DeleteColumn(int ACol) { DeleteGridColumn(ACol); }
+
+// --- Mouse ---------------------------------------------------------------------------
+
+void TLxCustomItemListEditor::HandleMouseDown(TMouseButton Button, TShiftState Shift, int X,
+                                              int Y) {
+    const bool editing = Options().Contains(TGridOption::goEditing);
+    if (Button == TMouseButton::mbLeft) {
+        int col = -1, row = -1;
+        MouseToCell(X, Y, col, row);
+        if (col >= 0 && row >= 0 && !IsValueColumn(col, row)) {
+            // A click on a name cell edits the row's value.
+            if (editing) {
+                const bool moveAnchor = !Shift.Contains(TShiftStateMember::ssShift);
+                if (FOrientation == TLxGridOrientation::goVertical) {
+                    if (row != Row() && row >= FixedRows() && ColCount() > 1)
+                        FocusCell(1, row, moveAnchor);
+                } else if (col != Col() && col >= FixedCols() && RowCount() > 1) {
+                    FocusCell(col, 1, moveAnchor);
+                }
+            }
+            // The plus or minus glyph toggles the item's expansion.
+            TLxItemProp* item = ItemAtCell(col, row, true);
+            if (!Shift.Contains(TShiftStateMember::ssDouble) && item && item->HasChildren()) {
+                const QRect cell = CellRect(col, row);
+                const int left = cell.left() + item->Level() * FIndent;
+                const int top = cell.top() + (DefaultRowHeight() - FMinusGlyph->Height()) / 2;
+                const QRect glyph(left, top, FMinusGlyph->Width(), FMinusGlyph->Height());
+                if (glyph.contains(X, Y)) {
+                    item->SetExpanded(!item->Expanded());
+                    return;
+                }
+            }
+        }
+    }
+    if (Button == TMouseButton::mbLeft && editing && Col() >= FixedCols() && Row() >= FixedRows())
+        ShowEditor();
+    TCustomDrawGrid::MouseDown(Button, Shift, X, Y);
+}
+
+void TLxCustomItemListEditor::KeyDown(int& Key, TShiftState Shift) { HandleKeyDown(Key, Shift); }
+
+void TLxCustomItemListEditor::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    HandleMouseDown(Button, Shift, X, Y);
+}
