@@ -1,115 +1,788 @@
+// Counts, sizes, geometry, current cell and the in-place editor life cycle.
 #include "platform/controls/Grids.h"
 
 #include "platform/controls/InplaceEdit.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/RtlConsts.h"
 
-#include <QPainter>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+[[noreturn]] void GridError(const char* Message) { throw EInvalidOperation(QString::fromUtf8(Message)); }
+
+// Qt does not allow a hidden focus widget to keep the focus; hiding the
+// editor first hands the focus to the grid so it stays inside the control.
+void HideKeepingFocus(QWidget* Child, QWidget* Owner) {
+    if (!Child->isVisible()) return;
+    if (Child->hasFocus()) Owner->setFocus(Qt::OtherFocusReason);
+    Child->hide();
+}
+} // namespace
 
 TCustomDrawGrid::TCustomDrawGrid(QWidget* Parent)
-    : QAbstractScrollArea(Parent), FFont(std::make_unique<TFont>()) {
+    : QAbstractScrollArea(Parent), FColor(TColor::System(QPalette::Base)),
+      FFixedColor(TColor::System(QPalette::Button)), FFont(std::make_unique<TFont>()) {
+    using enum TGridOption;
+    FOptions = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     FColWidths.assign(FColCount, FDefaultColWidth);
+
+    const QFont appFont = QApplication::font();
+    FFont->SetName(appFont.family());
+    if (appFont.pointSize() > 0) FFont->SetSize(appFont.pointSize());
+    QWidget::setFont(FFont->ToQFont());
+    FFont->OnChange = [this](TObject*) {
+        QWidget::setFont(FFont->ToQFont());
+        if (FInplaceEdit) FInplaceEdit->setFont(font());
+        viewport()->update();
+        FontChanged();
+    };
+
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setSingleStep(1);
+        bar->setTracking(false);
+        bar->setFocusPolicy(Qt::NoFocus);
+    }
+    UpdateScrollRange();
 }
-TCustomDrawGrid::~TCustomDrawGrid() = default;
-void TCustomDrawGrid::SetColCount(int Value) { FColCount = Value; }
-void TCustomDrawGrid::SetRowCount(int Value) { FRowCount = Value; }
-void TCustomDrawGrid::SetFixedCols(int Value) { FFixedCols = Value; }
-void TCustomDrawGrid::SetFixedRows(int Value) { FFixedRows = Value; }
-int TCustomDrawGrid::ColWidths(int) const { return FDefaultColWidth; }
-void TCustomDrawGrid::SetColWidths(int, int) {}
-int TCustomDrawGrid::RowHeights(int) const { return FDefaultRowHeight; }
-void TCustomDrawGrid::SetRowHeights(int, int) {}
-void TCustomDrawGrid::SetDefaultColWidth(int Value) { FDefaultColWidth = Value; }
-void TCustomDrawGrid::SetDefaultRowHeight(int Value) { FDefaultRowHeight = Value; }
-void TCustomDrawGrid::SetGridLineWidth(int Value) { FGridLineWidth = Value; }
-int TCustomDrawGrid::GridWidth() const { return 0; }
-int TCustomDrawGrid::GridHeight() const { return 0; }
-void TCustomDrawGrid::SetOptions(TGridOptions Value) { FOptions = Value; }
-void TCustomDrawGrid::SetColor(const TColor& Value) { FColor = Value; }
-void TCustomDrawGrid::SetFixedColor(const TColor& Value) { FFixedColor = Value; }
+
+TCustomDrawGrid::~TCustomDrawGrid() {
+    // The editor is a child widget; stop its notifications before the
+    // grid's virtual hooks are gone.
+    if (FInplaceEdit) {
+        FInplaceCol = FInplaceRow = -1;
+        delete FInplaceEdit;
+        FInplaceEdit = nullptr;
+    }
+}
+
+// --- Counts and sizes ------------------------------------------------------
+
+void TCustomDrawGrid::SetColCount(int Value) {
+    Value = std::max(1, Value);
+    if (Value == FColCount) return;
+    if (Value <= FFixedCols) FFixedCols = Value - 1;
+    FColWidths.resize(Value, FDefaultColWidth);
+    FColCount = Value;
+    SizeChanged();
+}
+
+void TCustomDrawGrid::SetRowCount(int Value) {
+    Value = std::max(1, Value);
+    if (Value == FRowCount) return;
+    if (Value <= FFixedRows) FFixedRows = Value - 1;
+    if (!FRowHeights.empty()) FRowHeights.resize(Value, FDefaultRowHeight);
+    FRowCount = Value;
+    SizeChanged();
+}
+
+void TCustomDrawGrid::SetFixedCols(int Value) {
+    if (Value < 0) GridError(RtlConsts::SGridIndexOutOfRange);
+    if (Value >= FColCount) GridError(RtlConsts::SFixedColTooBig);
+    if (Value == FFixedCols) return;
+    FFixedCols = Value;
+    FTopLeft.X = Value;
+    SizeChanged();
+}
+
+void TCustomDrawGrid::SetFixedRows(int Value) {
+    if (Value < 0) GridError(RtlConsts::SGridIndexOutOfRange);
+    if (Value >= FRowCount) GridError(RtlConsts::SFixedRowTooBig);
+    if (Value == FFixedRows) return;
+    FFixedRows = Value;
+    FTopLeft.Y = Value;
+    SizeChanged();
+}
+
+int TCustomDrawGrid::ColWidths(int Index) const {
+    if (Index < 0 || Index >= FColCount) return FDefaultColWidth;
+    return FColWidths[Index];
+}
+
+void TCustomDrawGrid::SetColWidths(int Index, int Value) {
+    if (Index < 0 || Index >= FColCount) GridError(RtlConsts::SGridIndexOutOfRange);
+    Value = std::max(0, Value);
+    if (FColWidths[Index] == Value) return;
+    FColWidths[Index] = Value;
+    SizeChanged();
+    ColWidthsChanged();
+}
+
+int TCustomDrawGrid::RowHeights(int Index) const {
+    if (FRowHeights.empty() || Index < 0 || Index >= FRowCount) return FDefaultRowHeight;
+    return FRowHeights[Index];
+}
+
+void TCustomDrawGrid::SetRowHeights(int Index, int Value) {
+    if (Index < 0 || Index >= FRowCount) GridError(RtlConsts::SGridIndexOutOfRange);
+    Value = std::max(0, Value);
+    if (RowHeights(Index) == Value) return;
+    if (FRowHeights.empty()) FRowHeights.assign(FRowCount, FDefaultRowHeight);
+    FRowHeights[Index] = Value;
+    SizeChanged();
+    RowHeightsChanged();
+}
+
+void TCustomDrawGrid::SetDefaultColWidth(int Value) {
+    Value = std::max(0, Value);
+    const bool same = FDefaultColWidth == Value &&
+                      std::all_of(FColWidths.begin(), FColWidths.end(),
+                                  [Value](int w) { return w == Value; });
+    if (same) return;
+    FDefaultColWidth = Value;
+    FColWidths.assign(FColCount, Value);
+    SizeChanged();
+    ColWidthsChanged();
+}
+
+void TCustomDrawGrid::SetDefaultRowHeight(int Value) {
+    Value = std::max(0, Value);
+    if (FDefaultRowHeight == Value && FRowHeights.empty()) return;
+    FDefaultRowHeight = Value;
+    FRowHeights.clear();
+    SizeChanged();
+    RowHeightsChanged();
+}
+
+void TCustomDrawGrid::SetGridLineWidth(int Value) {
+    Value = std::max(0, Value);
+    if (FGridLineWidth == Value) return;
+    FGridLineWidth = Value;
+    SizeChanged();
+}
+
+int TCustomDrawGrid::LineWidth(bool Horz) const {
+    using enum TGridOption;
+    const bool lines = Horz ? (FOptions.Contains(goVertLine) || FOptions.Contains(goFixedVertLine))
+                            : (FOptions.Contains(goHorzLine) || FOptions.Contains(goFixedHorzLine));
+    return lines ? FGridLineWidth : 0;
+}
+
+int TCustomDrawGrid::GridWidth() const {
+    int w = 0;
+    for (int c = 0; c < FColCount; ++c) w += FColWidths[c] + LineWidth(true);
+    return w;
+}
+
+int TCustomDrawGrid::GridHeight() const {
+    const int lw = LineWidth(false);
+    if (FRowHeights.empty()) return FRowCount * (FDefaultRowHeight + lw);
+    int h = 0;
+    for (int r = 0; r < FRowCount; ++r) h += FRowHeights[r] + lw;
+    return h;
+}
+
+// --- Options and look --------------------------------------------------------
+
+void TCustomDrawGrid::SetOptions(TGridOptions Value) {
+    using enum TGridOption;
+    if (Value.Contains(goRowSelect)) Value.Exclude(goAlwaysShowEditor);
+    if (Value == FOptions) return;
+    const TGridOptions old = FOptions;
+    FOptions = Value;
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        bar->setTracking(Value.Contains(goThumbTracking));
+    if (!Value.Contains(goRangeSelect)) FAnchor = FCurrent;
+    SizeChanged();
+    if (Value.Contains(goAlwaysShowEditor))
+        ShowEditor();
+    else if (!Value.Contains(goEditing) || Value.Contains(goRowSelect) ||
+             old.Contains(goAlwaysShowEditor))
+        HideEditor();
+    viewport()->update();
+}
+
+void TCustomDrawGrid::SetColor(const TColor& Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    viewport()->update();
+}
+
+void TCustomDrawGrid::SetFixedColor(const TColor& Value) {
+    if (FFixedColor == Value) return;
+    FFixedColor = Value;
+    viewport()->update();
+}
+
 void TCustomDrawGrid::SetFont(const TFont* Value) { FFont->Assign(Value); }
-void TCustomDrawGrid::SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; }
-void TCustomDrawGrid::SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
-void TCustomDrawGrid::SetCol(int) {}
-void TCustomDrawGrid::SetRow(int) {}
-bool TCustomDrawGrid::FocusCell(int, int, bool) { return false; }
-TGridRect TCustomDrawGrid::Selection() const { return {}; }
-void TCustomDrawGrid::SetSelection(const TGridRect&) {}
-void TCustomDrawGrid::SetTopRow(int) {}
-void TCustomDrawGrid::SetLeftCol(int) {}
-int TCustomDrawGrid::VisibleRowCount() const { return 0; }
-int TCustomDrawGrid::VisibleColCount() const { return 0; }
-QRect TCustomDrawGrid::CellRect(int, int) const { return {}; }
-TGridCoord TCustomDrawGrid::MouseCoord(int, int) const { return {}; }
-void TCustomDrawGrid::MouseToCell(int, int, int& ACol, int& ARow) const { ACol = ARow = -1; }
-int TCustomDrawGrid::ClientWidth() const { return 0; }
-int TCustomDrawGrid::ClientHeight() const { return 0; }
-void TCustomDrawGrid::CalcDrawInfo(TGridDrawInfo&) const {}
-void TCustomDrawGrid::Invalidate() {}
-void TCustomDrawGrid::InvalidateCell(int, int) {}
-void TCustomDrawGrid::InvalidateRow(int) {}
-void TCustomDrawGrid::InvalidateCol(int) {}
-void TCustomDrawGrid::SetEditorMode(bool) {}
-bool TCustomDrawGrid::IsActiveControl() const { return false; }
-bool TCustomDrawGrid::SelectCell(int, int) { return true; }
-void TCustomDrawGrid::DrawCell(int, int, const QRect&, TGridDrawState) {}
-TInplaceEdit* TCustomDrawGrid::CreateEditor() { return new TInplaceEdit(this); }
-bool TCustomDrawGrid::CanEditShow() { return false; }
-bool TCustomDrawGrid::CanEditModify() { return true; }
-bool TCustomDrawGrid::CanEditAcceptKey(QChar) { return true; }
-QString TCustomDrawGrid::GetEditText(int, int) { return {}; }
-QString TCustomDrawGrid::GetEditMask(int, int) { return {}; }
-void TCustomDrawGrid::SetEditText(int, int, const QString&) {}
-int TCustomDrawGrid::GetEditLimit() { return 0; }
-TEditStyle TCustomDrawGrid::GetEditStyle(int, int) { return TEditStyle::esSimple; }
-void TCustomDrawGrid::ShowEditor() {}
-void TCustomDrawGrid::HideEditor() {}
-void TCustomDrawGrid::InvalidateEditor() {}
-void TCustomDrawGrid::UpdateEditor() {}
-void TCustomDrawGrid::DeleteRow(int) {}
-void TCustomDrawGrid::DeleteColumn(int) {}
-void TCustomDrawGrid::MoveRow(int, int) {}
-void TCustomDrawGrid::MoveColumn(int, int) {}
-void TCustomDrawGrid::RowMoved(int, int) {}
-void TCustomDrawGrid::ColumnMoved(int, int) {}
+
+void TCustomDrawGrid::SetDefaultDrawing(bool Value) {
+    if (FDefaultDrawing == Value) return;
+    FDefaultDrawing = Value;
+    viewport()->update();
+}
+
+void TCustomDrawGrid::SetScrollBars(TScrollStyle Value) {
+    if (FScrollBars == Value) return;
+    FScrollBars = Value;
+    const bool h = Value == TScrollStyle::ssHorizontal || Value == TScrollStyle::ssBoth;
+    const bool v = Value == TScrollStyle::ssVertical || Value == TScrollStyle::ssBoth;
+    setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+// --- Geometry ------------------------------------------------------------------
+
+int TCustomDrawGrid::ClientWidth() const { return viewport()->width(); }
+
+int TCustomDrawGrid::ClientHeight() const { return viewport()->height(); }
+
+void TCustomDrawGrid::CalcAxis(TGridAxisDrawInfo& Axis, bool Horz) const {
+    Axis.EffectiveLineWidth = LineWidth(Horz);
+    Axis.FixedCellCount = Horz ? FFixedCols : FFixedRows;
+    Axis.GridCellCount = Horz ? FColCount : FRowCount;
+    Axis.FirstGridCell = Horz ? FTopLeft.X : FTopLeft.Y;
+    Axis.GridExtent = Horz ? ClientWidth() : ClientHeight();
+    Axis.GetExtent = [this, Horz](int Index) { return Extent(Horz, Index); };
+    const int lw = Axis.EffectiveLineWidth;
+    int pos = 0;
+    for (int i = 0; i < Axis.FixedCellCount; ++i) pos += Extent(Horz, i) + lw;
+    Axis.FixedBoundary = pos;
+    Axis.GridBoundary = pos;
+    Axis.FullVisBoundary = pos;
+    Axis.LastFullVisibleCell = Axis.FirstGridCell;
+    if (!Horz && FRowHeights.empty()) {
+        // Rows of one height: no walk over the rows, whatever their number.
+        const int step = FDefaultRowHeight + lw;
+        const int rows = FRowCount - Axis.FirstGridCell;
+        if (step <= 0 || rows <= 0) return;
+        const int room = Axis.GridExtent + lw - pos;
+        const int full = std::clamp(room / step, 0, rows);
+        if (full > 0) {
+            Axis.LastFullVisibleCell = Axis.FirstGridCell + full - 1;
+            Axis.FullVisBoundary = pos + full * step;
+        }
+        Axis.GridBoundary = full < rows ? Axis.GridExtent : pos + full * step;
+        return;
+    }
+    for (int i = Axis.FirstGridCell; i < Axis.GridCellCount; ++i) {
+        pos += Extent(Horz, i) + lw;
+        if (pos > Axis.GridExtent + lw) {
+            Axis.GridBoundary = Axis.GridExtent;
+            return;
+        }
+        Axis.LastFullVisibleCell = i;
+        Axis.FullVisBoundary = pos;
+        Axis.GridBoundary = pos;
+    }
+}
+
+void TCustomDrawGrid::CalcDrawInfo(TGridDrawInfo& DrawInfo) const {
+    CalcAxis(DrawInfo.Horz, true);
+    CalcAxis(DrawInfo.Vert, false);
+}
+
+int TCustomDrawGrid::CellStart(bool Horz, int Index) const {
+    const int fixed = Horz ? FFixedCols : FFixedRows;
+    const int first = Horz ? FTopLeft.X : FTopLeft.Y;
+    const int count = Horz ? FColCount : FRowCount;
+    const int extent = Horz ? ClientWidth() : ClientHeight();
+    const int lw = LineWidth(Horz);
+    if (Index < 0 || Index >= count) return -1;
+    int pos = 0;
+    for (int i = 0; i < std::min(Index, fixed); ++i) pos += Extent(Horz, i) + lw;
+    if (Index < fixed) return pos;
+    if (Index < first) return -1;
+    if (!Horz && FRowHeights.empty()) {
+        const long long start = pos + static_cast<long long>(Index - first) * (FDefaultRowHeight + lw);
+        return start < extent ? static_cast<int>(start) : -1;
+    }
+    for (int i = first; i < Index; ++i) {
+        pos += Extent(Horz, i) + lw;
+        if (pos >= extent) return -1;
+    }
+    return pos < extent ? pos : -1;
+}
+
+QRect TCustomDrawGrid::CellRect(int ACol, int ARow) const {
+    const int x = CellStart(true, ACol);
+    const int y = CellStart(false, ARow);
+    if (x < 0 || y < 0) return QRect();
+    return QRect(x, y, ColWidths(ACol), RowHeights(ARow));
+}
+
+TGridCoord TCustomDrawGrid::MouseCoord(int X, int Y) const {
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    auto axisCoord = [this](const TGridAxisDrawInfo& a, bool Horz, int P) {
+        if (P < 0 || P >= a.GridBoundary) return -1;
+        const int lw = a.EffectiveLineWidth;
+        int pos = 0;
+        for (int i = 0; i < a.FixedCellCount; ++i) {
+            pos += Extent(Horz, i) + lw;
+            if (P < pos) return i;
+        }
+        if (!Horz && FRowHeights.empty()) {
+            const int step = FDefaultRowHeight + lw;
+            if (step <= 0) return -1;
+            const int i = a.FirstGridCell + (P - pos) / step;
+            return i < a.GridCellCount ? i : -1;
+        }
+        for (int i = a.FirstGridCell; i < a.GridCellCount; ++i) {
+            pos += Extent(Horz, i) + lw;
+            if (P < pos) return i;
+        }
+        return -1;
+    };
+    TGridCoord c{axisCoord(info.Horz, true, X), axisCoord(info.Vert, false, Y)};
+    if (c.X < 0 || c.Y < 0) return TGridCoord{};
+    return c;
+}
+
+void TCustomDrawGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
+    const TGridCoord c = MouseCoord(X, Y);
+    ACol = c.X;
+    ARow = c.Y;
+}
+
+int TCustomDrawGrid::VisibleRowCount() const {
+    TGridAxisDrawInfo a;
+    CalcAxis(a, false);
+    return a.LastFullVisibleCell - a.FirstGridCell + 1;
+}
+
+int TCustomDrawGrid::VisibleColCount() const {
+    TGridAxisDrawInfo a;
+    CalcAxis(a, true);
+    return a.LastFullVisibleCell - a.FirstGridCell + 1;
+}
+
+int TCustomDrawGrid::MaxTopLeft(bool Horz) const {
+    const int fixed = Horz ? FFixedCols : FFixedRows;
+    const int count = Horz ? FColCount : FRowCount;
+    const int lw = LineWidth(Horz);
+    int room = (Horz ? ClientWidth() : ClientHeight()) + lw;
+    for (int i = 0; i < fixed; ++i) room -= Extent(Horz, i) + lw;
+    if (!Horz && FRowHeights.empty()) {
+        const int step = FDefaultRowHeight + lw;
+        const int fit = step > 0 ? std::max(1, room / step) : count;
+        return std::clamp(count - fit, fixed, std::max(fixed, count - 1));
+    }
+    int i = count - 1;
+    int used = Extent(Horz, i) + lw;
+    while (i > fixed && used + Extent(Horz, i - 1) + lw <= room) {
+        --i;
+        used += Extent(Horz, i) + lw;
+    }
+    return std::max(fixed, i);
+}
+
+// --- Scrolling ------------------------------------------------------------------
+
+void TCustomDrawGrid::SetTopRow(int Value) { MoveTopLeft(FTopLeft.X, Value); }
+
+void TCustomDrawGrid::SetLeftCol(int Value) { MoveTopLeft(Value, FTopLeft.Y); }
+
+void TCustomDrawGrid::MoveTopLeft(int ALeft, int ATop) {
+    ALeft = std::clamp(ALeft, FFixedCols, MaxTopLeft(true));
+    ATop = std::clamp(ATop, FFixedRows, MaxTopLeft(false));
+    if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
+    FTopLeft = {ALeft, ATop};
+    UpdateScrollRange();
+    PlaceEditorIfShown();
+    viewport()->update();
+    TopLeftChanged();
+}
+
+void TCustomDrawGrid::UpdateScrollRange() {
+    ++FUpdatingScroll;
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(FFixedRows, MaxTopLeft(false));
+    v->setPageStep(std::max(1, VisibleRowCount()));
+    v->setValue(FTopLeft.Y);
+    QScrollBar* h = horizontalScrollBar();
+    h->setRange(FFixedCols, MaxTopLeft(true));
+    h->setPageStep(std::max(1, VisibleColCount()));
+    h->setValue(FTopLeft.X);
+    --FUpdatingScroll;
+}
+
+void TCustomDrawGrid::scrollContentsBy(int, int) {
+    if (FUpdatingScroll) return;
+    MoveTopLeft(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void TCustomDrawGrid::ClampInView() {
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    int left = FTopLeft.X;
+    int top = FTopLeft.Y;
+    auto clampAxis = [this](const TGridAxisDrawInfo& a, bool Horz, int Cur, int First) {
+        if (Cur < a.FixedCellCount) return First;
+        if (Cur < First) return Cur;
+        if (Cur <= a.LastFullVisibleCell && a.FullVisBoundary > a.FixedBoundary) return First;
+        // Scroll so that Cur is the last cell wholly in view (or the first,
+        // when it is wider than the view).
+        const int room = a.GridExtent + a.EffectiveLineWidth - a.FixedBoundary;
+        if (!Horz && FRowHeights.empty()) {
+            const int step = FDefaultRowHeight + a.EffectiveLineWidth;
+            const int fit = step > 0 ? std::max(1, room / step) : 1;
+            return std::max(a.FixedCellCount, Cur - fit + 1);
+        }
+        int i = Cur;
+        int used = Extent(Horz, i) + a.EffectiveLineWidth;
+        while (i > a.FixedCellCount && used + Extent(Horz, i - 1) + a.EffectiveLineWidth <= room) {
+            --i;
+            used += Extent(Horz, i) + a.EffectiveLineWidth;
+        }
+        return i;
+    };
+    if (!FOptions.Contains(TGridOption::goRowSelect))
+        left = clampAxis(info.Horz, true, FCurrent.X, FTopLeft.X);
+    top = clampAxis(info.Vert, false, FCurrent.Y, FTopLeft.Y);
+    MoveTopLeft(left, top);
+}
+
+void TCustomDrawGrid::SizeChanged() {
+    ClampCurrent();
+    FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, MaxTopLeft(true));
+    FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, MaxTopLeft(false));
+    UpdateScrollRange();
+    // An editor whose cell is gone has nothing to hand its text back to.
+    if (FInplaceEdit && FInplaceCol != -1 && (FInplaceCol >= FColCount || FInplaceRow >= FRowCount)) {
+        FInplaceCol = FInplaceRow = -1;
+        HideKeepingFocus(FInplaceEdit, this);
+    }
+    if (FInplaceEdit && FInplaceCol != -1 &&
+        (FInplaceCol != FCurrent.X || FInplaceRow != FCurrent.Y))
+        UpdateEdit();
+    PlaceEditorIfShown();
+    viewport()->update();
+}
+
+void TCustomDrawGrid::ClampCurrent() {
+    auto clampCoord = [this](TGridCoord& c) {
+        c.X = std::clamp(c.X, FFixedCols, FColCount - 1);
+        c.Y = std::clamp(c.Y, FFixedRows, FRowCount - 1);
+    };
+    clampCoord(FCurrent);
+    clampCoord(FAnchor);
+}
+
+// --- Current cell and selection -----------------------------------------------
+
+void TCustomDrawGrid::SetCol(int Value) {
+    if (Value != FCurrent.X) FocusCell(Value, FCurrent.Y, true);
+}
+
+void TCustomDrawGrid::SetRow(int Value) {
+    if (Value != FCurrent.Y) FocusCell(FCurrent.X, Value, true);
+}
+
+bool TCustomDrawGrid::FocusCell(int ACol, int ARow, bool MoveAnchor) {
+    if (!MoveCurrent(ACol, ARow, MoveAnchor, true)) return false;
+    Click();
+    return true;
+}
+
+bool TCustomDrawGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show) {
+    if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount)
+        GridError(RtlConsts::SGridIndexOutOfRange);
+    if (IsFixed(ACol, ARow)) return false;
+    if (!SelectCell(ACol, ARow)) return false;
+    // SelectCell may have changed the grid (rows removed, cell moved).
+    if (ACol >= FColCount || ARow >= FRowCount || IsFixed(ACol, ARow)) return false;
+    // Leaving the edited cell hands its text back first; a refusal there
+    // keeps the cursor where it is.
+    if (FInplaceEdit && FInplaceCol != -1 && (FInplaceCol != ACol || FInplaceRow != ARow)) {
+        UpdateText();
+        FInplaceCol = FInplaceRow = -1;
+    }
+    FCurrent = {ACol, ARow};
+    if (MoveAnchor || !FOptions.Contains(TGridOption::goRangeSelect)) FAnchor = FCurrent;
+    viewport()->update();
+    if (Show) ClampInView();
+    if (FOptions.Contains(TGridOption::goAlwaysShowEditor))
+        ShowEditor();
+    else
+        HideEditor();
+    return true;
+}
+
+TGridRect TCustomDrawGrid::Selection() const {
+    TGridRect r{std::min(FAnchor.X, FCurrent.X), std::min(FAnchor.Y, FCurrent.Y),
+                std::max(FAnchor.X, FCurrent.X), std::max(FAnchor.Y, FCurrent.Y)};
+    if (FOptions.Contains(TGridOption::goRowSelect)) {
+        r.Left = FFixedCols;
+        r.Right = FColCount - 1;
+    }
+    return r;
+}
+
+void TCustomDrawGrid::SetSelection(const TGridRect& Value) {
+    FAnchor = {Value.Left, Value.Top};
+    FCurrent = {Value.Right, Value.Bottom};
+    ClampCurrent();
+    if (!FOptions.Contains(TGridOption::goRangeSelect)) FAnchor = FCurrent;
+    viewport()->update();
+    ClampInView();
+    if (FInplaceEdit && FInplaceCol != -1) UpdateEdit();
+}
+
+// --- Repaint ---------------------------------------------------------------------
+
+void TCustomDrawGrid::Invalidate() { viewport()->update(); }
+
+void TCustomDrawGrid::InvalidateCell(int ACol, int ARow) {
+    const QRect r = CellRect(ACol, ARow);
+    if (r.isValid()) viewport()->update(r.adjusted(0, 0, FGridLineWidth, FGridLineWidth));
+}
+
+void TCustomDrawGrid::InvalidateRow(int ARow) {
+    const int y = CellStart(false, ARow);
+    if (y >= 0) viewport()->update(QRect(0, y, ClientWidth(), RowHeights(ARow) + FGridLineWidth));
+}
+
+void TCustomDrawGrid::InvalidateCol(int ACol) {
+    const int x = CellStart(true, ACol);
+    if (x >= 0) viewport()->update(QRect(x, 0, ColWidths(ACol) + FGridLineWidth, ClientHeight()));
+}
+
+// --- Rows and columns ------------------------------------------------------------
+
+void TCustomDrawGrid::DeleteRow(int ARow) {
+    if (ARow < 0 || ARow >= FRowCount) GridError(RtlConsts::SGridIndexOutOfRange);
+    if (!FRowHeights.empty()) FRowHeights.erase(FRowHeights.begin() + ARow);
+    if (FCurrent.Y > ARow) --FCurrent.Y;
+    if (FAnchor.Y > ARow) --FAnchor.Y;
+    if (FRowCount > 1)
+        SetRowCount(FRowCount - 1);
+    else
+        SizeChanged();
+}
+
+void TCustomDrawGrid::DeleteColumn(int ACol) {
+    if (ACol < 0 || ACol >= FColCount) GridError(RtlConsts::SGridIndexOutOfRange);
+    const int width = FColWidths[ACol];
+    FColWidths.erase(FColWidths.begin() + ACol);
+    FColWidths.push_back(width); // the count drop below removes it again
+    if (FCurrent.X > ACol) --FCurrent.X;
+    if (FAnchor.X > ACol) --FAnchor.X;
+    if (FColCount > 1)
+        SetColCount(FColCount - 1);
+    else
+        SizeChanged();
+}
+
+void TCustomDrawGrid::MoveRow(int FromIndex, int ToIndex) {
+    if (FromIndex < 0 || FromIndex >= FRowCount || ToIndex < 0 || ToIndex >= FRowCount)
+        GridError(RtlConsts::SGridIndexOutOfRange);
+    if (FromIndex == ToIndex) return;
+    if (!FRowHeights.empty()) {
+        const int h = FRowHeights[FromIndex];
+        FRowHeights.erase(FRowHeights.begin() + FromIndex);
+        FRowHeights.insert(FRowHeights.begin() + ToIndex, h);
+    }
+    auto follow = [FromIndex, ToIndex](int& Row) {
+        if (Row == FromIndex)
+            Row = ToIndex;
+        else if (FromIndex < ToIndex && Row > FromIndex && Row <= ToIndex)
+            --Row;
+        else if (FromIndex > ToIndex && Row >= ToIndex && Row < FromIndex)
+            ++Row;
+    };
+    follow(FCurrent.Y);
+    follow(FAnchor.Y);
+    ClampCurrent();
+    SizeChanged();
+    RowMoved(FromIndex, ToIndex);
+}
+
+void TCustomDrawGrid::MoveColumn(int FromIndex, int ToIndex) {
+    if (FromIndex < 0 || FromIndex >= FColCount || ToIndex < 0 || ToIndex >= FColCount)
+        GridError(RtlConsts::SGridIndexOutOfRange);
+    if (FromIndex == ToIndex) return;
+    const int w = FColWidths[FromIndex];
+    FColWidths.erase(FColWidths.begin() + FromIndex);
+    FColWidths.insert(FColWidths.begin() + ToIndex, w);
+    auto follow = [FromIndex, ToIndex](int& Col) {
+        if (Col == FromIndex)
+            Col = ToIndex;
+        else if (FromIndex < ToIndex && Col > FromIndex && Col <= ToIndex)
+            --Col;
+        else if (FromIndex > ToIndex && Col >= ToIndex && Col < FromIndex)
+            ++Col;
+    };
+    follow(FCurrent.X);
+    follow(FAnchor.X);
+    ClampCurrent();
+    SizeChanged();
+    ColumnMoved(FromIndex, ToIndex);
+}
+
+void TCustomDrawGrid::RowMoved(int FromIndex, int ToIndex) {
+    if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
+}
+
+void TCustomDrawGrid::ColumnMoved(int FromIndex, int ToIndex) {
+    if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
+}
+
+// --- Hooks with a default ----------------------------------------------------------
+
+bool TCustomDrawGrid::SelectCell(int ACol, int ARow) {
+    bool can = true;
+    if (OnSelectCell) OnSelectCell(this, ACol, ARow, can);
+    return can;
+}
+
+void TCustomDrawGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
+    if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
+}
+
 void TCustomDrawGrid::ColWidthsChanged() {}
 void TCustomDrawGrid::RowHeightsChanged() {}
-void TCustomDrawGrid::TopLeftChanged() {}
-void TCustomDrawGrid::Resize() {}
+
+void TCustomDrawGrid::TopLeftChanged() {
+    if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
+
+void TCustomDrawGrid::Resize() {
+    if (OnResize) OnResize(this);
+}
+
 void TCustomDrawGrid::ShowingChanged() {}
 void TCustomDrawGrid::CreateWnd() {}
-void TCustomDrawGrid::FontChanged() {}
-void TCustomDrawGrid::DoEnter() {}
-void TCustomDrawGrid::DoExit() {}
-void TCustomDrawGrid::Click() {}
-void TCustomDrawGrid::DblClick() {}
-void TCustomDrawGrid::KeyDown(int&, TShiftState) {}
-void TCustomDrawGrid::KeyUp(int&, TShiftState) {}
-void TCustomDrawGrid::KeyPress(QChar&) {}
-void TCustomDrawGrid::MouseDown(TMouseButton, TShiftState, int, int) {}
-void TCustomDrawGrid::MouseMove(TShiftState, int, int) {}
-void TCustomDrawGrid::MouseUp(TMouseButton, TShiftState, int, int) {}
-void TCustomDrawGrid::MouseLeave() {}
-void TCustomDrawGrid::CalcSizingState(int, int, TGridState& State, int& Index, int&, int&,
-                                      TGridDrawInfo&) {
-    State = TGridState::gsNormal;
-    Index = -1;
+void TCustomDrawGrid::FontChanged() { viewport()->update(); }
+
+void TCustomDrawGrid::Click() {
+    if (OnClick) OnClick(this);
 }
-bool TCustomDrawGrid::MoveCurrent(int, int, bool, bool) { return false; }
-void TCustomDrawGrid::ClampInView() {}
-void TCustomDrawGrid::UpdateText() {}
-bool TCustomDrawGrid::event(QEvent* Event) { return QAbstractScrollArea::event(Event); }
-bool TCustomDrawGrid::viewportEvent(QEvent* Event) { return QAbstractScrollArea::viewportEvent(Event); }
-void TCustomDrawGrid::paintEvent(QPaintEvent*) {}
-void TCustomDrawGrid::resizeEvent(QResizeEvent*) {}
-void TCustomDrawGrid::showEvent(QShowEvent*) {}
-void TCustomDrawGrid::hideEvent(QHideEvent*) {}
-void TCustomDrawGrid::keyPressEvent(QKeyEvent*) {}
-void TCustomDrawGrid::keyReleaseEvent(QKeyEvent*) {}
-void TCustomDrawGrid::mousePressEvent(QMouseEvent*) {}
-void TCustomDrawGrid::mouseDoubleClickEvent(QMouseEvent*) {}
-void TCustomDrawGrid::mouseMoveEvent(QMouseEvent*) {}
-void TCustomDrawGrid::mouseReleaseEvent(QMouseEvent*) {}
-void TCustomDrawGrid::wheelEvent(QWheelEvent*) {}
-void TCustomDrawGrid::focusInEvent(QFocusEvent*) {}
-void TCustomDrawGrid::focusOutEvent(QFocusEvent*) {}
-void TCustomDrawGrid::scrollContentsBy(int, int) {}
-QSize TCustomDrawGrid::viewportSizeHint() const { return {}; }
+
+void TCustomDrawGrid::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+// --- In-place editor -------------------------------------------------------------
+
+TInplaceEdit* TCustomDrawGrid::CreateEditor() { return new TInplaceEdit(this); }
+
+bool TCustomDrawGrid::CanEditShow() {
+    using enum TGridOption;
+    return FOptions.Contains(goEditing) && !FOptions.Contains(goRowSelect) && FEditorMode &&
+           (FOptions.Contains(goAlwaysShowEditor) || IsActiveControl());
+}
+
+bool TCustomDrawGrid::CanEditModify() { return true; }
+bool TCustomDrawGrid::CanEditAcceptKey(QChar) { return true; }
+
+QString TCustomDrawGrid::GetEditText(int ACol, int ARow) {
+    QString value;
+    if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);
+    return value;
+}
+
+QString TCustomDrawGrid::GetEditMask(int ACol, int ARow) {
+    QString value;
+    if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, value);
+    return value;
+}
+
+void TCustomDrawGrid::SetEditText(int ACol, int ARow, const QString& Value) {
+    if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
+}
+
+int TCustomDrawGrid::GetEditLimit() { return 0; }
+
+TEditStyle TCustomDrawGrid::GetEditStyle(int, int) { return TEditStyle::esSimple; }
+
+bool TCustomDrawGrid::IsActiveControl() const {
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == this || isAncestorOf(f));
+}
+
+void TCustomDrawGrid::SetEditorMode(bool Value) {
+    if (Value)
+        ShowEditor();
+    else if (!FOptions.Contains(TGridOption::goAlwaysShowEditor))
+        HideEditor();
+}
+
+void TCustomDrawGrid::ShowEditor() {
+    FEditorMode = true;
+    UpdateEdit();
+}
+
+void TCustomDrawGrid::HideEditor() {
+    FEditorMode = false;
+    HideEdit();
+}
+
+void TCustomDrawGrid::InvalidateEditor() {
+    FInplaceCol = FInplaceRow = -1;
+    UpdateEdit();
+}
+
+void TCustomDrawGrid::UpdateEditor() { UpdateEdit(); }
+
+void TCustomDrawGrid::UpdateText() {
+    if (FInplaceEdit && FInplaceCol != -1 && FInplaceRow != -1)
+        SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
+}
+
+void TCustomDrawGrid::HideEdit() {
+    if (!FInplaceEdit) return;
+    if (FInplaceCol != -1) UpdateText();
+    FInplaceCol = FInplaceRow = -1;
+    HideKeepingFocus(FInplaceEdit, this);
+}
+
+void TCustomDrawGrid::UpdateEdit() {
+    if (!CanEditShow()) {
+        // An editor that holds no cell must not stay on screen.
+        if (FInplaceEdit && FInplaceCol == -1) HideKeepingFocus(FInplaceEdit, this);
+        return;
+    }
+    const bool hadFocus = IsActiveControl();
+    if (!FInplaceEdit) {
+        FInplaceEdit = CreateEditor();
+        FInplaceEdit->setParent(viewport());
+        FInplaceEdit->setFont(font());
+        FInplaceEdit->hide();
+    }
+    if (FInplaceCol != FCurrent.X || FInplaceRow != FCurrent.Y) {
+        // Hand the old cell its text, then load the new one.
+        UpdateText();
+        FInplaceCol = FCurrent.X;
+        FInplaceRow = FCurrent.Y;
+        FInplaceEdit->UpdateContents();
+        FInplaceEdit->SelectAll();
+    }
+    PlaceEditor();
+    if (hadFocus && FInplaceEdit->isVisible() && !FInplaceEdit->hasFocus())
+        FInplaceEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomDrawGrid::PlaceEditor() {
+    if (!FInplaceEdit || FInplaceCol == -1) return;
+    const QRect r = CellRect(FInplaceCol, FInplaceRow);
+    if (r.isValid() && !r.isEmpty())
+        FInplaceEdit->Move(r);
+    else
+        HideKeepingFocus(FInplaceEdit, this);
+}
+
+void TCustomDrawGrid::PlaceEditorIfShown() {
+    if (!FInplaceEdit || FInplaceCol == -1) return;
+    const bool hadFocus = IsActiveControl();
+    PlaceEditor();
+    if (hadFocus && FInplaceEdit->isVisible() && !FInplaceEdit->hasFocus())
+        FInplaceEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomDrawGrid::ShowEditorChar(QChar Ch) {
+    ShowEditor();
+    if (!FInplaceEdit || FInplaceCol == -1 || !FInplaceEdit->isVisible()) return;
+    FInplaceEdit->setFocus(Qt::OtherFocusReason);
+    FInplaceEdit->SelectAll();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(Ch));
+    QCoreApplication::sendEvent(FInplaceEdit, &typed);
+}

@@ -76,7 +76,7 @@ using TSetEditEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, const QString& Value)>;
 using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 
-class TCustomDrawGrid : public QAbstractScrollArea, public TObject {
+class TCustomDrawGrid : public QAbstractScrollArea, public TPersistent {
     friend class TInplaceEdit;
 
 public:
@@ -275,6 +275,12 @@ protected:
     // Which border (if any) lies under the pointer, for sizing drags.
     virtual void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos,
                                  int& SizingOfs, TGridDrawInfo& FixedInfo);
+    // The border test along one axis at pixel Pos: finds the cell whose
+    // trailing border lies within a grab zone around Pos. Returns whether
+    // one did (State := NewState, Index, SizingPos, SizingOfs filled).
+    static bool CalcAxisSizingState(const TGridAxisDrawInfo& AxisInfo, int Pos,
+                                    TGridState NewState, TGridState& State, int& Index,
+                                    int& SizingPos, int& SizingOfs);
     TGridState GridState() const { return FGridState; }
 
     // Moves the current cell; the common path of keys, mouse and FocusCell.
@@ -318,11 +324,18 @@ private:
     void UpdateEdit();
     void PlaceEditor();
     void EnteredGrid();
-    void LeftGrid(QWidget* NewFocus);
+    void LeftGrid(QWidget* NewFocus, Qt::FocusReason Reason);
     void FocusNextControl(bool Forward);
-    void DispatchKey(int Key, Qt::KeyboardModifiers Modifiers, const QString& Text,
-                     bool FromEditor);
-    void EndDrag(int X, int Y, bool Apply);
+    // Key events of the grid: KeyDown, then KeyPress for typed text.
+    // Returns whether the key was used.
+    bool DispatchKey(QKeyEvent* Event);
+    bool IsGridKey(int Key) const;
+    void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& Rect);
+    void EndDrag(bool Apply);
+    void PlaceEditorIfShown();
+    bool IsFixed(int ACol, int ARow) const { return ACol < FFixedCols || ARow < FFixedRows; }
+    int LineWidth(bool Horz) const;
+    int Extent(bool Horz, int Index) const { return Horz ? ColWidths(Index) : RowHeights(Index); }
     void ShowEditorChar(QChar Ch);
 
     int FColCount = 5;

@@ -1,46 +1,339 @@
 #include "platform/controls/InplaceEdit.h"
 
+#include "platform/controls/Application.h"
 #include "platform/controls/Grids.h"
 
-TInplaceEdit::TInplaceEdit(TCustomDrawGrid* Grid) : QLineEdit(Grid->viewport()), FGrid(Grid) {}
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// Remembers the Qt event behind a running mouse hook.
+struct TEventScope {
+    QMouseEvent*& Slot;
+    QMouseEvent* Saved;
+    TEventScope(QMouseEvent*& ASlot, QMouseEvent* Event) : Slot(ASlot), Saved(ASlot) {
+        Slot = Event;
+    }
+    ~TEventScope() { Slot = Saved; }
+};
+} // namespace
+
+TInplaceEdit::TInplaceEdit(TCustomDrawGrid* Grid) : QLineEdit(Grid->viewport()), FGrid(Grid) {
+    setFrame(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    QLineEdit::hide();
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+}
+
 TInplaceEdit::~TInplaceEdit() = default;
-void TInplaceEdit::SetText(const QString& Value) { setText(Value); }
-void TInplaceEdit::WriteText(const QString& Value) { setText(Value); }
-void TInplaceEdit::SetEditMask(const QString& Value) { setInputMask(Value); }
-void TInplaceEdit::SetMaxLength(int Value) { setMaxLength(Value); }
-void TInplaceEdit::Undo() {}
-void TInplaceEdit::Reset() {}
-void TInplaceEdit::SetFont(const TFont*) {}
-void TInplaceEdit::SetColor(const TColor&) {}
-void TInplaceEdit::Move(const QRect& Loc) { setGeometry(Loc); show(); }
-void TInplaceEdit::Hide() { hide(); }
-void TInplaceEdit::SetFocus() { setFocus(); }
-void TInplaceEdit::UpdateContents() {}
+
+// --- Text -------------------------------------------------------------------------
+
+void TInplaceEdit::WriteQuietly(const QString& Value) {
+    ++FQuiet;
+    setText(Value);
+    --FQuiet;
+    FLastText = text();
+}
+
+void TInplaceEdit::SetText(const QString& Value) {
+    WriteQuietly(Value);
+    FLoadedText = Value;
+    FCanUndo = false;
+    FModified = false;
+    Change();
+}
+
+void TInplaceEdit::WriteText(const QString& Value) {
+    WriteQuietly(Value);
+    FCanUndo = false;
+}
+
+void TInplaceEdit::SetEditMask(const QString& Value) {
+    if (inputMask() == Value) return;
+    ++FQuiet;
+    setInputMask(Value);
+    --FQuiet;
+    FLastText = text();
+}
+
+void TInplaceEdit::SetMaxLength(int Value) { setMaxLength(Value > 0 ? Value : 32767); }
+
+void TInplaceEdit::TextChanged() {
+    if (FQuiet) return;
+    // A change made by the user (typing, pasting, cutting).
+    FUndoText = FLastText;
+    FLastText = text();
+    FCanUndo = true;
+    FModified = true;
+    // Qt is not exception-safe across its signal emission; report here.
+    TApplication::Guard(this, [this] { Change(); });
+}
+
+void TInplaceEdit::Undo() {
+    if (!FCanUndo) return;
+    const QString before = text();
+    WriteQuietly(FUndoText);
+    FUndoText = before;
+    FModified = true;
+    Change();
+}
+
+void TInplaceEdit::Reset() {
+    if (!FModified) return;
+    SetText(FLoadedText);
+}
+
+void TInplaceEdit::Change() { FGrid->UpdateText(); }
+
+// --- Look and place ----------------------------------------------------------------
+
+void TInplaceEdit::SetFont(const TFont* Value) {
+    if (!Value) return;
+    setFont(Value->ToQFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, Value->Color().ToQColor());
+    setPalette(pal);
+}
+
+void TInplaceEdit::SetColor(const TColor& Value) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Value.ToQColor());
+    setPalette(pal);
+}
+
+void TInplaceEdit::Move(const QRect& Loc) {
+    if (geometry() != Loc) setGeometry(Loc);
+    if (!isVisible()) show();
+    BoundsChanged();
+}
+
+void TInplaceEdit::Hide() {
+    if (!isVisible()) return;
+    if (hasFocus()) FGrid->setFocus(Qt::OtherFocusReason);
+    QLineEdit::hide();
+}
+
+void TInplaceEdit::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+void TInplaceEdit::SetEditRect(const QRect& R) {
+    // The edit keeps a 2-pixel inner margin left and right of its own.
+    setTextMargins(std::max(0, R.left() - 2), std::max(0, R.top() - 1),
+                   std::max(0, width() - (R.x() + R.width()) - 2),
+                   std::max(0, height() - (R.y() + R.height()) - 1));
+}
+
+// --- Hooks ----------------------------------------------------------------------------
+
+void TInplaceEdit::UpdateContents() {
+    const int col = FGrid->Col();
+    const int row = FGrid->Row();
+    WriteQuietly(QString());
+    SetEditMask(FGrid->GetEditMask(col, row));
+    SetMaxLength(FGrid->GetEditLimit());
+    SetText(FGrid->GetEditText(col, row));
+    RefreshReadOnly();
+}
+
 void TInplaceEdit::BoundsChanged() {}
-void TInplaceEdit::Change() {}
+
 void TInplaceEdit::PaintWindow(QPainter&) {}
-void TInplaceEdit::KeyDown(int&, TShiftState) {}
-void TInplaceEdit::KeyPress(QChar&) {}
+
+void TInplaceEdit::KeyDown(int& Key, TShiftState Shift) {
+    using enum TShiftStateMember;
+    const bool ctrl = Shift.Contains(ssCtrl);
+    const bool alwaysShown = FGrid->Options().Contains(TGridOption::goAlwaysShowEditor);
+    const int len = text().length();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int selLen = hasSelectedText() ? selectedText().length() : 0;
+    // With the editor always shown, arrows past the text's edge move on.
+    const bool atLeft = start == 0 && (selLen == 0 || selLen == len);
+    const bool atRight = (selLen == 0 && cursorPosition() == len) || selLen == len;
+
+    bool toGrid = false;
+    switch (Key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+        toGrid = true;
+        break;
+    case Qt::Key_Tab:
+        toGrid = !Shift.Contains(ssAlt);
+        break;
+    case Qt::Key_Insert:
+        toGrid = Shift.Empty();
+        break;
+    case Qt::Key_Delete:
+        toGrid = ctrl;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Home:
+        toGrid = alwaysShown && !Shift.Contains(ssShift) && (ctrl || atLeft);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_End:
+        toGrid = alwaysShown && !Shift.Contains(ssShift) && (ctrl || atRight);
+        break;
+    default:
+        break;
+    }
+    if (!toGrid) return;
+    FGrid->KeyDown(Key, Shift);
+    Key = 0;
+}
+
+void TInplaceEdit::KeyPress(QChar& Key) {
+    if (!FGrid->CanEditAcceptKey(Key) || !FGrid->CanEditModify()) Key = QChar();
+}
+
 void TInplaceEdit::KeyUp(int&, TShiftState) {}
-void TInplaceEdit::MouseDown(TMouseButton, TShiftState, int, int) {}
-void TInplaceEdit::MouseMove(TShiftState, int, int) {}
-void TInplaceEdit::MouseUp(TMouseButton, TShiftState, int, int) {}
-void TInplaceEdit::DblClick() {}
+
+void TInplaceEdit::MouseDown(TMouseButton, TShiftState, int, int) {
+    if (FMouseEvent) QLineEdit::mousePressEvent(FMouseEvent);
+}
+
+void TInplaceEdit::MouseMove(TShiftState, int, int) {
+    if (FMouseEvent) QLineEdit::mouseMoveEvent(FMouseEvent);
+}
+
+void TInplaceEdit::MouseUp(TMouseButton, TShiftState, int, int) {
+    if (FMouseEvent) QLineEdit::mouseReleaseEvent(FMouseEvent);
+}
+
+void TInplaceEdit::DblClick() { FGrid->DblClick(); }
+
 void TInplaceEdit::FocusLost(QWidget*) {}
-void TInplaceEdit::SetEditRect(const QRect&) {}
-bool TInplaceEdit::event(QEvent* Event) { return QLineEdit::event(Event); }
-void TInplaceEdit::keyPressEvent(QKeyEvent* Event) { QLineEdit::keyPressEvent(Event); }
-void TInplaceEdit::keyReleaseEvent(QKeyEvent* Event) { QLineEdit::keyReleaseEvent(Event); }
-void TInplaceEdit::mousePressEvent(QMouseEvent* Event) { QLineEdit::mousePressEvent(Event); }
-void TInplaceEdit::mouseMoveEvent(QMouseEvent* Event) { QLineEdit::mouseMoveEvent(Event); }
-void TInplaceEdit::mouseReleaseEvent(QMouseEvent* Event) { QLineEdit::mouseReleaseEvent(Event); }
-void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* Event) { QLineEdit::mouseDoubleClickEvent(Event); }
-void TInplaceEdit::paintEvent(QPaintEvent* Event) { QLineEdit::paintEvent(Event); }
-void TInplaceEdit::resizeEvent(QResizeEvent* Event) { QLineEdit::resizeEvent(Event); }
+
+void TInplaceEdit::RefreshReadOnly() {
+    const bool readOnly = !FGrid->CanEditModify();
+    if (isReadOnly() != readOnly) setReadOnly(readOnly);
+}
+
+// --- Qt plumbing ------------------------------------------------------------------------
+
+bool TInplaceEdit::event(QEvent* Event) {
+    bool result = false;
+    TApplication::Guard(this, [&] {
+        // Tab goes through KeyDown (to the grid) instead of Qt's focus chain.
+        if (Event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(Event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & Qt::ControlModifier)) {
+                keyPressEvent(key);
+                result = true;
+                return;
+            }
+        }
+        result = QLineEdit::event(Event);
+    });
+    return result;
+}
+
+void TInplaceEdit::keyPressEvent(QKeyEvent* Event) {
+    int key = Event->key();
+    TShiftState shift = ShiftStateFromQt(Event->modifiers());
+    if (key == Qt::Key_Enter) key = Qt::Key_Return;
+    if (key == Qt::Key_Backtab) {
+        key = Qt::Key_Tab;
+        shift.Include(TShiftStateMember::ssShift);
+    }
+    Event->accept();
+    KeyDown(key, shift);
+    if (key == 0) return;
+    if (Event->matches(QKeySequence::Undo)) {
+        if (FGrid->CanEditModify()) Undo();
+        return;
+    }
+    if (Event->matches(QKeySequence::Redo)) return;
+    const QString typed = Event->text();
+    if (!typed.isEmpty() && typed[0].isPrint()) {
+        QChar ch = typed[0];
+        KeyPress(ch);
+        if (ch.isNull()) return;
+    }
+    RefreshReadOnly();
+    QLineEdit::keyPressEvent(Event);
+}
+
+void TInplaceEdit::keyReleaseEvent(QKeyEvent* Event) {
+    int key = Event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : Event->key();
+    KeyUp(key, ShiftStateFromQt(Event->modifiers()));
+    if (key != 0) QLineEdit::keyReleaseEvent(Event);
+}
+
+void TInplaceEdit::mousePressEvent(QMouseEvent* Event) {
+    TEventScope scope(FMouseEvent, Event);
+    const QPoint p = Event->position().toPoint();
+    MouseDown(MouseButtonFromQt(Event->button()),
+              ShiftStateFromQt(Event->modifiers(), Event->buttons()), p.x(), p.y());
+}
+
+void TInplaceEdit::mouseMoveEvent(QMouseEvent* Event) {
+    TEventScope scope(FMouseEvent, Event);
+    const QPoint p = Event->position().toPoint();
+    MouseMove(ShiftStateFromQt(Event->modifiers(), Event->buttons()), p.x(), p.y());
+}
+
+void TInplaceEdit::mouseReleaseEvent(QMouseEvent* Event) {
+    TEventScope scope(FMouseEvent, Event);
+    const QPoint p = Event->position().toPoint();
+    MouseUp(MouseButtonFromQt(Event->button()),
+            ShiftStateFromQt(Event->modifiers(), Event->buttons()), p.x(), p.y());
+}
+
+void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* Event) {
+    QLineEdit::mouseDoubleClickEvent(Event);
+    DblClick();
+}
+
+void TInplaceEdit::paintEvent(QPaintEvent* Event) {
+    QLineEdit::paintEvent(Event);
+    QPainter painter(this);
+    PaintWindow(painter);
+}
+
+void TInplaceEdit::resizeEvent(QResizeEvent* Event) {
+    QLineEdit::resizeEvent(Event);
+    BoundsChanged();
+}
+
 void TInplaceEdit::moveEvent(QMoveEvent* Event) { QLineEdit::moveEvent(Event); }
-void TInplaceEdit::focusInEvent(QFocusEvent* Event) { QLineEdit::focusInEvent(Event); }
-void TInplaceEdit::focusOutEvent(QFocusEvent* Event) { QLineEdit::focusOutEvent(Event); }
-void TInplaceEdit::contextMenuEvent(QContextMenuEvent* Event) { QLineEdit::contextMenuEvent(Event); }
-void TInplaceEdit::TextChanged() {}
-void TInplaceEdit::RefreshReadOnly() {}
-bool TInplaceEdit::KeyModifiesText(const QKeyEvent*) const { return false; }
+
+void TInplaceEdit::focusInEvent(QFocusEvent* Event) {
+    QLineEdit::focusInEvent(Event);
+    FGrid->EnteredGrid();
+}
+
+void TInplaceEdit::focusOutEvent(QFocusEvent* Event) {
+    QLineEdit::focusOutEvent(Event);
+    QWidget* next = QApplication::focusWidget();
+    FocusLost(next);
+    FGrid->LeftGrid(next, Event->reason());
+}
+
+void TInplaceEdit::contextMenuEvent(QContextMenuEvent* Event) {
+    RefreshReadOnly();
+    QMenu* menu = createStandardContextMenu();
+    // The edit keeps one undo step of its own; the menu uses it.
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-undo")) {
+            QObject::disconnect(action, nullptr, nullptr, nullptr);
+            action->setEnabled(FCanUndo && !isReadOnly());
+            QObject::connect(action, &QAction::triggered, this,
+                             [this] { TApplication::Guard(this, [this] { Undo(); }); });
+        } else if (action->objectName() == QLatin1String("edit-redo")) {
+            action->setVisible(false);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(Event->globalPos());
+}

@@ -98,8 +98,9 @@ protected:
 
 private:
     void TextChanged();
+    // The edit refuses changes while the grid's CanEditModify says no.
     void RefreshReadOnly();
-    bool KeyModifiesText(const QKeyEvent* Event) const;
+    void WriteQuietly(const QString& Value);
 
     TCustomDrawGrid* FGrid;
     QString FLoadedText; // text last set from outside

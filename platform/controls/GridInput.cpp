@@ -1,0 +1,531 @@
+// Keyboard, mouse and focus handling of the grid, and its Qt event plumbing.
+// Every event handler runs under the application's error guard: an
+// exception from a hook is reported and never leaves Qt's event processing.
+#include "platform/controls/Grids.h"
+
+#include "platform/controls/Application.h"
+#include "platform/controls/InplaceEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+// --- Qt plumbing ----------------------------------------------------------------
+
+bool TCustomDrawGrid::event(QEvent* Event) {
+    bool result = false;
+    TApplication::Guard(this, [&] {
+        // Tab belongs to the grid: KeyDown decides between moving the
+        // current cell (goTabs) and moving the focus on.
+        if (Event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(Event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+                keyPressEvent(key);
+                result = true;
+                return;
+            }
+        }
+        result = QAbstractScrollArea::event(Event);
+    });
+    return result;
+}
+
+bool TCustomDrawGrid::viewportEvent(QEvent* Event) {
+    bool result = false;
+    TApplication::Guard(this, [&] {
+        if (Event->type() == QEvent::Leave) MouseLeave();
+        result = QAbstractScrollArea::viewportEvent(Event);
+    });
+    return result;
+}
+
+void TCustomDrawGrid::resizeEvent(QResizeEvent* Event) {
+    QAbstractScrollArea::resizeEvent(Event);
+    FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, MaxTopLeft(true));
+    FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, MaxTopLeft(false));
+    UpdateScrollRange();
+    PlaceEditorIfShown();
+    Resize();
+}
+
+void TCustomDrawGrid::showEvent(QShowEvent* Event) {
+    QAbstractScrollArea::showEvent(Event);
+    if (Event->spontaneous()) return;
+    if (!FHandleAllocated) {
+        FHandleAllocated = true;
+        CreateWnd();
+    }
+    UpdateScrollRange();
+    ShowingChanged();
+}
+
+void TCustomDrawGrid::hideEvent(QHideEvent* Event) {
+    QAbstractScrollArea::hideEvent(Event);
+    if (Event->spontaneous()) return;
+    ShowingChanged();
+}
+
+QSize TCustomDrawGrid::viewportSizeHint() const {
+    return QSize(std::min(GridWidth(), 800), std::min(GridHeight(), 600));
+}
+
+// --- Focus -------------------------------------------------------------------------
+
+void TCustomDrawGrid::focusInEvent(QFocusEvent* Event) {
+    QAbstractScrollArea::focusInEvent(Event);
+    EnteredGrid();
+    if (FInplaceEdit && FInplaceCol != -1 && FInplaceEdit->isVisible())
+        FInplaceEdit->setFocus(Qt::OtherFocusReason);
+    else if (FOptions.Contains(TGridOption::goAlwaysShowEditor))
+        ShowEditor();
+    viewport()->update();
+}
+
+void TCustomDrawGrid::focusOutEvent(QFocusEvent* Event) {
+    QAbstractScrollArea::focusOutEvent(Event);
+    LeftGrid(QApplication::focusWidget(), Event->reason());
+    viewport()->update();
+}
+
+void TCustomDrawGrid::EnteredGrid() {
+    if (FFocusInside) return;
+    FFocusInside = true;
+    DoEnter();
+}
+
+void TCustomDrawGrid::LeftGrid(QWidget* NewFocus, Qt::FocusReason Reason) {
+    // Losing the active window or opening a menu is not leaving the control.
+    if (Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason) return;
+    if (!FFocusInside || (NewFocus && (NewFocus == this || isAncestorOf(NewFocus)))) return;
+    // The flag stays set while DoExit runs, so a handler that gives the focus
+    // back does not count as entering again.
+    try {
+        DoExit();
+    } catch (...) {
+        FFocusInside = IsActiveControl();
+        throw;
+    }
+    FFocusInside = IsActiveControl();
+}
+
+void TCustomDrawGrid::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TCustomDrawGrid::DoExit() {
+    if (OnExit) OnExit(this);
+    if (!FOptions.Contains(TGridOption::goAlwaysShowEditor)) HideEditor();
+}
+
+void TCustomDrawGrid::FocusNextControl(bool Forward) {
+    // Walk the focus chain from the grid, skipping its own children (the
+    // editor), to the next control that takes the focus by Tab.
+    QWidget* w = this;
+    for (;;) {
+        w = Forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == this) return;
+        if (isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+// --- Keys --------------------------------------------------------------------------
+
+void TCustomDrawGrid::keyPressEvent(QKeyEvent* Event) {
+    if (DispatchKey(Event))
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+void TCustomDrawGrid::keyReleaseEvent(QKeyEvent* Event) {
+    int key = Event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : Event->key();
+    KeyUp(key, ShiftStateFromQt(Event->modifiers()));
+    Event->ignore();
+}
+
+bool TCustomDrawGrid::DispatchKey(QKeyEvent* Event) {
+    int key = Event->key();
+    TShiftState shift = ShiftStateFromQt(Event->modifiers());
+    if (key == Qt::Key_Enter) key = Qt::Key_Return;
+    if (key == Qt::Key_Backtab) {
+        key = Qt::Key_Tab;
+        shift.Include(TShiftStateMember::ssShift);
+    }
+    const int original = key;
+    KeyDown(key, shift);
+    if (key == 0) return true;
+    bool used = IsGridKey(original);
+    const QString text = Event->text();
+    if (!text.isEmpty() && text[0].isPrint() && key != Qt::Key_Tab) {
+        QChar ch = text[0];
+        KeyPress(ch);
+        used = true;
+    }
+    return used;
+}
+
+bool TCustomDrawGrid::IsGridKey(int Key) const {
+    switch (Key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_F2:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Escape:
+        return FOptions.Contains(TGridOption::goEditing) && FEditorMode;
+    default:
+        return false;
+    }
+}
+
+void TCustomDrawGrid::KeyDown(int& Key, TShiftState Shift) {
+    using enum TGridOption;
+    using enum TShiftStateMember;
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    if (Key == 0) return;
+
+    const bool ctrl = Shift.Contains(ssCtrl);
+    const bool rowSelect = FOptions.Contains(goRowSelect);
+    bool moveAnchor = !(Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect));
+    TGridCoord target = FCurrent;
+    int newTop = -1;
+
+    switch (Key) {
+    case Qt::Key_Up: --target.Y; break;
+    case Qt::Key_Down: ++target.Y; break;
+    case Qt::Key_Left:
+        if (rowSelect)
+            SetLeftCol(FTopLeft.X - 1);
+        else
+            --target.X;
+        break;
+    case Qt::Key_Right:
+        if (rowSelect)
+            SetLeftCol(FTopLeft.X + 1);
+        else
+            ++target.X;
+        break;
+    case Qt::Key_PageUp: {
+        const int page = std::max(1, VisibleRowCount());
+        target.Y -= page;
+        newTop = FTopLeft.Y - page;
+        break;
+    }
+    case Qt::Key_PageDown: {
+        const int page = std::max(1, VisibleRowCount());
+        target.Y += page;
+        newTop = FTopLeft.Y + page;
+        break;
+    }
+    case Qt::Key_Home:
+        if (ctrl || rowSelect) target.Y = FFixedRows;
+        if (!rowSelect) target.X = FFixedCols;
+        break;
+    case Qt::Key_End:
+        if (ctrl || rowSelect) target.Y = FRowCount - 1;
+        if (!rowSelect) target.X = FColCount - 1;
+        break;
+    case Qt::Key_Tab:
+        if (Shift.Contains(ssAlt)) return;
+        if (!FOptions.Contains(goTabs)) {
+            FocusNextControl(!Shift.Contains(ssShift));
+            return;
+        }
+        moveAnchor = true;
+        if (!Shift.Contains(ssShift)) {
+            if (target.X < FColCount - 1 && !rowSelect) {
+                ++target.X;
+            } else if (target.Y < FRowCount - 1) {
+                target.X = FFixedCols;
+                ++target.Y;
+            }
+        } else {
+            if (target.X > FFixedCols && !rowSelect) {
+                --target.X;
+            } else if (target.Y > FFixedRows) {
+                target.X = FColCount - 1;
+                --target.Y;
+            }
+        }
+        break;
+    case Qt::Key_Return:
+        if (FOptions.Contains(goEditing) && !FOptions.Contains(goAlwaysShowEditor)) {
+            if (FEditorMode)
+                HideEditor();
+            else
+                ShowEditor();
+        }
+        return;
+    case Qt::Key_Escape:
+        if (FInplaceEdit && FInplaceCol != -1) {
+            FInplaceEdit->Reset();
+            if (!FOptions.Contains(goAlwaysShowEditor)) HideEditor();
+        }
+        return;
+    case Qt::Key_F2:
+        ShowEditor();
+        if (FInplaceEdit && FInplaceCol != -1) FInplaceEdit->deselect();
+        return;
+    default:
+        return;
+    }
+
+    target.X = std::clamp(target.X, FFixedCols, FColCount - 1);
+    target.Y = std::clamp(target.Y, FFixedRows, FRowCount - 1);
+    if (target == FCurrent && moveAnchor == true && FAnchor == FCurrent) {
+        if (newTop >= 0) SetTopRow(newTop);
+        return;
+    }
+    if (MoveCurrent(target.X, target.Y, moveAnchor, newTop < 0)) {
+        if (newTop >= 0) {
+            SetTopRow(newTop);
+            ClampInView();
+        }
+        Click();
+    }
+}
+
+void TCustomDrawGrid::KeyUp(int& Key, TShiftState Shift) {
+    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TCustomDrawGrid::KeyPress(QChar& Key) {
+    if (OnKeyPress) OnKeyPress(this, Key);
+    if (Key.isNull()) return;
+    if (FOptions.Contains(TGridOption::goEditing) && Key.isPrint()) {
+        const QChar ch = Key;
+        Key = QChar();
+        ShowEditorChar(ch);
+    }
+}
+
+// --- Mouse -------------------------------------------------------------------------
+
+void TCustomDrawGrid::mousePressEvent(QMouseEvent* Event) {
+    if (!IsActiveControl()) setFocus(Qt::MouseFocusReason);
+    const QPoint p = Event->position().toPoint();
+    MouseDown(MouseButtonFromQt(Event->button()),
+              ShiftStateFromQt(Event->modifiers(), Event->buttons()), p.x(), p.y());
+}
+
+void TCustomDrawGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
+    if (!IsActiveControl()) setFocus(Qt::MouseFocusReason);
+    const QPoint p = Event->position().toPoint();
+    if (Event->button() == Qt::LeftButton) DblClick();
+    MouseDown(MouseButtonFromQt(Event->button()),
+              ShiftStateFromQt(Event->modifiers(), Event->buttons())
+                  .With(TShiftStateMember::ssDouble),
+              p.x(), p.y());
+}
+
+void TCustomDrawGrid::mouseMoveEvent(QMouseEvent* Event) {
+    const QPoint p = Event->position().toPoint();
+    MouseMove(ShiftStateFromQt(Event->modifiers(), Event->buttons()), p.x(), p.y());
+}
+
+void TCustomDrawGrid::mouseReleaseEvent(QMouseEvent* Event) {
+    const QPoint p = Event->position().toPoint();
+    MouseUp(MouseButtonFromQt(Event->button()),
+            ShiftStateFromQt(Event->modifiers(), Event->buttons()), p.x(), p.y());
+}
+
+void TCustomDrawGrid::wheelEvent(QWheelEvent* Event) {
+    const int steps = Event->angleDelta().y() / 120;
+    if (steps == 0) {
+        Event->ignore();
+        return;
+    }
+    SetTopRow(FTopLeft.Y - steps * QApplication::wheelScrollLines());
+    Event->accept();
+}
+
+void TCustomDrawGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    using enum TGridOption;
+    using enum TShiftStateMember;
+    if (Button == TMouseButton::mbLeft) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        if (Shift.Contains(ssDouble)) {
+            if (FOptions.Contains(goEditing) && cell == FCurrent) ShowEditor();
+        } else {
+            TGridDrawInfo info;
+            TGridState state = TGridState::gsNormal;
+            int index = -1, pos = 0, ofs = 0;
+            CalcSizingState(X, Y, state, index, pos, ofs, info);
+            if (state == TGridState::gsColSizing || state == TGridState::gsRowSizing) {
+                FGridState = state;
+                FSizingIndex = index;
+                FSizingPos = pos;
+                FSizingOfs = ofs;
+                viewport()->update();
+            } else if (cell.X >= 0) {
+                if (FOptions.Contains(goRowMoving) && cell.X < FFixedCols && cell.Y >= FFixedRows) {
+                    FGridState = TGridState::gsRowMoving;
+                    FMoveIndex = FMovePos = cell.Y;
+                } else if (FOptions.Contains(goColMoving) && cell.Y < FFixedRows &&
+                           cell.X >= FFixedCols) {
+                    FGridState = TGridState::gsColMoving;
+                    FMoveIndex = FMovePos = cell.X;
+                } else if (!IsFixed(cell.X, cell.Y)) {
+                    const bool wasCurrent = cell == FCurrent;
+                    const bool extend = Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect);
+                    FGridState = TGridState::gsSelecting;
+                    if (wasCurrent && !extend) {
+                        if (FOptions.Contains(goEditing)) ShowEditor();
+                    } else if (MoveCurrent(cell.X, cell.Y, !extend, true)) {
+                        Click();
+                    }
+                }
+            }
+        }
+    }
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TCustomDrawGrid::MouseMove(TShiftState Shift, int X, int Y) {
+    switch (FGridState) {
+    case TGridState::gsSelecting:
+        if (Shift.Contains(TShiftStateMember::ssLeft)) {
+            const TGridCoord cell = MouseCoord(X, Y);
+            if (cell.X >= 0 && !IsFixed(cell.X, cell.Y) && !(cell == FCurrent)) {
+                const bool range = FOptions.Contains(TGridOption::goRangeSelect);
+                MoveCurrent(cell.X, cell.Y, !range, true);
+            }
+        }
+        break;
+    case TGridState::gsColSizing:
+    case TGridState::gsRowSizing:
+        FSizingPos = (FGridState == TGridState::gsColSizing ? X : Y) + FSizingOfs;
+        viewport()->update();
+        break;
+    case TGridState::gsRowMoving:
+    case TGridState::gsColMoving: {
+        const TGridCoord cell = MouseCoord(X, Y);
+        const int index = FGridState == TGridState::gsRowMoving ? cell.Y : cell.X;
+        const int fixed = FGridState == TGridState::gsRowMoving ? FFixedRows : FFixedCols;
+        if (index >= fixed && index != FMovePos) {
+            FMovePos = index;
+            viewport()->update();
+        }
+        break;
+    }
+    case TGridState::gsNormal: {
+        TGridDrawInfo info;
+        TGridState state = TGridState::gsNormal;
+        int index = -1, pos = 0, ofs = 0;
+        CalcSizingState(X, Y, state, index, pos, ofs, info);
+        if (state == TGridState::gsColSizing)
+            viewport()->setCursor(Qt::SplitHCursor);
+        else if (state == TGridState::gsRowSizing)
+            viewport()->setCursor(Qt::SplitVCursor);
+        else
+            viewport()->unsetCursor();
+        break;
+    }
+    }
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TCustomDrawGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    EndDrag(Button == TMouseButton::mbLeft);
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TCustomDrawGrid::MouseLeave() {}
+
+void TCustomDrawGrid::EndDrag(bool Apply) {
+    const TGridState state = FGridState;
+    FGridState = TGridState::gsNormal;
+    viewport()->update();
+    if (!Apply) return;
+    switch (state) {
+    case TGridState::gsColSizing:
+    case TGridState::gsRowSizing: {
+        const bool horz = state == TGridState::gsColSizing;
+        const int count = horz ? FColCount : FRowCount;
+        if (FSizingIndex < 0 || FSizingIndex >= count) return;
+        const int start = CellStart(horz, FSizingIndex);
+        if (start < 0) return;
+        const int size = FSizingPos - start;
+        // A border dragged onto its own cell's start is not taken.
+        if (size <= 1) return;
+        if (horz)
+            SetColWidths(FSizingIndex, size);
+        else
+            SetRowHeights(FSizingIndex, size);
+        break;
+    }
+    case TGridState::gsRowMoving:
+        if (FMovePos >= FFixedRows && FMovePos != FMoveIndex) MoveRow(FMoveIndex, FMovePos);
+        break;
+    case TGridState::gsColMoving:
+        if (FMovePos >= FFixedCols && FMovePos != FMoveIndex) MoveColumn(FMoveIndex, FMovePos);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Sizing hit test -----------------------------------------------------------------
+
+bool TCustomDrawGrid::CalcAxisSizingState(const TGridAxisDrawInfo& AxisInfo, int Pos,
+                                          TGridState NewState, TGridState& State, int& Index,
+                                          int& SizingPos, int& SizingOfs) {
+    const int line = AxisInfo.EffectiveLineWidth;
+    const int range = std::max(line, 7);
+    const int back = line < 7 ? (7 - line) / 2 : 0;
+    int edge = AxisInfo.FixedBoundary;
+    for (int i = AxisInfo.FirstGridCell; i < AxisInfo.GridCellCount; ++i) {
+        edge += AxisInfo.GetExtent(i);
+        if (edge > AxisInfo.GridBoundary) break;
+        if (Pos >= edge - back && Pos <= edge - back + range) {
+            State = NewState;
+            SizingPos = edge;
+            SizingOfs = edge - Pos;
+            Index = i;
+            return true;
+        }
+        edge += line;
+    }
+    if (AxisInfo.GridBoundary == AxisInfo.GridExtent && Pos >= AxisInfo.GridExtent - back &&
+        Pos <= AxisInfo.GridExtent) {
+        State = NewState;
+        SizingPos = AxisInfo.GridExtent;
+        SizingOfs = AxisInfo.GridExtent - Pos;
+        Index = AxisInfo.LastFullVisibleCell + 1;
+        return true;
+    }
+    return false;
+}
+
+void TCustomDrawGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index,
+                                      int& SizingPos, int& SizingOfs, TGridDrawInfo& FixedInfo) {
+    using enum TGridOption;
+    State = TGridState::gsNormal;
+    Index = -1;
+    if (!FOptions.Contains(goColSizing) && !FOptions.Contains(goRowSizing)) return;
+    CalcDrawInfo(FixedInfo);
+    // Column borders are grabbed in the fixed rows, row borders in the
+    // fixed columns.
+    if (FOptions.Contains(goColSizing) && Y >= 0 && Y < FixedInfo.Vert.FixedBoundary &&
+        CalcAxisSizingState(FixedInfo.Horz, X, TGridState::gsColSizing, State, Index, SizingPos,
+                            SizingOfs))
+        return;
+    if (FOptions.Contains(goRowSizing) && X >= 0 && X < FixedInfo.Horz.FixedBoundary)
+        CalcAxisSizingState(FixedInfo.Vert, Y, TGridState::gsRowSizing, State, Index, SizingPos,
+                            SizingOfs);
+}
