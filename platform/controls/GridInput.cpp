@@ -77,10 +77,11 @@ QSize TCustomDrawGrid::viewportSizeHint() const {
 
 void TCustomDrawGrid::focusInEvent(QFocusEvent* Event) {
     QAbstractScrollArea::focusInEvent(Event);
+    const bool entering = !FFocusInside;
     EnteredGrid();
     if (FInplaceEdit && FInplaceCol != -1 && FInplaceEdit->isVisible())
         FInplaceEdit->setFocus(Qt::OtherFocusReason);
-    else if (FOptions.Contains(TGridOption::goAlwaysShowEditor))
+    else if (entering && FOptions.Contains(TGridOption::goAlwaysShowEditor))
         ShowEditor();
     viewport()->update();
 }

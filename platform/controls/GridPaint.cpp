@@ -6,8 +6,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace {
 // Clears the grid's canvas pointer on every exit path, DrawCell may raise.
@@ -142,11 +140,14 @@ void TCustomDrawGrid::PaintCell(QPainter& Painter, int ACol, int ARow, const QRe
         Painter.restore();
     } else if (state.Contains(gdFocused) && !FOptions.Contains(goRowSelect) &&
                !(FOptions.Contains(goEditing) && FOptions.Contains(goAlwaysShowEditor))) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(viewport());
-        focus.rect = Rect;
-        focus.backgroundColor = fill;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &Painter, viewport());
+        // A dotted frame inside the current cell.
+        Painter.save();
+        QPen pen(text, 1, Qt::DotLine);
+        pen.setCosmetic(true);
+        Painter.setPen(pen);
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRect(Rect.adjusted(0, 0, -1, -1));
+        Painter.restore();
     }
 }
 

@@ -783,6 +783,7 @@ void TCustomDrawGrid::ShowEditorChar(QChar Ch) {
     if (!FInplaceEdit || FInplaceCol == -1 || !FInplaceEdit->isVisible()) return;
     FInplaceEdit->setFocus(Qt::OtherFocusReason);
     FInplaceEdit->SelectAll();
-    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(Ch));
+    const int key = Ch.unicode() < 0x80 ? Ch.toUpper().unicode() : int(Qt::Key_unknown);
+    QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString(Ch));
     QCoreApplication::sendEvent(FInplaceEdit, &typed);
 }
