@@ -2,8 +2,8 @@
 // TLxItemTree: a headless owner of an item tree. It offers the settings an
 // editor offers (PathDelimiter ".", no PropertyOptions, names compared
 // without case, read-only items shown), keeps the list of all items in
-// pre-order and the list of visible rows, and otherwise does nothing with
-// the reports it gets. Tests, tools and benchmarks use it in place of the
+// pre-order and the list of visible rows, passes changes of its fonts to the
+// items, and otherwise does nothing with the reports it gets. Tests, tools and benchmarks use it in place of the
 // grid component. Its reactions are virtual so a test can observe them.
 
 #include "itemlisteditor/model/LxItemOwner.h"

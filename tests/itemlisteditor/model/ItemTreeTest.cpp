@@ -437,8 +437,13 @@ TEST_F(FontTest, AnItemWithItsOwnFontIsPassedOver) {
 }
 
 TEST_F(FontTest, TopLevelItemsReturnToTheEditorsFontsAndCategoryFont) {
-    Tree.Font()->SetSize(12);
     Tree.CategoryFont()->SetStyle({TFontStyle::fsItalic});
+    Tree.Font()->SetSize(12);
+    // The editor's font reaches items that follow it, categories by their own.
+    EXPECT_EQ(A->Font()->Size(), 12);
+    EXPECT_EQ(B->Font()->Size(), 12);
+    EXPECT_FALSE(D->Font()->Style().Contains(TFontStyle::fsItalic));
+    EXPECT_EQ(D->Font()->Size(), 12);
     A->Font()->SetSize(16);
     A->SetParentFont(true);
     EXPECT_EQ(A->Font()->Size(), 12);
@@ -449,6 +454,8 @@ TEST_F(FontTest, TopLevelItemsReturnToTheEditorsFontsAndCategoryFont) {
 }
 
 TEST_F(FontTest, ValueFontsFollowTheParentUntilSetDirectly) {
+    Tree.ValueFont()->SetSize(10);
+    EXPECT_EQ(D->ValueFont()->Size(), 10);
     A->ValueFont()->SetColor(TColor(Qt::red));
     EXPECT_EQ(B->ValueFont()->Color(), TColor(Qt::red));
     EXPECT_EQ(Cat->ValueFont()->Color(), TColor(Qt::red));
