@@ -17,7 +17,7 @@
 
 bool TCustomDrawGrid::event(QEvent* Event) {
     bool result = false;
-    TApplication::Guard(this, [&] {
+    const bool ok = TApplication::Guard(this, [&] {
         // Tab belongs to the grid: KeyDown decides between moving the
         // current cell (goTabs) and moving the focus on.
         if (Event->type() == QEvent::KeyPress) {
@@ -31,15 +31,27 @@ bool TCustomDrawGrid::event(QEvent* Event) {
         }
         result = QAbstractScrollArea::event(Event);
     });
+    // A failed handler counts as handled: the event must not travel on to
+    // the parent and run the failing step a second time.
+    if (!ok) {
+        Event->accept();
+        return true;
+    }
     return result;
 }
 
 bool TCustomDrawGrid::viewportEvent(QEvent* Event) {
     bool result = false;
-    TApplication::Guard(this, [&] {
+    const bool ok = TApplication::Guard(this, [&] {
         if (Event->type() == QEvent::Leave) MouseLeave();
         result = QAbstractScrollArea::viewportEvent(Event);
     });
+    // A failed handler counts as handled: the event must not travel on to
+    // the parent and run the failing step a second time.
+    if (!ok) {
+        Event->accept();
+        return true;
+    }
     return result;
 }
 

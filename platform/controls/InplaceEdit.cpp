@@ -222,7 +222,7 @@ void TInplaceEdit::RefreshReadOnly() {
 
 bool TInplaceEdit::event(QEvent* Event) {
     bool result = false;
-    TApplication::Guard(this, [&] {
+    const bool ok = TApplication::Guard(this, [&] {
         // Tab goes through KeyDown (to the grid) instead of Qt's focus chain.
         if (Event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(Event);
@@ -235,6 +235,12 @@ bool TInplaceEdit::event(QEvent* Event) {
         }
         result = QLineEdit::event(Event);
     });
+    // A failed handler counts as handled: the event must not travel on to
+    // the parent and run the failing step a second time.
+    if (!ok) {
+        Event->accept();
+        return true;
+    }
     return result;
 }
 

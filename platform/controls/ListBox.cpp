@@ -182,13 +182,21 @@ void TPopupListBox::DrawItem(QPainter& Painter, int Index, const QRect& Rect, bo
 
 bool TPopupListBox::event(QEvent* Event) {
     bool result = false;
-    TApplication::Guard(this, [&] { result = QAbstractScrollArea::event(Event); });
+    const bool ok = TApplication::Guard(this, [&] { result = QAbstractScrollArea::event(Event); });
+    if (!ok) {
+        Event->accept();
+        return true;
+    }
     return result;
 }
 
 bool TPopupListBox::viewportEvent(QEvent* Event) {
     bool result = false;
-    TApplication::Guard(this, [&] { result = QAbstractScrollArea::viewportEvent(Event); });
+    const bool ok = TApplication::Guard(this, [&] { result = QAbstractScrollArea::viewportEvent(Event); });
+    if (!ok) {
+        Event->accept();
+        return true;
+    }
     return result;
 }
 
