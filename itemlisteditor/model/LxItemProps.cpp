@@ -11,20 +11,21 @@ namespace {
 // line breaks and other control characters).
 QString TrimRight(const QString& S) {
     qsizetype n = S.size();
-    while (n > 0 && S.at(n - 1).unicode() <= 0x20) --n;
+    while (n > 0 && S.at(n - 1).unicode() <= 0x20)
+        --n;
     return S.left(n);
 }
 
 QString Trim(const QString& S) {
     qsizetype b = 0;
     const qsizetype e = TrimRight(S).size();
-    while (b < e && S.at(b).unicode() <= 0x20) ++b;
+    while (b < e && S.at(b).unicode() <= 0x20)
+        ++b;
     return S.mid(b, e - b);
 }
 
 // Runs a step on leaving a scope, also when an exception passes.
-template <typename F>
-class TFinally {
+template <typename F> class TFinally {
 public:
     explicit TFinally(F f) : FF(std::move(f)) {}
     TFinally(const TFinally&) = delete;
@@ -85,8 +86,10 @@ void TLxItemPropValueStrings::Fit() {
     const bool saved = FSuppressChanges;
     FSuppressChanges = true;
     TFinally restore([&] { FSuppressChanges = saved; });
-    while (Count() < wanted) TStringList::Add(QString());
-    while (Count() > wanted && Count() > 0) TStringList::Delete(Count() - 1);
+    while (Count() < wanted)
+        TStringList::Add(QString());
+    while (Count() > wanted && Count() > 0)
+        TStringList::Delete(Count() - 1);
 }
 
 QString TLxItemPropValueStrings::Get(int Index) const {
@@ -117,7 +120,8 @@ QString TLxItemPropValueStrings::Text() const {
 QStringList TLxItemPropValueStrings::Lines() const {
     QStringList result;
     result.reserve(Count());
-    for (int i = 0; i < Count(); ++i) result.append(TStringList::Get(i));
+    for (int i = 0; i < Count(); ++i)
+        result.append(TStringList::Get(i));
     return result;
 }
 
@@ -131,7 +135,8 @@ void TLxItemPropValueStrings::Assign(const TPersistent* Source) {
     BeginUpdate();
     TFinally end([&] { EndUpdate(); });
     Clear();
-    for (int i = 0; i < src->Count(); ++i) TStringList::Add(src->TStringList::Get(i));
+    for (int i = 0; i < src->Count(); ++i)
+        TStringList::Add(src->TStringList::Get(i));
 }
 
 void TLxItemPropValueStrings::Changing() {
@@ -237,13 +242,15 @@ TLxItemProp* TLxItemProp::ParentItem() const {
 
 int TLxItemProp::Level() const {
     int level = 0;
-    for (TLxItemProp* p = ParentItem(); p; p = p->ParentItem()) ++level;
+    for (TLxItemProp* p = ParentItem(); p; p = p->ParentItem())
+        ++level;
     return level;
 }
 
 QString TLxItemProp::GetFullName() const {
     std::vector<const TLxItemProp*> chain;
-    for (const TLxItemProp* p = this; p; p = p->ParentItem()) chain.push_back(p);
+    for (const TLxItemProp* p = this; p; p = p->ParentItem())
+        chain.push_back(p);
     if (chain.size() == 1) return FName;
     const QString delimiter = PathDelimiterOf(Editor());
     QString result;
@@ -480,7 +487,8 @@ void TLxItemProp::ExpandAll() {
             ShowStateChanged();
         });
         FExpanded = true;
-        for (int i = 0; i < FItems->Count(); ++i) FItems->Items(i)->ExpandAll();
+        for (int i = 0; i < FItems->Count(); ++i)
+            FItems->Items(i)->ExpandAll();
     }
 }
 
@@ -492,7 +500,8 @@ void TLxItemProp::CollapseAll() {
             ShowStateChanged();
         });
         FExpanded = false;
-        for (int i = 0; i < FItems->Count(); ++i) FItems->Items(i)->CollapseAll();
+        for (int i = 0; i < FItems->Count(); ++i)
+            FItems->Items(i)->CollapseAll();
     }
 }
 
@@ -575,10 +584,12 @@ void TLxItemProp::SetParentValueFont(bool Value) {
 void TLxItemProp::ItemFontChanged(TFont* F) {
     if (F == FFont.get()) {
         FParentFont = false;
-        for (int i = 0; i < FItems->Count(); ++i) FItems->Items(i)->InheritFont(this);
+        for (int i = 0; i < FItems->Count(); ++i)
+            FItems->Items(i)->InheritFont(this);
     } else if (F == FValueFont.get()) {
         FParentValueFont = false;
-        for (int i = 0; i < FItems->Count(); ++i) FItems->Items(i)->InheritValueFont();
+        for (int i = 0; i < FItems->Count(); ++i)
+            FItems->Items(i)->InheritValueFont();
     }
     TLxItemOwner* editor = Editor();
     if (editor && IsRowVisible()) editor->InvalidateItem(this);
@@ -592,7 +603,8 @@ void TLxItemProp::InheritFont(TLxItemProp* Source) {
             FFont->Assign(Source->Font());
         else
             // The source's font passes over this item to its own kind below.
-            for (int i = 0; i < FItems->Count(); ++i) FItems->Items(i)->InheritFont(Source);
+            for (int i = 0; i < FItems->Count(); ++i)
+                FItems->Items(i)->InheritFont(Source);
     } else if (TLxItemOwner* editor = Editor()) {
         FFont->Assign(FCategory ? editor->CategoryFont() : editor->Font());
     }
@@ -708,10 +720,8 @@ void TLxItemProp::Reposition(const QString& NewName) {
 // ============================================================== TLxItemProps
 
 TLxItemProps::TLxItemProps(TPersistent* Owner, TCollectionItemClass ItemClass)
-    : TOwnedCollection(Owner, ItemClass),
-      FOwnerEditor(dynamic_cast<TLxItemOwner*>(Owner)),
-      FOwnerItem(dynamic_cast<TLxItemProp*>(Owner)),
-      FCategories(std::make_unique<TStringList>()),
+    : TOwnedCollection(Owner, ItemClass), FOwnerEditor(dynamic_cast<TLxItemOwner*>(Owner)),
+      FOwnerItem(dynamic_cast<TLxItemProp*>(Owner)), FCategories(std::make_unique<TStringList>()),
       FDefaultCategoryName(QString::fromUtf8(LxConsts::SMiscellaneous)) {}
 
 TLxItemProps::~TLxItemProps() {
@@ -752,7 +762,8 @@ TLxItemProp* TLxItemProps::AddByPath(const QString& Path, const QString& Value, 
     // the way out, innermost first, also when a step raises.
     std::vector<TLxItemProps*> visited;
     TFinally report([&] {
-        for (auto it = visited.rbegin(); it != visited.rend(); ++it) (*it)->Changed();
+        for (auto it = visited.rbegin(); it != visited.rend(); ++it)
+            (*it)->Changed();
     });
     TLxItemProps* level = this;
     QString rest = Path;
@@ -878,7 +889,8 @@ void TLxItemProps::SetSorted(bool Value) {
         EndUpdate();
         if (TLxItemOwner* editor = Editor()) editor->InvalidateAll();
     });
-    for (int i = 0; i < Count(); ++i) Items(i)->Items()->SetSorted(Value);
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->Items()->SetSorted(Value);
     if (Value) Sort(true);
     FSorted = Value;
     FCategories->SetSorted(Value);
@@ -898,7 +910,8 @@ void TLxItemProps::CustomSort(const TLxItemPropsCompare& Compare, bool NonRecurs
     TFinally end([&] { EndUpdate(); });
     QuickSort(0, Count() - 1, Compare);
     if (!NonRecursive)
-        for (int i = 0; i < Count(); ++i) Items(i)->Items()->CustomSort(Compare, false);
+        for (int i = 0; i < Count(); ++i)
+            Items(i)->Items()->CustomSort(Compare, false);
 }
 
 void TLxItemProps::QuickSort(int L, int R, const TLxItemPropsCompare& Compare) {
@@ -908,8 +921,10 @@ void TLxItemProps::QuickSort(int L, int R, const TLxItemPropsCompare& Compare) {
         int j = R;
         int p = (L + R) / 2;
         do {
-            while (Compare(this, i, p) < 0) ++i;
-            while (Compare(this, j, p) > 0) --j;
+            while (Compare(this, i, p) < 0)
+                ++i;
+            while (Compare(this, j, p) > 0)
+                --j;
             if (i <= j) {
                 Exchange(i, j);
                 if (p == i)
@@ -957,8 +972,7 @@ bool TLxItemProps::CheckUniqueName(const QString& Name, bool RaiseIfTaken) const
         Name.isEmpty())
         return true;
     const bool unique = IndexOfName(Name) == -1;
-    if (!unique && RaiseIfTaken)
-        throw ELxItemError(Format(LxConsts::SPropertyNotUnique, {Name}));
+    if (!unique && RaiseIfTaken) throw ELxItemError(Format(LxConsts::SPropertyNotUnique, {Name}));
     return unique;
 }
 

@@ -16,7 +16,8 @@ TLxItemProp* TLxItemStrings::ItemAt(int Index) const {
 QString TLxItemStrings::ItemLine(const TLxItemProp* Item) {
     QString value = Item->Values()->Text();
     qsizetype n = value.size();
-    while (n > 0 && value.at(n - 1).unicode() <= 0x20) --n;
+    while (n > 0 && value.at(n - 1).unicode() <= 0x20)
+        --n;
     value.truncate(n);
     return Item->FullName() + QLatin1Char('=') + value;
 }

@@ -2,15 +2,16 @@
 
 TLxItemTree::TLxItemTree()
     : FFont(std::make_unique<TFont>()), FCategoryFont(std::make_unique<TFont>()),
-      FValueFont(std::make_unique<TFont>()),
-      FStrings(std::make_unique<TLxItemStrings>(this)),
+      FValueFont(std::make_unique<TFont>()), FStrings(std::make_unique<TLxItemStrings>(this)),
       FItems(std::make_unique<TLxItemProps>(this)) {
     // Items that follow the tree's fonts take their changes, as in an editor.
     FFont->OnChange = [this](TObject*) {
-        for (int i = 0; i < FItems->Count(); ++i) FItems->Items(i)->InheritFont(nullptr);
+        for (int i = 0; i < FItems->Count(); ++i)
+            FItems->Items(i)->InheritFont(nullptr);
     };
     FValueFont->OnChange = [this](TObject*) {
-        for (int i = 0; i < FItems->Count(); ++i) FItems->Items(i)->InheritValueFont();
+        for (int i = 0; i < FItems->Count(); ++i)
+            FItems->Items(i)->InheritValueFont();
     };
 }
 

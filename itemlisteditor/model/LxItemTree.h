@@ -3,8 +3,8 @@
 // editor offers (PathDelimiter ".", no PropertyOptions, names compared
 // without case, read-only items shown), keeps the list of all items in
 // pre-order and the list of visible rows, passes changes of its fonts to the
-// items, and otherwise does nothing with the reports it gets. Tests, tools and benchmarks use it in place of the
-// grid component. Its reactions are virtual so a test can observe them.
+// items, and otherwise does nothing with the reports it gets. Tests, tools and benchmarks use it in
+// place of the grid component. Its reactions are virtual so a test can observe them.
 
 #include "itemlisteditor/model/LxItemOwner.h"
 #include "itemlisteditor/model/LxItemProps.h"

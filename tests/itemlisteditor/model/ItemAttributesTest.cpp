@@ -18,7 +18,8 @@ struct AttributesTest : ::testing::Test {
         return item;
     }
     void AddNames(TLxItemProps* Props, const QStringList& Names) {
-        for (const QString& n : Names) AddNamed(Props, n);
+        for (const QString& n : Names)
+            AddNamed(Props, n);
     }
 };
 
@@ -30,18 +31,16 @@ TEST_F(AttributesTest, RenamingInASortedCollectionMovesTheItemToItsPlace) {
         const char* To;
         QStringList Order;
     } cases[] = {
-        {"c", "f", {"a", "e", "f", "g"}},
-        {"c", "d", {"a", "d", "e", "g"}},
-        {"e", "b", {"a", "b", "c", "g"}},
-        {"a", "z", {"c", "e", "g", "z"}},
-        {"g", "A", {"A", "a", "c", "e"}},
-        {"c", "C", {"a", "C", "e", "g"}},
+        {"c", "f", {"a", "e", "f", "g"}}, {"c", "d", {"a", "d", "e", "g"}},
+        {"e", "b", {"a", "b", "c", "g"}}, {"a", "z", {"c", "e", "g", "z"}},
+        {"g", "A", {"A", "a", "c", "e"}}, {"c", "C", {"a", "C", "e", "g"}},
     };
     for (const auto& c : cases) {
         TLxItemTree tree;
         TLxItemProps* top = tree.Items();
         top->SetSorted(true);
-        for (const char* n : {"a", "c", "e", "g"}) top->Add()->SetName(n);
+        for (const char* n : {"a", "c", "e", "g"})
+            top->Add()->SetName(n);
         ASSERT_EQ(NamesOf(top), (QStringList{"a", "c", "e", "g"}));
         top->Items(top->IndexOfName(c.From))->SetName(c.To);
         EXPECT_EQ(NamesOf(top), c.Order) << c.From << " -> " << c.To;
@@ -52,10 +51,10 @@ TEST_F(AttributesTest, TurningSortedOnSortsEveryLevelAndOffKeepsTheOrder) {
     AddLines(Tree, {"b.z=1", "b.y=2", "a.q.k=3", "a.q.c=4", "a.p=5", "C=6"});
     Tree.ResetCounts();
     Top()->SetSorted(true);
-    EXPECT_EQ(SavedLines(Tree), (QStringList{"a=", "a.p=5", "a.q=", "a.q.c=4", "a.q.k=3", "b=",
-                                             "b.y=2", "b.z=1", "C=6"}));
+    EXPECT_EQ(SavedLines(Tree), (QStringList{"a=", "a.p=5", "a.q=", "a.q.c=4", "a.q.k=3",
+                                             "b=", "b.y=2", "b.z=1", "C=6"}));
     EXPECT_TRUE(Top()->FindByPath("a.q")->Items()->Sorted());
-    EXPECT_EQ(Tree.WholeUpdates, 1);  // one report for the whole sort
+    EXPECT_EQ(Tree.WholeUpdates, 1); // one report for the whole sort
     EXPECT_GE(Tree.RepaintsAll, 1);
     ExpectListsMatchTree(Tree);
 
@@ -99,7 +98,8 @@ TEST_F(AttributesTest, SortOrdersRecursivelyOrOneLevelOnly) {
 
 TEST_F(AttributesTest, QuickSortHandlesManyEqualAndReversedNames) {
     QStringList names;
-    for (int i = 0; i < 200; ++i) names << QString::number((199 - i) % 7);
+    for (int i = 0; i < 200; ++i)
+        names << QString::number((199 - i) % 7);
     AddNames(Top(), names);
     Top()->Sort();
     QStringList sorted = NamesOf(Top());
@@ -128,12 +128,11 @@ TEST_F(AttributesTest, UniqueNamesApplyToSiblingsOnly) {
     const struct {
         bool Unique;
         bool CaseSensitive;
-        const char* Rename;  // the second sibling is renamed to this
+        const char* Rename; // the second sibling is renamed to this
         bool Raises;
     } cases[] = {
-        {true, false, "Port", true},   {true, false, "PORT", true},
-        {true, true, "PORT", false},   {true, true, "Port", true},
-        {false, false, "Port", false}, {true, false, "", false},
+        {true, false, "Port", true},  {true, false, "PORT", true},   {true, true, "PORT", false},
+        {true, true, "Port", true},   {false, false, "Port", false}, {true, false, "", false},
         {true, false, "Host", false},
     };
     for (const auto& c : cases) {
@@ -164,7 +163,7 @@ TEST_F(AttributesTest, UniqueNamesAllowAChildToBearItsParentsNameAndCaseChanges)
     Tree.SetPropertyOptions({TILEPropOption::propUnique});
     TLxItemProp* port = AddNamed(Top(), "Port");
     EXPECT_NO_THROW(AddNamed(port->Items(), "Port"));
-    EXPECT_NO_THROW(port->SetName("PORT"));  // its own name, other case
+    EXPECT_NO_THROW(port->SetName("PORT")); // its own name, other case
     AddNamed(Top(), "");
     EXPECT_NO_THROW(AddNamed(Top(), ""));
     EXPECT_TRUE(Top()->CheckUniqueName("", true));
@@ -183,10 +182,10 @@ TEST_F(AttributesTest, FindItemByIndexOrName) {
     const struct {
         TLxItemKey Key;
         bool Force;
-        const char* Name;  // expected result's name; nullptr: none
+        const char* Name; // expected result's name; nullptr: none
         int CountAfter;
     } cases[] = {
-        {1, false, "b", 2},     {"B", false, "b", 2},   {"B", true, "b", 2},
+        {1, false, "b", 2},     {"B", false, "b", 2},    {"B", true, "b", 2},
         {2, false, nullptr, 2}, {-1, false, nullptr, 2}, {"x", false, nullptr, 2},
         {2, true, "", 3},
     };
@@ -276,7 +275,7 @@ TEST_F(AttributesTest, EnsureDefaultCategoryFindsOrMakesIt) {
     EXPECT_EQ(Top()->Count(), 0);
 
     Top()->SetDefaultCategoryName("General");
-    EXPECT_EQ(Top()->Count(), 0);  // without ArrangeByCategory nothing is made
+    EXPECT_EQ(Top()->Count(), 0); // without ArrangeByCategory nothing is made
     TLxItemProp* general = Top()->EnsureDefaultCategory();
     ASSERT_NE(general, nullptr);
     EXPECT_EQ(general->Name(), "General");
@@ -307,7 +306,7 @@ TEST_F(AttributesTest, RenamedItemsMoveUnderTheirCategory) {
     TLxItemProp* cat = Top()->AddCategory("Net");
     cat->Items()->SetSorted(true);
     AddNames(cat->Items(), {"b", "d"});
-    TLxItemProp* item = AddNamed(Top(), "x");  // no category given yet
+    TLxItemProp* item = AddNamed(Top(), "x"); // no category given yet
     Tree.CategoryFor = cat;
     item->SetName("c");
     EXPECT_EQ(item->Collection(), cat->Items());
@@ -359,7 +358,7 @@ TEST_F(AttributesTest, ADisabledItemReadsReadOnlyWithoutTouchingItsFlag) {
     item->SetEnabled(false);
     EXPECT_TRUE(item->ReadOnly());
     Tree.ResetCounts();
-    item->SetReadOnly(true);  // already reads read-only: nothing happens
+    item->SetReadOnly(true); // already reads read-only: nothing happens
     EXPECT_EQ(Tree.ReportsFor(item), 0);
     item->SetEnabled(true);
     EXPECT_FALSE(item->ReadOnly());
@@ -380,7 +379,7 @@ TEST_F(AttributesTest, HiddenReadOnlyItemsLoseTheirRowsUnlessCategories) {
 
     a->SetReadOnly(true);
     EXPECT_EQ(Tree.ShowStates.size(), 1u);
-    EXPECT_EQ(Tree.VisibleItemCount(), 1);  // A and its child B are gone
+    EXPECT_EQ(Tree.VisibleItemCount(), 1); // A and its child B are gone
     ExpectListsMatchTree(Tree);
 
     // A category is shown although read-only.
@@ -499,7 +498,7 @@ TEST_F(AttributesTest, ReadingAValueCellFitsTheListWithoutReporting) {
         {1, {}, 0, {""}},
         {3, {"a"}, 2, {"a", "", ""}},
         {3, {"a", "b", "c", "d"}, 0, {"a", "b", "c"}},
-        {2, {"a", "b", "c"}, 5, {"a", "b", "c"}},  // beyond the columns: unchanged
+        {2, {"a", "b", "c"}, 5, {"a", "b", "c"}}, // beyond the columns: unchanged
     };
     for (const auto& c : cases) {
         TRecordingTree tree;
@@ -546,9 +545,13 @@ TEST_F(AttributesTest, ValidateUsesTheItemsHandlerBeforeTheEditors) {
     TLxItemProp* item = Top()->Add();
     Tree.SetCurrent(item, 0);
     std::vector<std::tuple<TObject*, TLxItemProp*, int, char>> calls;
-    Tree.OnValidate = [&](TObject* s, TLxItemProp* i, int col) { calls.emplace_back(s, i, col, 'e'); };
+    Tree.OnValidate = [&](TObject* s, TLxItemProp* i, int col) {
+        calls.emplace_back(s, i, col, 'e');
+    };
     item->Validate();
-    item->OnValidate = [&](TObject* s, TLxItemProp* i, int col) { calls.emplace_back(s, i, col, 'i'); };
+    item->OnValidate = [&](TObject* s, TLxItemProp* i, int col) {
+        calls.emplace_back(s, i, col, 'i');
+    };
     Tree.SetCurrent(item, 2);
     item->Validate();
     ASSERT_EQ(calls.size(), 2u);

@@ -144,10 +144,13 @@ TEST_F(StringsTest, EncodingsRoundTripByteForByte) {
          QString::fromUtf8("\xD0\xBA\xD0\xBB"), QString::fromUtf8("\xE2\x82\xAC")},
         {"Latin-1", "K=\xE4\xFF\x80\r\n", TTextEncoding::Latin1, "K",
          QString::fromLatin1("\xE4\xFF\x80")},
-        {"UTF-16 LE", QByteArray("\xFF\xFE" "a\0=\0\xAC\x20\r\0\n\0", 12), TTextEncoding::Utf16LE,
-         "a", QString(QChar(0x20AC))},
-        {"UTF-16 BE", QByteArray("\xFE\xFF\0a\0=\x20\xAC\0\r\0\n", 12), TTextEncoding::Utf16BE,
-         "a", QString(QChar(0x20AC))},
+        {"UTF-16 LE",
+         QByteArray("\xFF\xFE"
+                    "a\0=\0\xAC\x20\r\0\n\0",
+                    12),
+         TTextEncoding::Utf16LE, "a", QString(QChar(0x20AC))},
+        {"UTF-16 BE", QByteArray("\xFE\xFF\0a\0=\x20\xAC\0\r\0\n", 12), TTextEncoding::Utf16BE, "a",
+         QString(QChar(0x20AC))},
     };
     for (const auto& c : cases) {
         TLxItemTree tree;

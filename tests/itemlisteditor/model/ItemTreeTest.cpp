@@ -170,7 +170,7 @@ TEST_F(TreeTest, ValueReadsTheCurrentColumnOrTheWholeTrimmedText) {
 
     Tree.SetValueColumnCount(2);
     Tree.SetCurrent(item, 0);
-    EXPECT_EQ(item->Value(), "a\r\nb");  // name column: the whole text
+    EXPECT_EQ(item->Value(), "a\r\nb"); // name column: the whole text
     Tree.SetCurrent(item, 2);
     EXPECT_EQ(item->Value(), "b ");
     item->SetValue("B");
@@ -226,7 +226,8 @@ TEST_F(TreeTest, DestroyingAnItemNotifiesItsSubtreeLastToFirstThenItself) {
     EXPECT_EQ(Tree.Notices[0].Item, c);
     EXPECT_EQ(Tree.Notices[1].Item, b);
     EXPECT_EQ(Tree.Notices[2].Item, a);
-    for (auto& n : Tree.Notices) EXPECT_EQ(n.Action, TCollectionNotification::cnExtracting);
+    for (auto& n : Tree.Notices)
+        EXPECT_EQ(n.Action, TCollectionNotification::cnExtracting);
     // The rows went first, while the item was whole.
     ASSERT_FALSE(Tree.ShowStates.empty());
     EXPECT_EQ(Tree.ShowStates.front(), a);
@@ -271,7 +272,7 @@ TEST_F(TreeTest, ChangeReportsAreHeldInsideAnUpdateBracket) {
     Top()->Add();
     EXPECT_TRUE(Tree.ItemUpdates.empty());
     EXPECT_EQ(Tree.WholeUpdates, 0);
-    EXPECT_EQ(Tree.Notices.size(), 1u);  // notifications are never held
+    EXPECT_EQ(Tree.Notices.size(), 1u); // notifications are never held
     Top()->EndUpdate();
     EXPECT_EQ(Tree.WholeUpdates, 1);
 }
@@ -282,7 +283,7 @@ TEST_F(TreeTest, SubItemReportsReachTheOwnerNamingTheItem) {
     child->SetHint("hint");
     ASSERT_EQ(Tree.ItemUpdates.size(), 1u);
     EXPECT_EQ(Tree.ItemUpdates[0], child);
-    EXPECT_EQ(Tree.Changings, 0);  // a hint does not disturb the editor
+    EXPECT_EQ(Tree.Changings, 0); // a hint does not disturb the editor
     child->SetName("C");
     EXPECT_EQ(Tree.Changings, 1);
 }
@@ -307,7 +308,7 @@ TEST_F(TreeTest, ExpandingAChildlessItemTakesEffectWhenAChildArrives) {
     item->Expand();
     EXPECT_FALSE(item->Expanded());
     EXPECT_TRUE(Tree.ShowStates.empty());
-    item->Collapse();  // nothing to collapse: the flag stays
+    item->Collapse(); // nothing to collapse: the flag stays
     TLxItemProp* child = item->Items()->Add();
     EXPECT_TRUE(item->Expanded());
     EXPECT_TRUE(child->IsRowVisible());
@@ -318,7 +319,8 @@ TEST_F(TreeTest, ExpandingAChildlessItemTakesEffectWhenAChildArrives) {
 
 TEST_F(TreeTest, ExpandAllAndCollapseAllReachEveryLevel) {
     AddLines(Tree, {"A.B.C=1", "A.D=2", "E.F=3"});
-    for (int i = 0; i < Top()->Count(); ++i) Top()->Items(i)->ExpandAll();
+    for (int i = 0; i < Top()->Count(); ++i)
+        Top()->Items(i)->ExpandAll();
     EXPECT_EQ(Tree.VisibleItemCount(), 6);
     ExpectListsMatchTree(Tree);
     Top()->Items(0)->CollapseAll();
@@ -354,7 +356,7 @@ TEST_F(TreeTest, ShowStateChangesReachTheOwnerWithTheTopLevelItem) {
     c->SetVisible(false);
     ASSERT_EQ(Tree.ShowStates.size(), 1u);
     EXPECT_EQ(Tree.ShowStates[0], Top()->Items(0));
-    EXPECT_EQ(Tree.ItemUpdates.size(), 0u);  // visibility is no change report
+    EXPECT_EQ(Tree.ItemUpdates.size(), 0u); // visibility is no change report
 }
 
 TEST(ItemRows, LongChainsCountRowsLevelsAndLists) {
@@ -423,7 +425,7 @@ TEST_F(FontTest, AChangedFontPassesToDescendantsOfTheSameKind) {
     EXPECT_TRUE(D->Font()->Style().Contains(TFontStyle::fsBold));
     EXPECT_EQ(Tree.ReportsFor(A), 1);
     ASSERT_FALSE(Tree.RepaintedItems.empty());
-    EXPECT_EQ(Tree.RepaintedItems.back(), A);  // A's row is visible; B's is not
+    EXPECT_EQ(Tree.RepaintedItems.back(), A); // A's row is visible; B's is not
 }
 
 TEST_F(FontTest, AnItemWithItsOwnFontIsPassedOver) {

@@ -60,14 +60,16 @@ public:
     }
     int ReportsFor(const TLxItemProp* Item) const {
         int n = 0;
-        for (auto* i : ItemUpdates) n += i == Item;
+        for (auto* i : ItemUpdates)
+            n += i == Item;
         return n;
     }
 };
 
 // Adds each line through the line view, as a file load does.
 inline void AddLines(TLxItemTree& Tree, const QStringList& Lines) {
-    for (const QString& line : Lines) Tree.Strings()->Add(line);
+    for (const QString& line : Lines)
+        Tree.Strings()->Add(line);
 }
 
 inline QStringList SavedLines(const TLxItemTree& Tree) {
@@ -77,7 +79,8 @@ inline QStringList SavedLines(const TLxItemTree& Tree) {
 // Names of the items of a collection, in order.
 inline QStringList NamesOf(const TLxItemProps* Props) {
     QStringList names;
-    for (int i = 0; i < Props->Count(); ++i) names << Props->Items(i)->Name();
+    for (int i = 0; i < Props->Count(); ++i)
+        names << Props->Items(i)->Name();
     return names;
 }
 
@@ -115,7 +118,9 @@ inline void ExpectListsMatchTree(const TLxItemTree& Tree) {
 }
 
 // gtest prints QStrings readably.
-inline void PrintTo(const QString& S, std::ostream* os) { *os << '"' << S.toStdString() << '"'; }
+inline void PrintTo(const QString& S, std::ostream* os) {
+    *os << '"' << S.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& L, std::ostream* os) {
     *os << '[' << L.join(QStringLiteral(" | ")).toStdString() << ']';
 }
