@@ -647,6 +647,9 @@ void TLxItemProp::Assign(const TPersistent* Source) {
         return;
     }
     if (src == this) return;
+    // Flags stored directly below may change whether the item has a row.
+    const bool shown = CanShow();
+    const bool expanded = Expanded();
     FCategory = src->FCategory;
     SetDefaultCategory(src->FDefaultCategory);
     FName = src->FName;
@@ -669,6 +672,7 @@ void TLxItemProp::Assign(const TPersistent* Source) {
     FValues->Assign(src->FValues.get());
     SetVisible(src->Visible());
     FItems->Assign(src->FItems.get());
+    if (CanShow() != shown || Expanded() != expanded) ShowStateChanged();
     ReportChange();
 }
 

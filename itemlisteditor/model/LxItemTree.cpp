@@ -149,10 +149,12 @@ void TLxItemTree::ItemNotify(TLxItemProp* Item, TCollectionNotification Action) 
 
 void TLxItemTree::ItemsUpdate(TLxItemProp* Item) {
     if (FDestroying) return;
-    // A whole-collection report may stand for a move; an item's own report
-    // may change whether it can show.
-    if (!Item) FAllDirty = true;
-    FVisibleDirty = true;
+    // A whole-collection report may stand for a move. A change of one item
+    // leaves both lists: whatever changes its row runs ShowStateChanged.
+    if (!Item) {
+        FAllDirty = true;
+        FVisibleDirty = true;
+    }
 }
 
 void TLxItemTree::ItemShowStateChanged(TLxItemProp*) {

@@ -466,6 +466,28 @@ TEST_F(AttributesTest, AssignCopiesTheWholeSubtreeWithFontsAndValues) {
     EXPECT_THROW(copy->Assign(&font), EConvertError);
 }
 
+TEST_F(AttributesTest, AssignUpdatesTheRowsOfTheCopy) {
+    // Read-only items hidden: copying a read-only item takes the copy's row.
+    Tree.SetDisplayOptions({});
+    AddLines(Tree, {"src=1", "dst=2"});
+    TLxItemProp* src = Top()->Items(0);
+    TLxItemProp* dst = Top()->Items(1);
+    src->SetReadOnly(true);
+    EXPECT_EQ(Tree.VisibleItemCount(), 1);
+    Tree.ResetCounts();
+    dst->Assign(src);
+    EXPECT_FALSE(dst->CanShow());
+    EXPECT_EQ(Tree.ShowStates, std::vector<TLxItemProp*>{dst});
+    ExpectListsMatchTree(Tree);
+    // A read-only category shows again.
+    src->SetCategory(true);
+    Tree.ResetCounts();
+    dst->Assign(src);
+    EXPECT_EQ(Tree.ShowStates, std::vector<TLxItemProp*>{dst});
+    EXPECT_EQ(Tree.VisibleItemCount(), 2);
+    ExpectListsMatchTree(Tree);
+}
+
 TEST_F(AttributesTest, CollectionAssignCopiesCategoriesAndTheFlagWithoutSorting) {
     TLxItemTree other;
     AddLines(other, {"b=1", "a=2"});
