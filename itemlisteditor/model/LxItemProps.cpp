@@ -95,8 +95,8 @@ void TLxItemPropValueStrings::Fit() {
 QString TLxItemPropValueStrings::Get(int Index) const {
     if (FItem && FItem->Editor()) {
         const int wanted = ValueCount();
-        // Fitting never changes what a caller sees as the list's text
-        // beyond the grid's columns; it is the grid's view of the value.
+        // Reading a cell of the grid fits the list to the grid; a read
+        // beyond the grid's columns leaves it as it is.
         if (Index < wanted && Count() != wanted) const_cast<TLxItemPropValueStrings*>(this)->Fit();
     }
     return TStringList::Get(Index);
