@@ -281,9 +281,6 @@ protected:
     virtual void UpdateItemRows(TLxItemProp* Item, bool ParentShown);
     void InsertAllItem(TLxItemProp* Item);
     void InsertVisibleItem(TLxItemProp* Item);
-    // Axis part of the sizing hit test; true when a border lies at P.
-    bool CalcAxisSizingState(const TGridAxisDrawInfo& AxisInfo, int P, int& Index,
-                             int& SizingPos, int& SizingOfs) const;
 
 public:
     // --- Reports from the tree ------------------------------------------------
