@@ -23,8 +23,16 @@ bool TApplication::notify(QObject* Receiver, QEvent* Event) {
 }
 
 void TApplication::HandleException(TObject* Sender) {
-    // The report itself must not throw back into Qt.
+    // The report itself must not throw back into Qt, and an error raised
+    // while a report is showing (a repaint behind a message box failing
+    // again) must not open report after report.
+    static bool reporting = false;
     auto report = [Sender](const std::exception& e) {
+        if (reporting) return;
+        reporting = true;
+        struct TReset {
+            ~TReset() { reporting = false; }
+        } reset;
         try {
             if (OnException)
                 OnException(Sender, e);

@@ -33,7 +33,8 @@ public:
     static TExceptionEvent OnException;
 
     // Reports the exception currently being handled; call from a catch
-    // block. Unknown exception types are reported with a generic text.
+    // block. Unknown exception types are reported with a generic text; an
+    // error raised while a report is being shown is dropped.
     static void HandleException(TObject* Sender);
     // The default report: a warning message box with the error's message.
     static void ShowException(const std::exception& E);

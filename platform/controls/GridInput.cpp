@@ -105,7 +105,7 @@ void TCustomDrawGrid::focusOutEvent(QFocusEvent* Event) {
 }
 
 void TCustomDrawGrid::EnteredGrid() {
-    if (FFocusInside) return;
+    if (FFocusInside || FDestroying) return;
     FFocusInside = true;
     DoEnter();
 }
@@ -113,6 +113,7 @@ void TCustomDrawGrid::EnteredGrid() {
 void TCustomDrawGrid::LeftGrid(QWidget* NewFocus, Qt::FocusReason Reason) {
     // Losing the active window or opening a menu is not leaving the control.
     if (Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason) return;
+    if (FDestroying) return;
     if (!FFocusInside || (NewFocus && (NewFocus == this || isAncestorOf(NewFocus)))) return;
     // The flag stays set while DoExit runs, so a handler that gives the focus
     // back does not count as entering again.

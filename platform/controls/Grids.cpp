@@ -55,10 +55,12 @@ TCustomDrawGrid::TCustomDrawGrid(QWidget* Parent)
 }
 
 TCustomDrawGrid::~TCustomDrawGrid() {
-    // The editor is a child widget; stop its notifications before the
-    // grid's virtual hooks are gone.
+    // A derived grid is already gone: no hook or event may run from here on,
+    // also not from focus changes while the editor is deleted.
+    FDestroying = true;
     if (FInplaceEdit) {
         FInplaceCol = FInplaceRow = -1;
+        if (FInplaceEdit->hasFocus()) FInplaceEdit->clearFocus();
         delete FInplaceEdit;
         FInplaceEdit = nullptr;
     }
@@ -724,6 +726,7 @@ void TCustomDrawGrid::InvalidateEditor() {
 void TCustomDrawGrid::UpdateEditor() { UpdateEdit(); }
 
 void TCustomDrawGrid::UpdateText() {
+    if (FDestroying) return;
     if (FInplaceEdit && FInplaceCol != -1 && FInplaceRow != -1)
         SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
 }

@@ -372,7 +372,8 @@ private:
 
     QPainter* FCanvas = nullptr;
     bool FHandleAllocated = false;
-    bool FFocusInside = false;
+    bool FFocusInside = false; // the focus is on the grid or its editor
+    bool FDestroying = false;
     int FUpdatingScroll = 0;
 };
 

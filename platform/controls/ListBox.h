@@ -60,11 +60,14 @@ public:
     virtual void KeyDown(int& Key, TShiftState Shift);
     virtual void KeyPress(QChar& Key); // raises OnKeyPress
 
-protected:
-    // A press selects the entry under the pointer; a drag follows it.
+    // Mouse input in client pixels; public so that an owner holding the
+    // mouse can hand a drag over to the list. A press selects the entry
+    // under the pointer and a drag follows it; each raises its On... event.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+protected:
     virtual void DrawItem(QPainter& Painter, int Index, const QRect& Rect, bool Selected);
 
     bool event(QEvent* Event) override;

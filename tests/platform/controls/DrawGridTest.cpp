@@ -170,6 +170,35 @@ TEST_F(DrawGridTest, ScrollingKeepsTheCurrentCellInView) {
     EXPECT_EQ(G.TopRow() + G.VisibleRowCount() - 1, 999) << "no scrolling past the last row";
 }
 
+TEST_F(DrawGridTest, ThumbTrackingScrollsWhileTheThumbIsDragged) {
+    G.SetRowCount(500);
+    QScrollBar* bar = G.verticalScrollBar();
+    for (bool tracking : {false, true}) {
+        SCOPED_TRACE(tracking ? "goThumbTracking" : "no tracking");
+        G.SetOptions(tracking ? G.Options() + TGridOptions{goThumbTracking}
+                              : G.Options() - TGridOptions{goThumbTracking});
+        G.SetTopRow(1);
+        bar->setSliderDown(true);
+        bar->setSliderPosition(200);
+        EXPECT_EQ(G.TopRow(), tracking ? 200 : 1);
+        bar->setSliderDown(false);
+        EXPECT_EQ(G.TopRow(), 200);
+    }
+}
+
+TEST_F(DrawGridTest, SetSelectionPlacesAnchorAndCurrentCellWithoutAsking) {
+    G.SetRowCount(20);
+    int asked = 0;
+    G.OnSelectCell = [&](TObject*, int, int, bool&) { ++asked; };
+    G.SetSelection(TGridRect{2, 3, 4, 6});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(G.Selection(), (TGridRect{2, 3, 4, 6}));
+    EXPECT_EQ(G.Col(), 4);
+    EXPECT_EQ(G.Row(), 6);
+    G.SetSelection(TGridRect{0, 0, 9, 99});
+    EXPECT_EQ(G.Selection(), (TGridRect{1, 1, 4, 19})) << "clamped to the scrollable cells";
+}
+
 TEST_F(DrawGridTest, MouseMapsPixelsToCells) {
     G.SetColCount(6);
     G.SetRowCount(50);
@@ -330,5 +359,37 @@ TEST_F(DrawGridTest, DeleteAndMoveRowsKeepTheCurrentRowOnItsRow) {
     EXPECT_EQ(G.Row(), 7);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0], std::make_pair(4, 7));
+}
+} // namespace
+
+namespace {
+TEST_F(DrawGridTest, DraggingAFixedRowCellMovesTheRow) {
+    G.SetOptions(G.Options() + TGridOptions{goRowMoving});
+    G.SetRowCount(10);
+    std::vector<std::pair<int, int>> moves;
+    G.OnRowMoved = [&](TObject*, int From, int To) { moves.emplace_back(From, To); };
+    const QPoint from = Host.CellCenter(0, 2);
+    const QPoint to = Host.CellCenter(0, 5);
+    QTest::mousePress(G.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(G.viewport(), to);
+    QTest::mouseRelease(G.viewport(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], std::make_pair(2, 5));
+}
+
+TEST_F(DrawGridTest, DoubleClickRaisesOnDblClickAndStartsEditing) {
+    G.SetOptions(G.Options() + TGridOptions{goEditing});
+    int clicks = 0, doubles = 0;
+    G.OnClick = [&](TObject*) { ++clicks; };
+    G.OnDblClick = [&](TObject*) { ++doubles; };
+    // A real double click: a press and release, then the second press.
+    QTest::mouseClick(G.viewport(), Qt::LeftButton, {}, Host.CellCenter(2, 3));
+    QTest::mouseDClick(G.viewport(), Qt::LeftButton, {}, Host.CellCenter(2, 3));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(clicks, 1) << "the first press moved the current cell";
+    EXPECT_EQ(G.Col(), 2);
+    EXPECT_EQ(G.Row(), 3);
+    ASSERT_NE(G.InplaceEditor(), nullptr);
+    EXPECT_TRUE(G.InplaceEditor()->isVisible());
 }
 } // namespace

@@ -270,3 +270,58 @@ TEST_F(InplaceEditTest, EnterAndExitFireOnlyWhenTheFocusCrossesTheControl) {
     EXPECT_FALSE(Edit()->isVisible()) << "leaving the grid ends editing";
 }
 } // namespace
+
+namespace {
+// An editor with a button area at its right, as a derived editor makes one.
+class TButtonEdit : public TInplaceEdit {
+public:
+    using TInplaceEdit::TInplaceEdit;
+    static constexpr int ButtonWidth = 16;
+    std::vector<int> Keys;
+
+protected:
+    void BoundsChanged() override {
+        SetEditRect(QRect(2, 2, width() - 2 - ButtonWidth, height() - 2));
+    }
+    void PaintWindow(QPainter& Painter) override {
+        Painter.fillRect(QRect(width() - ButtonWidth, 0, ButtonWidth, height()), Qt::red);
+    }
+    void KeyDown(int& Key, TShiftState Shift) override {
+        Keys.push_back(Key);
+        TInplaceEdit::KeyDown(Key, Shift);
+    }
+};
+
+class TButtonGrid : public TTestGrid {
+public:
+    using TTestGrid::TTestGrid;
+
+protected:
+    TInplaceEdit* CreateEditor() override { return new TButtonEdit(this); }
+};
+
+TEST(InplaceEditFactoryTest, DerivedEditorFromTheFactoryGetsItsHooks) {
+    QWidget window;
+    auto* grid = new TButtonGrid(&window);
+    grid->resize(400, 300);
+    window.show();
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window);
+    grid->setFocus();
+    int doubles = 0;
+    grid->OnDblClick = [&](TObject*) { ++doubles; };
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+    auto* edit = dynamic_cast<TButtonEdit*>(grid->InplaceEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GE(edit->textMargins().right(), TButtonEdit::ButtonWidth - 2);
+    const QImage shot = edit->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 4, shot.height() / 2)), QColor(Qt::red));
+
+    QTest::keyClick(edit, Qt::Key_A);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(edit->Keys, (std::vector<int>{Qt::Key_A, Qt::Key_Down}));
+    EXPECT_EQ(grid->Row(), 2);
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(doubles, 1) << "a double click in the editor reaches the grid";
+}
+} // namespace
