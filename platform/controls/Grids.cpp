@@ -55,12 +55,12 @@ TCustomDrawGrid::TCustomDrawGrid(QWidget* Parent)
 }
 
 TCustomDrawGrid::~TCustomDrawGrid() {
-    // A derived grid is already gone: no hook or event may run from here on,
-    // also not from focus changes while the editor is deleted.
+    // A derived grid is already gone: no hook of the grid may run from here
+    // on. The editor is deleted without moving the focus first, which would
+    // run the editor's focus hooks against the destroyed derived grid.
     FDestroying = true;
     if (FInplaceEdit) {
         FInplaceCol = FInplaceRow = -1;
-        if (FInplaceEdit->hasFocus()) FInplaceEdit->clearFocus();
         delete FInplaceEdit;
         FInplaceEdit = nullptr;
     }

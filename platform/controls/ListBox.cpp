@@ -228,9 +228,15 @@ void TPopupListBox::mouseReleaseEvent(QMouseEvent* Event) {
 void TPopupListBox::resizeEvent(QResizeEvent* Event) {
     QAbstractScrollArea::resizeEvent(Event);
     if (FIntegralHeight) {
-        const int frame = height() - ClientHeight();
-        const int rows = std::max(1, ClientHeight() / FItemHeight);
-        if (rows * FItemHeight != ClientHeight()) resize(width(), rows * FItemHeight + frame);
+        // Measured from the list's own height: the event may be the
+        // viewport's, and the viewport may not be laid out yet.
+        const int chrome = 2 * frameWidth();
+        const int h = height();
+        const int wanted = std::max(1, (h - chrome) / FItemHeight) * FItemHeight + chrome;
+        if (wanted != h) {
+            resize(width(), wanted);
+            return;
+        }
     }
     UpdateScrollRange();
 }

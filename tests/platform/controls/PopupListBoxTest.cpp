@@ -79,3 +79,29 @@ TEST_F(PopupListBoxTest, MeasuresItsWidestEntry) {
     EXPECT_EQ(List->ClientWidth(), widest);
 }
 } // namespace
+
+namespace {
+TEST(PopupListBoxHeightTest, IntegralHeightKeepsWholeRowsOfTheGivenHeight) {
+    QWidget owner;
+    owner.show();
+    auto* list = new TPopupListBox(&owner);
+    list->SetPopup(true);
+    list->SetIntegralHeight(true);
+    list->SetItemHeight(14);
+    for (int i = 0; i < 20; ++i) list->Items()->Add(QStringLiteral("Entry %1").arg(i));
+    const int chrome = 2 * list->frameWidth();
+    struct {
+        int Asked, Expected;
+    } cases[] = {{8 * 14 + chrome, 8 * 14 + chrome},
+                 {3 * 14 + chrome, 3 * 14 + chrome},
+                 {3 * 14 + 9 + chrome, 3 * 14 + chrome},
+                 {5 + chrome, 14 + chrome}};
+    for (const auto& c : cases) {
+        list->resize(120, c.Asked);
+        list->ShowAt(QPoint(0, 0));
+        EXPECT_EQ(list->height(), c.Expected) << c.Asked;
+        EXPECT_EQ(list->ClientHeight() % 14, 0);
+        list->hide();
+    }
+}
+} // namespace
