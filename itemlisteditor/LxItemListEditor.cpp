@@ -7,6 +7,7 @@
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/model/LxConsts.h"
 #include "platform/runtime/ComponentStore.h"
+#include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/Picture.h"
 
 #include <QBuffer>
@@ -100,6 +101,10 @@ TLxCustomItemListEditor::TLxCustomItemListEditor(QWidget* Parent) : TCustomDrawG
 
 TLxCustomItemListEditor::~TLxCustomItemListEditor() {
     BeforeDestruction();
+    // The in-place editor outlives this part of the object; let it lose the
+    // focus now, while its reactions can still reach a whole editor.
+    if (TInplaceEdit* Edit = InplaceEditor())
+        Edit->clearFocus();
     FHintWindow.reset();
     FStrings.reset();
     FItems.reset();

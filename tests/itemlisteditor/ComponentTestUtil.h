@@ -53,19 +53,24 @@ inline std::vector<TLxItemProp*> PreOrder(const TLxCustomItemListEditor& E) {
     return Out;
 }
 
-// A top-level editor, shown, whose client area is exactly Width x Height.
-inline std::unique_ptr<TLxItemListEditor> ShownEditor(int Width = 445, int Height = 300) {
-    auto E = std::make_unique<TLxItemListEditor>();
-    E->show();
-    (void)QTest::qWaitForWindowExposed(E.get());
+// Shows E as a top-level window whose client area is Width x Height.
+inline void ShowSized(TLxCustomItemListEditor& E, int Width = 445, int Height = 300) {
+    E.resize(Width + 2, Height + 2);
+    E.show();
+    (void)QTest::qWaitForWindowExposed(&E);
     for (int Try = 0; Try < 3; ++Try) {
-        const int DW = Width - E->ClientWidth();
-        const int DH = Height - E->ClientHeight();
+        const int DW = Width - E.ClientWidth();
+        const int DH = Height - E.ClientHeight();
         if (DW == 0 && DH == 0)
             break;
-        E->resize(E->width() + DW, E->height() + DH);
+        E.resize(E.width() + DW, E.height() + DH);
         QCoreApplication::processEvents();
     }
+}
+
+inline std::unique_ptr<TLxItemListEditor> ShownEditor(int Width = 445, int Height = 300) {
+    auto E = std::make_unique<TLxItemListEditor>();
+    ShowSized(*E, Width, Height);
     return E;
 }
 
