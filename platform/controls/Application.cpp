@@ -53,8 +53,7 @@ void TApplication::HandleException(TObject* Sender) {
 void TApplication::ShowException(const std::exception& E) {
     QString msg = ExceptionMessage(E).trimmed();
     if (!msg.isEmpty() && !msg.endsWith(QLatin1Char('.'))) msg += QLatin1Char('.');
-    QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                         msg);
+    QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(), msg);
 }
 
 TApplication* TApplication::Instance() {

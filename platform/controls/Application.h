@@ -41,8 +41,7 @@ public:
 
     // Runs Handler; an exception it raises is reported instead of passed on.
     // Returns false when one was reported.
-    template <typename F>
-    static bool Guard(TObject* Sender, F&& Handler) {
+    template <typename F> static bool Guard(TObject* Sender, F&& Handler) {
         try {
             Handler();
             return true;

@@ -5,8 +5,8 @@
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Set.h"
 
-#include <Qt>
 #include <QChar>
+#include <Qt>
 #include <functional>
 
 // Modifier keys and mouse buttons held during an input event; ssDouble marks

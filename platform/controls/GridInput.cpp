@@ -44,6 +44,17 @@ bool TCustomDrawGrid::viewportEvent(QEvent* Event) {
     bool result = false;
     const bool ok = TApplication::Guard(this, [&] {
         if (Event->type() == QEvent::Leave) MouseLeave();
+        // The base class passes the viewport's resize on to resizeEvent;
+        // only that one means the client area changed.
+        const bool clientResize = Event->type() == QEvent::Resize;
+        if (clientResize) ++FClientResize;
+        struct TDone {
+            int& Count;
+            bool Active;
+            ~TDone() {
+                if (Active) --Count;
+            }
+        } done{FClientResize, clientResize};
         result = QAbstractScrollArea::viewportEvent(Event);
     });
     // A failed handler counts as handled: the event must not travel on to
@@ -57,6 +68,7 @@ bool TCustomDrawGrid::viewportEvent(QEvent* Event) {
 
 void TCustomDrawGrid::resizeEvent(QResizeEvent* Event) {
     QAbstractScrollArea::resizeEvent(Event);
+    if (!FClientResize) return;
     FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, MaxTopLeft(true));
     FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, MaxTopLeft(false));
     UpdateScrollRange();
@@ -220,8 +232,12 @@ void TCustomDrawGrid::KeyDown(int& Key, TShiftState Shift) {
     int newTop = -1;
 
     switch (Key) {
-    case Qt::Key_Up: --target.Y; break;
-    case Qt::Key_Down: ++target.Y; break;
+    case Qt::Key_Up:
+        --target.Y;
+        break;
+    case Qt::Key_Down:
+        ++target.Y;
+        break;
     case Qt::Key_Left:
         if (rowSelect)
             SetLeftCol(FTopLeft.X - 1);
@@ -341,10 +357,10 @@ void TCustomDrawGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
     if (!IsActiveControl()) setFocus(Qt::MouseFocusReason);
     const QPoint p = Event->position().toPoint();
     if (Event->button() == Qt::LeftButton) DblClick();
-    MouseDown(MouseButtonFromQt(Event->button()),
-              ShiftStateFromQt(Event->modifiers(), Event->buttons())
-                  .With(TShiftStateMember::ssDouble),
-              p.x(), p.y());
+    MouseDown(
+        MouseButtonFromQt(Event->button()),
+        ShiftStateFromQt(Event->modifiers(), Event->buttons()).With(TShiftStateMember::ssDouble),
+        p.x(), p.y());
 }
 
 void TCustomDrawGrid::mouseMoveEvent(QMouseEvent* Event) {
@@ -414,7 +430,25 @@ void TCustomDrawGrid::MouseMove(TShiftState Shift, int X, int Y) {
     switch (FGridState) {
     case TGridState::gsSelecting:
         if (Shift.Contains(TShiftStateMember::ssLeft)) {
-            const TGridCoord cell = MouseCoord(X, Y);
+            // Beyond the view's edge the selection goes on one cell at a
+            // time, scrolling as it goes.
+            TGridDrawInfo info;
+            CalcDrawInfo(info);
+            const int cx =
+                std::clamp(X, info.Horz.FixedBoundary,
+                           std::max(info.Horz.FixedBoundary, info.Horz.GridBoundary - 1));
+            const int cy =
+                std::clamp(Y, info.Vert.FixedBoundary,
+                           std::max(info.Vert.FixedBoundary, info.Vert.GridBoundary - 1));
+            TGridCoord cell = MouseCoord(cx, cy);
+            if (cell.X >= 0) {
+                if (Y < info.Vert.FixedBoundary && FTopLeft.Y > FFixedRows) cell.Y = FTopLeft.Y - 1;
+                if (Y >= info.Vert.GridExtent)
+                    cell.Y = std::min(FRowCount - 1, info.Vert.LastFullVisibleCell + 1);
+                if (X < info.Horz.FixedBoundary && FTopLeft.X > FFixedCols) cell.X = FTopLeft.X - 1;
+                if (X >= info.Horz.GridExtent)
+                    cell.X = std::min(FColCount - 1, info.Horz.LastFullVisibleCell + 1);
+            }
             if (cell.X >= 0 && !IsFixed(cell.X, cell.Y) && !(cell == FCurrent)) {
                 const bool range = FOptions.Contains(TGridOption::goRangeSelect);
                 MoveCurrent(cell.X, cell.Y, !range, true);
@@ -526,8 +560,8 @@ bool TCustomDrawGrid::CalcAxisSizingState(const TGridAxisDrawInfo& AxisInfo, int
     return false;
 }
 
-void TCustomDrawGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index,
-                                      int& SizingPos, int& SizingOfs, TGridDrawInfo& FixedInfo) {
+void TCustomDrawGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos,
+                                      int& SizingOfs, TGridDrawInfo& FixedInfo) {
     using enum TGridOption;
     State = TGridState::gsNormal;
     Index = -1;

@@ -34,9 +34,9 @@ void TCustomDrawGrid::Paint(QPainter& Painter, const QRect& Dirty) {
 
     // Area right of and below the cells.
     const QRect client = viewport()->rect();
-    Painter.fillRect(QRect(info.Horz.GridBoundary, 0, client.width() - info.Horz.GridBoundary,
-                           client.height()),
-                     background);
+    Painter.fillRect(
+        QRect(info.Horz.GridBoundary, 0, client.width() - info.Horz.GridBoundary, client.height()),
+        background);
     Painter.fillRect(QRect(0, info.Vert.GridBoundary, info.Horz.GridBoundary,
                            client.height() - info.Vert.GridBoundary),
                      background);

@@ -11,7 +11,9 @@
 #include <algorithm>
 
 namespace {
-[[noreturn]] void GridError(const char* Message) { throw EInvalidOperation(QString::fromUtf8(Message)); }
+[[noreturn]] void GridError(const char* Message) {
+    throw EInvalidOperation(QString::fromUtf8(Message));
+}
 
 // Qt does not allow a hidden focus widget to keep the focus; hiding the
 // editor first hands the focus to the grid so it stays inside the control.
@@ -135,9 +137,9 @@ void TCustomDrawGrid::SetRowHeights(int Index, int Value) {
 
 void TCustomDrawGrid::SetDefaultColWidth(int Value) {
     Value = std::max(0, Value);
-    const bool same = FDefaultColWidth == Value &&
-                      std::all_of(FColWidths.begin(), FColWidths.end(),
-                                  [Value](int w) { return w == Value; });
+    const bool same =
+        FDefaultColWidth == Value &&
+        std::all_of(FColWidths.begin(), FColWidths.end(), [Value](int w) { return w == Value; });
     if (same) return;
     FDefaultColWidth = Value;
     FColWidths.assign(FColCount, Value);
@@ -170,7 +172,8 @@ int TCustomDrawGrid::LineWidth(bool Horz) const {
 
 int TCustomDrawGrid::GridWidth() const {
     int w = 0;
-    for (int c = 0; c < FColCount; ++c) w += FColWidths[c] + LineWidth(true);
+    for (int c = 0; c < FColCount; ++c)
+        w += FColWidths[c] + LineWidth(true);
     return w;
 }
 
@@ -178,7 +181,8 @@ int TCustomDrawGrid::GridHeight() const {
     const int lw = LineWidth(false);
     if (FRowHeights.empty()) return FRowCount * (FDefaultRowHeight + lw);
     int h = 0;
-    for (int r = 0; r < FRowCount; ++r) h += FRowHeights[r] + lw;
+    for (int r = 0; r < FRowCount; ++r)
+        h += FRowHeights[r] + lw;
     return h;
 }
 
@@ -214,7 +218,9 @@ void TCustomDrawGrid::SetFixedColor(const TColor& Value) {
     viewport()->update();
 }
 
-void TCustomDrawGrid::SetFont(const TFont* Value) { FFont->Assign(Value); }
+void TCustomDrawGrid::SetFont(const TFont* Value) {
+    FFont->Assign(Value);
+}
 
 void TCustomDrawGrid::SetDefaultDrawing(bool Value) {
     if (FDefaultDrawing == Value) return;
@@ -233,9 +239,13 @@ void TCustomDrawGrid::SetScrollBars(TScrollStyle Value) {
 
 // --- Geometry ------------------------------------------------------------------
 
-int TCustomDrawGrid::ClientWidth() const { return viewport()->width(); }
+int TCustomDrawGrid::ClientWidth() const {
+    return viewport()->width();
+}
 
-int TCustomDrawGrid::ClientHeight() const { return viewport()->height(); }
+int TCustomDrawGrid::ClientHeight() const {
+    return viewport()->height();
+}
 
 void TCustomDrawGrid::CalcAxis(TGridAxisDrawInfo& Axis, bool Horz) const {
     Axis.EffectiveLineWidth = LineWidth(Horz);
@@ -246,7 +256,8 @@ void TCustomDrawGrid::CalcAxis(TGridAxisDrawInfo& Axis, bool Horz) const {
     Axis.GetExtent = [this, Horz](int Index) { return Extent(Horz, Index); };
     const int lw = Axis.EffectiveLineWidth;
     int pos = 0;
-    for (int i = 0; i < Axis.FixedCellCount; ++i) pos += Extent(Horz, i) + lw;
+    for (int i = 0; i < Axis.FixedCellCount; ++i)
+        pos += Extent(Horz, i) + lw;
     Axis.FixedBoundary = pos;
     Axis.GridBoundary = pos;
     Axis.FullVisBoundary = pos;
@@ -290,11 +301,13 @@ int TCustomDrawGrid::CellStart(bool Horz, int Index) const {
     const int lw = LineWidth(Horz);
     if (Index < 0 || Index >= count) return -1;
     int pos = 0;
-    for (int i = 0; i < std::min(Index, fixed); ++i) pos += Extent(Horz, i) + lw;
+    for (int i = 0; i < std::min(Index, fixed); ++i)
+        pos += Extent(Horz, i) + lw;
     if (Index < fixed) return pos;
     if (Index < first) return -1;
     if (!Horz && FRowHeights.empty()) {
-        const long long start = pos + static_cast<long long>(Index - first) * (FDefaultRowHeight + lw);
+        const long long start =
+            pos + static_cast<long long>(Index - first) * (FDefaultRowHeight + lw);
         return start < extent ? static_cast<int>(start) : -1;
     }
     for (int i = first; i < Index; ++i) {
@@ -362,7 +375,8 @@ int TCustomDrawGrid::MaxTopLeft(bool Horz) const {
     const int count = Horz ? FColCount : FRowCount;
     const int lw = LineWidth(Horz);
     int room = (Horz ? ClientWidth() : ClientHeight()) + lw;
-    for (int i = 0; i < fixed; ++i) room -= Extent(Horz, i) + lw;
+    for (int i = 0; i < fixed; ++i)
+        room -= Extent(Horz, i) + lw;
     if (!Horz && FRowHeights.empty()) {
         const int step = FDefaultRowHeight + lw;
         const int fit = step > 0 ? std::max(1, room / step) : count;
@@ -379,9 +393,13 @@ int TCustomDrawGrid::MaxTopLeft(bool Horz) const {
 
 // --- Scrolling ------------------------------------------------------------------
 
-void TCustomDrawGrid::SetTopRow(int Value) { MoveTopLeft(FTopLeft.X, Value); }
+void TCustomDrawGrid::SetTopRow(int Value) {
+    MoveTopLeft(FTopLeft.X, Value);
+}
 
-void TCustomDrawGrid::SetLeftCol(int Value) { MoveTopLeft(Value, FTopLeft.Y); }
+void TCustomDrawGrid::SetLeftCol(int Value) {
+    MoveTopLeft(Value, FTopLeft.Y);
+}
 
 void TCustomDrawGrid::MoveTopLeft(int ALeft, int ATop) {
     ALeft = std::clamp(ALeft, FFixedCols, MaxTopLeft(true));
@@ -449,7 +467,8 @@ void TCustomDrawGrid::SizeChanged() {
     FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, MaxTopLeft(false));
     UpdateScrollRange();
     // An editor whose cell is gone has nothing to hand its text back to.
-    if (FInplaceEdit && FInplaceCol != -1 && (FInplaceCol >= FColCount || FInplaceRow >= FRowCount)) {
+    if (FInplaceEdit && FInplaceCol != -1 &&
+        (FInplaceCol >= FColCount || FInplaceRow >= FRowCount)) {
         FInplaceCol = FInplaceRow = -1;
         HideKeepingFocus(FInplaceEdit, this);
     }
@@ -531,7 +550,9 @@ void TCustomDrawGrid::SetSelection(const TGridRect& Value) {
 
 // --- Repaint ---------------------------------------------------------------------
 
-void TCustomDrawGrid::Invalidate() { viewport()->update(); }
+void TCustomDrawGrid::Invalidate() {
+    viewport()->update();
+}
 
 void TCustomDrawGrid::InvalidateCell(int ACol, int ARow) {
     const QRect r = CellRect(ACol, ARow);
@@ -653,7 +674,9 @@ void TCustomDrawGrid::Resize() {
 
 void TCustomDrawGrid::ShowingChanged() {}
 void TCustomDrawGrid::CreateWnd() {}
-void TCustomDrawGrid::FontChanged() { viewport()->update(); }
+void TCustomDrawGrid::FontChanged() {
+    viewport()->update();
+}
 
 void TCustomDrawGrid::Click() {
     if (OnClick) OnClick(this);
@@ -665,7 +688,9 @@ void TCustomDrawGrid::DblClick() {
 
 // --- In-place editor -------------------------------------------------------------
 
-TInplaceEdit* TCustomDrawGrid::CreateEditor() { return new TInplaceEdit(this); }
+TInplaceEdit* TCustomDrawGrid::CreateEditor() {
+    return new TInplaceEdit(this);
+}
 
 bool TCustomDrawGrid::CanEditShow() {
     using enum TGridOption;
@@ -673,8 +698,12 @@ bool TCustomDrawGrid::CanEditShow() {
            (FOptions.Contains(goAlwaysShowEditor) || IsActiveControl());
 }
 
-bool TCustomDrawGrid::CanEditModify() { return true; }
-bool TCustomDrawGrid::CanEditAcceptKey(QChar) { return true; }
+bool TCustomDrawGrid::CanEditModify() {
+    return true;
+}
+bool TCustomDrawGrid::CanEditAcceptKey(QChar) {
+    return true;
+}
 
 QString TCustomDrawGrid::GetEditText(int ACol, int ARow) {
     QString value;
@@ -692,9 +721,13 @@ void TCustomDrawGrid::SetEditText(int ACol, int ARow, const QString& Value) {
     if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
 }
 
-int TCustomDrawGrid::GetEditLimit() { return 0; }
+int TCustomDrawGrid::GetEditLimit() {
+    return 0;
+}
 
-TEditStyle TCustomDrawGrid::GetEditStyle(int, int) { return TEditStyle::esSimple; }
+TEditStyle TCustomDrawGrid::GetEditStyle(int, int) {
+    return TEditStyle::esSimple;
+}
 
 bool TCustomDrawGrid::IsActiveControl() const {
     QWidget* f = QApplication::focusWidget();
@@ -723,7 +756,9 @@ void TCustomDrawGrid::InvalidateEditor() {
     UpdateEdit();
 }
 
-void TCustomDrawGrid::UpdateEditor() { UpdateEdit(); }
+void TCustomDrawGrid::UpdateEditor() {
+    UpdateEdit();
+}
 
 void TCustomDrawGrid::UpdateText() {
     if (FDestroying) return;

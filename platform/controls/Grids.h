@@ -67,8 +67,7 @@ struct TGridDrawInfo {
     TGridAxisDrawInfo Vert;
 };
 
-using TSelectCellEvent =
-    std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, const QRect& Rect,
                                           TGridDrawState State)>;
 using TGetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, QString& Value)>;
@@ -217,8 +216,8 @@ protected:
     virtual bool CanEditShow();
     virtual bool CanEditModify();
     virtual bool CanEditAcceptKey(QChar Key);
-    virtual QString GetEditText(int ACol, int ARow); // raises OnGetEditText
-    virtual QString GetEditMask(int ACol, int ARow); // raises OnGetEditMask
+    virtual QString GetEditText(int ACol, int ARow);                    // raises OnGetEditText
+    virtual QString GetEditMask(int ACol, int ARow);                    // raises OnGetEditMask
     virtual void SetEditText(int ACol, int ARow, const QString& Value); // OnSetEditText
     // Longest text the editor takes; 0 for no limit.
     virtual int GetEditLimit();
@@ -255,9 +254,9 @@ protected:
     // Runs once, before the control is first shown.
     virtual void CreateWnd();
     virtual void FontChanged();
-    virtual void DoEnter(); // raises OnEnter
-    virtual void DoExit();  // raises OnExit; hides the editor unless always shown
-    virtual void Click();   // raises OnClick
+    virtual void DoEnter();  // raises OnEnter
+    virtual void DoExit();   // raises OnExit; hides the editor unless always shown
+    virtual void Click();    // raises OnClick
     virtual void DblClick(); // raises OnDblClick
 
     // --- Input --------------------------------------------------------------
@@ -278,9 +277,8 @@ protected:
     // The border test along one axis at pixel Pos: finds the cell whose
     // trailing border lies within a grab zone around Pos. Returns whether
     // one did (State := NewState, Index, SizingPos, SizingOfs filled).
-    static bool CalcAxisSizingState(const TGridAxisDrawInfo& AxisInfo, int Pos,
-                                    TGridState NewState, TGridState& State, int& Index,
-                                    int& SizingPos, int& SizingOfs);
+    static bool CalcAxisSizingState(const TGridAxisDrawInfo& AxisInfo, int Pos, TGridState NewState,
+                                    TGridState& State, int& Index, int& SizingPos, int& SizingOfs);
     TGridState GridState() const { return FGridState; }
 
     // Moves the current cell; the common path of keys, mouse and FocusCell.
@@ -375,6 +373,7 @@ private:
     bool FFocusInside = false; // the focus is on the grid or its editor
     bool FDestroying = false;
     int FUpdatingScroll = 0;
+    int FClientResize = 0; // > 0 while the viewport's resize is handled
 };
 
 // The grid as a control to place on a form: all behaviour comes from

@@ -19,7 +19,9 @@ THintWindow::THintWindow(QWidget* Parent)
 
 THintWindow::~THintWindow() = default;
 
-TColor THintWindow::DefaultHintColor() { return TColor::System(QPalette::ToolTipBase); }
+TColor THintWindow::DefaultHintColor() {
+    return TColor::System(QPalette::ToolTipBase);
+}
 
 void THintWindow::SetCaption(const QString& Value) {
     if (FCaption == Value) return;
@@ -37,7 +39,9 @@ void THintWindow::SetColor(const TColor& Value) {
     update();
 }
 
-void THintWindow::SetFont(const TFont* Value) { FFont->Assign(Value); }
+void THintWindow::SetFont(const TFont* Value) {
+    FFont->Assign(Value);
+}
 
 void THintWindow::ApplyFont() {
     setFont(FFont->ToQFont());
@@ -64,7 +68,9 @@ void THintWindow::ActivateHint(const QRect& Rect, const QString& Caption) {
     update();
 }
 
-void THintWindow::ReleaseHandle() { hide(); }
+void THintWindow::ReleaseHandle() {
+    hide();
+}
 
 void THintWindow::Paint(QPainter& Painter) {
     QRect r = rect();

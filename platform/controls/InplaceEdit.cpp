@@ -63,7 +63,9 @@ void TInplaceEdit::SetEditMask(const QString& Value) {
     FLastText = text();
 }
 
-void TInplaceEdit::SetMaxLength(int Value) { setMaxLength(Value > 0 ? Value : 32767); }
+void TInplaceEdit::SetMaxLength(int Value) {
+    setMaxLength(Value > 0 ? Value : 32767);
+}
 
 void TInplaceEdit::TextChanged() {
     if (FQuiet) return;
@@ -90,7 +92,9 @@ void TInplaceEdit::Reset() {
     SetText(FLoadedText);
 }
 
-void TInplaceEdit::Change() { FGrid->UpdateText(); }
+void TInplaceEdit::Change() {
+    FGrid->UpdateText();
+}
 
 // --- Look and place ----------------------------------------------------------------
 
@@ -120,7 +124,9 @@ void TInplaceEdit::Hide() {
     QLineEdit::hide();
 }
 
-void TInplaceEdit::SetFocus() { setFocus(Qt::OtherFocusReason); }
+void TInplaceEdit::SetFocus() {
+    setFocus(Qt::OtherFocusReason);
+}
 
 void TInplaceEdit::SetEditRect(const QRect& R) {
     // The edit keeps a 2-pixel inner margin left and right of its own.
@@ -209,7 +215,9 @@ void TInplaceEdit::MouseUp(TMouseButton, TShiftState, int, int) {
     if (FMouseEvent) QLineEdit::mouseReleaseEvent(FMouseEvent);
 }
 
-void TInplaceEdit::DblClick() { FGrid->DblClick(); }
+void TInplaceEdit::DblClick() {
+    FGrid->DblClick();
+}
 
 void TInplaceEdit::FocusLost(QWidget*) {}
 
@@ -312,7 +320,9 @@ void TInplaceEdit::resizeEvent(QResizeEvent* Event) {
     BoundsChanged();
 }
 
-void TInplaceEdit::moveEvent(QMoveEvent* Event) { QLineEdit::moveEvent(Event); }
+void TInplaceEdit::moveEvent(QMoveEvent* Event) {
+    QLineEdit::moveEvent(Event);
+}
 
 void TInplaceEdit::focusInEvent(QFocusEvent* Event) {
     QLineEdit::focusInEvent(Event);

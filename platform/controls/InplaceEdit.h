@@ -108,6 +108,6 @@ private:
     QString FUndoText;   // text before the last user change
     bool FCanUndo = false;
     bool FModified = false;
-    int FQuiet = 0;      // > 0 while text is written without notification
+    int FQuiet = 0;                     // > 0 while text is written without notification
     QMouseEvent* FMouseEvent = nullptr; // the event behind the running mouse hook
 };

@@ -35,9 +35,13 @@ TPopupListBox::TPopupListBox(QWidget* Parent)
 
 TPopupListBox::~TPopupListBox() = default;
 
-TStrings* TPopupListBox::Items() const { return FItems.get(); }
+TStrings* TPopupListBox::Items() const {
+    return FItems.get();
+}
 
-int TPopupListBox::Count() const { return FItems->Count(); }
+int TPopupListBox::Count() const {
+    return FItems->Count();
+}
 
 void TPopupListBox::SetItemIndex(int Value) {
     if (Value < -1 || Value >= Count()) Value = -1;
@@ -80,9 +84,13 @@ QRect TPopupListBox::ItemRect(int Index) const {
     return QRect(0, (Index - FTopIndex) * FItemHeight, ClientWidth(), FItemHeight);
 }
 
-int TPopupListBox::ClientWidth() const { return viewport()->width(); }
+int TPopupListBox::ClientWidth() const {
+    return viewport()->width();
+}
 
-int TPopupListBox::ClientHeight() const { return viewport()->height(); }
+int TPopupListBox::ClientHeight() const {
+    return viewport()->height();
+}
 
 void TPopupListBox::SetClientWidth(int Value) {
     resize(width() - ClientWidth() + Value, height());
@@ -91,7 +99,8 @@ void TPopupListBox::SetClientWidth(int Value) {
 int TPopupListBox::MaxItemWidth() const {
     QFontMetrics fm(font());
     int w = 0;
-    for (int i = 0; i < Count(); ++i) w = std::max(w, fm.horizontalAdvance(FItems->Get(i)));
+    for (int i = 0; i < Count(); ++i)
+        w = std::max(w, fm.horizontalAdvance(FItems->Get(i)));
     return w + 2 * TextPadding;
 }
 
@@ -101,7 +110,9 @@ void TPopupListBox::SetColor(const TColor& Value) {
     viewport()->update();
 }
 
-void TPopupListBox::SetFont(const TFont* Value) { FFont->Assign(Value); }
+void TPopupListBox::SetFont(const TFont* Value) {
+    FFont->Assign(Value);
+}
 
 void TPopupListBox::SetPopup(bool Value) {
     const bool visible = isVisible();
@@ -125,13 +136,26 @@ void TPopupListBox::KeyDown(int& Key, TShiftState) {
     const int page = std::max(1, ClientHeight() / FItemHeight);
     int target = FItemIndex;
     switch (Key) {
-    case Qt::Key_Up: target = FItemIndex <= 0 ? 0 : FItemIndex - 1; break;
-    case Qt::Key_Down: target = FItemIndex + 1; break;
-    case Qt::Key_PageUp: target = std::max(0, FItemIndex - page); break;
-    case Qt::Key_PageDown: target = FItemIndex + page; break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = Count() - 1; break;
-    default: return;
+    case Qt::Key_Up:
+        target = FItemIndex <= 0 ? 0 : FItemIndex - 1;
+        break;
+    case Qt::Key_Down:
+        target = FItemIndex + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = std::max(0, FItemIndex - page);
+        break;
+    case Qt::Key_PageDown:
+        target = FItemIndex + page;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = Count() - 1;
+        break;
+    default:
+        return;
     }
     if (Count() > 0) SelectByUser(std::clamp(target, 0, Count() - 1));
     Key = 0;
@@ -192,7 +216,8 @@ bool TPopupListBox::event(QEvent* Event) {
 
 bool TPopupListBox::viewportEvent(QEvent* Event) {
     bool result = false;
-    const bool ok = TApplication::Guard(this, [&] { result = QAbstractScrollArea::viewportEvent(Event); });
+    const bool ok =
+        TApplication::Guard(this, [&] { result = QAbstractScrollArea::viewportEvent(Event); });
     if (!ok) {
         Event->accept();
         return true;
@@ -205,7 +230,8 @@ void TPopupListBox::paintEvent(QPaintEvent*) {
     p.fillRect(viewport()->rect(), FColor.ToQColor());
     p.setFont(font());
     const int last = std::min(Count() - 1, FTopIndex + ClientHeight() / FItemHeight + 1);
-    for (int i = FTopIndex; i <= last; ++i) DrawItem(p, i, ItemRect(i), i == FItemIndex);
+    for (int i = FTopIndex; i <= last; ++i)
+        DrawItem(p, i, ItemRect(i), i == FItemIndex);
 }
 
 void TPopupListBox::mousePressEvent(QMouseEvent* Event) {

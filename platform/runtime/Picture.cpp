@@ -16,8 +16,8 @@ void TPicture::LoadFromResourceName(const QString& Name) {
 void TPicture::LoadFromFile(const QString& FileName) {
     QImage image(FileName);
     if (image.isNull())
-        throw EFOpenError(Format(RtlConsts::SFOpenError,
-                                 {FileName, QStringLiteral("Not a readable image.")}));
+        throw EFOpenError(
+            Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Not a readable image.")}));
     SetBitmap(image);
 }
 

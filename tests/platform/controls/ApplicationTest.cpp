@@ -39,7 +39,8 @@ TEST_F(ApplicationErrorTest, ExceptionInAKeyHandlerIsReportedAndGoesNoFurther) {
         std::function<void()> Raise;
         QString Message;
     } cases[] = {
-        {"platform exception", [] { throw EListError::IndexError(7); }, "List index out of bounds (7)"},
+        {"platform exception", [] { throw EListError::IndexError(7); },
+         "List index out of bounds (7)"},
         {"standard exception", [] { throw std::runtime_error("plain failure"); }, "plain failure"},
     };
     for (const auto& c : cases) {

@@ -90,7 +90,7 @@ TEST_F(DrawGridTest, NavigationKeysMoveTheCurrentCell) {
         const int page = G.VisibleRowCount();
         Host.Key(c.Key, c.Mods);
         EXPECT_EQ(G.Col(), c.Col);
-        const int row = c.Row != -2 ? c.Row
+        const int row = c.Row != -2                 ? c.Row
                         : c.Key == Qt::Key_PageDown ? c.StartRow + page
                                                     : c.StartRow - page;
         EXPECT_EQ(G.Row(), row);
@@ -157,7 +157,8 @@ TEST_F(DrawGridTest, ScrollingKeepsTheCurrentCellInView) {
     EXPECT_EQ(G.LeftCol(), 1);
     EXPECT_TRUE(inView());
 
-    for (int i = 0; i < 25; ++i) Host.Key(Qt::Key_Down);
+    for (int i = 0; i < 25; ++i)
+        Host.Key(Qt::Key_Down);
     EXPECT_TRUE(inView());
     EXPECT_GT(G.TopRow(), 1);
 
@@ -208,9 +209,10 @@ TEST_F(DrawGridTest, MouseMapsPixelsToCells) {
     struct {
         int X, Y, Col, Row;
     } cases[] = {
-        {0, 0, 0, 0},   {49, 19, 0, 0}, {50, 20, 0, 0}, // the line belongs to the cell before it
-        {51, 21, 1, 1}, {130, 70, 2, 3}, {305, 10, 5, 0},
-        {320, 10, -1, -1}, // right of the last column
+        {0, 0, 0, 0},    {49, 19, 0, 0},
+        {50, 20, 0, 0}, // the line belongs to the cell before it
+        {51, 21, 1, 1},  {130, 70, 2, 3},
+        {305, 10, 5, 0}, {320, 10, -1, -1}, // right of the last column
         {-1, 5, -1, -1},
     };
     for (const auto& c : cases) {
@@ -249,6 +251,27 @@ TEST_F(DrawGridTest, RangeSelectionFollowsShiftAndDrag) {
     EXPECT_EQ(G.Selection().Right, 4);
 }
 
+TEST_F(DrawGridTest, DragSelectingPastTheBottomEdgeScrolls) {
+    G.SetRowCount(200);
+    const int lastShown = G.TopRow() + G.VisibleRowCount() - 1;
+    QTest::mousePress(G.viewport(), Qt::LeftButton, {}, Host.CellCenter(1, 1));
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseMove(G.viewport(), QPoint(80, G.ClientHeight() + 10 + i));
+    QTest::mouseRelease(G.viewport(), Qt::LeftButton, {}, QPoint(80, G.ClientHeight() + 15));
+    EXPECT_EQ(G.Row(), lastShown + 5);
+    EXPECT_EQ(G.Selection().Top, 1);
+    EXPECT_GT(G.TopRow(), 1);
+}
+
+TEST_F(DrawGridTest, ResizeIsReportedWhenTheClientAreaChanges) {
+    int resizes = 0;
+    G.OnResize = [&](TObject*) { ++resizes; };
+    Host.Window->resize(500, 380);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(G.ClientWidth(), G.viewport()->width());
+}
+
 TEST_F(DrawGridTest, DraggingAColumnBorderResizesTheColumn) {
     G.SetOptions(G.Options() + TGridOptions{goColSizing});
     G.SetDefaultColWidth(60);
@@ -282,8 +305,8 @@ public:
     using TTestGrid::TTestGrid;
 
 protected:
-    void CalcSizingState(int X, int, TGridState& State, int& Index, int& SizingPos,
-                         int& SizingOfs, TGridDrawInfo& FixedInfo) override {
+    void CalcSizingState(int X, int, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                         TGridDrawInfo& FixedInfo) override {
         State = TGridState::gsNormal;
         Index = -1;
         CalcDrawInfo(FixedInfo);

@@ -5,8 +5,9 @@
 
 TEST(GridOptionsTest, StoredValueMapsToTheEightDefaultOptions) {
     using enum TGridOption;
-    const TGridOptions expected{goFixedVertLine, goFixedHorzLine, goVertLine,         goHorzLine,
-                                goColSizing,     goEditing,       goAlwaysShowEditor, goThumbTracking};
+    const TGridOptions expected{goFixedVertLine,    goFixedHorzLine, goVertLine,
+                                goHorzLine,         goColSizing,     goEditing,
+                                goAlwaysShowEditor, goThumbTracking};
     EXPECT_EQ(TGridOptions::FromInt(25743), expected);
     EXPECT_EQ(expected.ToInt(), 25743u);
 }

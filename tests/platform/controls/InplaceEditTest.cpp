@@ -17,13 +17,15 @@ struct InplaceEditTest : ::testing::Test {
         G.SetRowCount(50);
         G.SetColCount(4);
         for (int r = 1; r < 50; ++r)
-            for (int c = 1; c < 4; ++c) G.Cells[{c, r}] = QStringLiteral("v%1.%2").arg(c).arg(r);
+            for (int c = 1; c < 4; ++c)
+                G.Cells[{c, r}] = QStringLiteral("v%1.%2").arg(c).arg(r);
     }
     TInplaceEdit* Edit() const { return G.InplaceEditor(); }
     void AlwaysEdit() { G.SetOptions(G.Options() + TGridOptions{goEditing, goAlwaysShowEditor}); }
     std::vector<QString> StoredValues() const {
         std::vector<QString> v;
-        for (const auto& s : G.Stored) v.push_back(s.Value);
+        for (const auto& s : G.Stored)
+            v.push_back(s.Value);
         return v;
     }
     void Type(const char* Text) { QTest::keyClicks(Host.KeyTarget(), QString::fromUtf8(Text)); }
@@ -54,7 +56,8 @@ TEST_F(InplaceEditTest, EveryChangeAndTheFinalHideStoreTheText) {
     Type("ab"); // the loaded text is selected, so typing replaces it
     EXPECT_EQ(StoredValues(), (std::vector<QString>{"a", "ab"}));
     EXPECT_TRUE(Edit()->Modified());
-    for (const auto& s : G.Stored) EXPECT_EQ(std::make_pair(s.Col, s.Row), std::make_pair(1, 1));
+    for (const auto& s : G.Stored)
+        EXPECT_EQ(std::make_pair(s.Col, s.Row), std::make_pair(1, 1));
 
     G.Stored.clear();
     G.HideEditor();
@@ -178,8 +181,10 @@ TEST_F(InplaceEditTest, NavigationKeysInTheEditorGoToTheGrid) {
         ASSERT_TRUE(Edit()->hasFocus());
         Host.Key(c.Key, c.Mods);
         EXPECT_EQ(G.Col(), c.Col);
-        if (c.Row >= 0) EXPECT_EQ(G.Row(), c.Row);
-        else EXPECT_GT(G.Row(), 3);
+        if (c.Row >= 0)
+            EXPECT_EQ(G.Row(), c.Row);
+        else
+            EXPECT_GT(G.Row(), 3);
         G.SetOptions(G.Options() - c.Extra);
     }
     // Inside the text, Left moves the caret and not the cell.

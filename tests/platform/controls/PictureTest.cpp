@@ -9,7 +9,8 @@ namespace {
 QImage Glyph() {
     QImage image(9, 9, QImage::Format_RGB32);
     image.fill(Qt::white);
-    for (int i = 2; i <= 6; ++i) image.setPixel(i, 4, qRgb(0, 0, 0));
+    for (int i = 2; i <= 6; ++i)
+        image.setPixel(i, 4, qRgb(0, 0, 0));
     return image;
 }
 

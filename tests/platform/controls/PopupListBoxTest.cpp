@@ -19,7 +19,8 @@ struct PopupListBoxTest : ::testing::Test {
         Owner.setFocus();
         List->SetPopup(true);
         List->SetItemHeight(16);
-        for (int i = 0; i < 20; ++i) List->Items()->Add(QStringLiteral("Item %1").arg(i));
+        for (int i = 0; i < 20; ++i)
+            List->Items()->Add(QStringLiteral("Item %1").arg(i));
         List->resize(120, 8 * 16 + 2);
         List->ShowAt(QPoint(10, 10));
     }
@@ -41,7 +42,10 @@ TEST_F(PopupListBoxTest, SelectionScrollsIntoViewAndKeysMoveIt) {
     EXPECT_TRUE(List->ItemRect(15).bottom() < List->ClientHeight());
     struct {
         int Key, Expected;
-    } moves[] = {{Qt::Key_Down, 16}, {Qt::Key_Up, 15}, {Qt::Key_Home, 0}, {Qt::Key_End, 19},
+    } moves[] = {{Qt::Key_Down, 16},
+                 {Qt::Key_Up, 15},
+                 {Qt::Key_Home, 0},
+                 {Qt::Key_End, 19},
                  {Qt::Key_Down, 19}};
     for (const auto& m : moves) {
         int key = m.Key;
@@ -88,7 +92,8 @@ TEST(PopupListBoxHeightTest, IntegralHeightKeepsWholeRowsOfTheGivenHeight) {
     list->SetPopup(true);
     list->SetIntegralHeight(true);
     list->SetItemHeight(14);
-    for (int i = 0; i < 20; ++i) list->Items()->Add(QStringLiteral("Entry %1").arg(i));
+    for (int i = 0; i < 20; ++i)
+        list->Items()->Add(QStringLiteral("Entry %1").arg(i));
     const int chrome = 2 * list->frameWidth();
     struct {
         int Asked, Expected;

@@ -1,7 +1,7 @@
 // The timer ticks through the event loop only while enabled with a positive
 // interval; a failing tick handler is reported.
-#include "platform/controls/Application.h"
 #include "platform/controls/Timer.h"
+#include "platform/controls/Application.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,11 +9,11 @@
 
 namespace {
 // Runs the event loop until Done holds or a generous limit passes.
-template <typename F>
-void ProcessUntil(F Done, int LimitMs = 5000) {
+template <typename F> void ProcessUntil(F Done, int LimitMs = 5000) {
     QElapsedTimer clock;
     clock.start();
-    while (!Done() && clock.elapsed() < LimitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!Done() && clock.elapsed() < LimitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 TEST(TimerTest, TicksWhileEnabledAndStopsWhenDisabled) {
