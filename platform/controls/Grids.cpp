@@ -466,15 +466,18 @@ void TCustomDrawGrid::SizeChanged() {
     FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, MaxTopLeft(true));
     FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, MaxTopLeft(false));
     UpdateScrollRange();
-    // An editor whose cell is gone has nothing to hand its text back to.
+    // An editor whose cell is gone has nothing to hand its text back to; in
+    // editor mode it comes back on the (clamped) current cell.
+    bool dropped = false;
     if (FInplaceEdit && FInplaceCol != -1 &&
         (FInplaceCol >= FColCount || FInplaceRow >= FRowCount)) {
         FInplaceCol = FInplaceRow = -1;
         HideKeepingFocus(FInplaceEdit, this);
+        dropped = true;
     }
-    if (FInplaceEdit && FInplaceCol != -1 &&
-        (FInplaceCol != FCurrent.X || FInplaceRow != FCurrent.Y))
-        UpdateEdit();
+    const bool moved =
+        FInplaceCol != -1 && (FInplaceCol != FCurrent.X || FInplaceRow != FCurrent.Y);
+    if (FInplaceEdit && (moved || (dropped && FEditorMode))) UpdateEdit();
     PlaceEditorIfShown();
     viewport()->update();
 }

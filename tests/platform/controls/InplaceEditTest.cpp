@@ -330,3 +330,20 @@ TEST(InplaceEditFactoryTest, DerivedEditorFromTheFactoryGetsItsHooks) {
     EXPECT_EQ(doubles, 1) << "a double click in the editor reaches the grid";
 }
 } // namespace
+
+namespace {
+TEST_F(InplaceEditTest, EditorOfARemovedCellIsDroppedWithoutStoring) {
+    AlwaysEdit();
+    G.FocusCell(3, 40, true);
+    Type("lost");
+    G.Stored.clear();
+    G.SetRowCount(20);
+    EXPECT_TRUE(std::none_of(G.Stored.begin(), G.Stored.end(), [](const TTestGrid::TStore& S) {
+        return S.Value == "lost";
+    })) << "the removed cell gets nothing";
+    EXPECT_EQ(G.Row(), 19);
+    ASSERT_TRUE(Edit()->isVisible()) << "an always-shown editor moves to the new current cell";
+    EXPECT_EQ(Edit()->Text(), "v3.19");
+    EXPECT_EQ(Edit()->geometry(), G.CellRect(3, 19));
+}
+} // namespace
