@@ -1,6 +1,261 @@
 #include "app/BrindleINIEditMain.h"
 
+#include "app/AppConsts.h"
+#include "itemlisteditor/LxHintWindow.h"
+#include "itemlisteditor/LxItemListEditor.h"
+#include "platform/runtime/RtlConsts.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
+
+namespace {
+
+// Client area of the stored layout; the controls' places are given in it.
+constexpr int LayoutClientWidth = 765;
+constexpr int LayoutClientHeight = 638;
+constexpr int StatusBarHeight = 30;
+
+QString Tr(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// "Desc|*.ext|Desc|*.ext" as the dialogs take it: "Desc (*.ext);;...".
+QStringList NameFilters(const char* filter) {
+    const QStringList parts = Tr(filter).split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) result << parts[i];
+    return result;
+}
+
+QFileDialog* MakeDialog(QWidget* parent, const char* title, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(parent, Tr(title));
+    dialog->setAcceptMode(mode);
+    dialog->setNameFilters(NameFilters(AppConsts::SFilter));
+    dialog->setDefaultSuffix(Tr(AppConsts::SDefaultExt));
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    return dialog;
+}
+
+QFont LayoutFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    return font;
+}
+
+} // namespace
+
 TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Brindle INI Editor"));
-    setGeometry(203, 126, 773, 676);
+    Q_INIT_RESOURCE(app);
+    setWindowTitle(Tr(AppConsts::SCaption));
+    setFont(LayoutFont());
+    CreateControls();
+    move(203, 126);
+    resize(LayoutClientWidth, LayoutClientHeight);
+    LayoutControls();
+}
+
+TfrmEditINI::~TfrmEditINI() = default;
+
+void TfrmEditINI::CreateControls() {
+    auto* client = new QWidget(this);
+    client->setBackgroundRole(QPalette::Button);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    LxItemListEditor1 = new TLxItemListEditor(client);
+    LxItemListEditor1->setObjectName(QStringLiteral("LxItemListEditor1"));
+    LxItemListEditor1->SetDeleteBlanks(false);
+    TFont layoutFont;
+    layoutFont.SetName(QStringLiteral("MS Sans Serif"));
+    layoutFont.SetSize(8);
+    LxItemListEditor1->ValueFont()->Assign(&layoutFont);
+    LxItemListEditor1->TitleCaptionFont()->Assign(&layoutFont);
+    TFont categoryFont;
+    categoryFont.Assign(&layoutFont);
+    categoryFont.SetColor(QColor(128, 0, 128));
+    categoryFont.SetStyle(TFontStyles{TFontStyle::fsBold});
+    LxItemListEditor1->CategoryFont()->Assign(&categoryFont);
+    LxItemListEditor1->HintWindow()->SetColor(TColor::System(QPalette::ToolTipBase));
+    LxItemListEditor1->HintWindow()->SetInterval(0);
+    LxItemListEditor1->SetIndent(11);
+    LxItemListEditor1->SetOptions(TGridOptions{
+        TGridOption::goFixedVertLine, TGridOption::goFixedHorzLine, TGridOption::goVertLine,
+        TGridOption::goHorzLine, TGridOption::goColSizing, TGridOption::goEditing,
+        TGridOption::goTabs, TGridOption::goAlwaysShowEditor, TGridOption::goThumbTracking});
+    LxItemListEditor1->SetPathDelimiter(QStringLiteral("."));
+    LxItemListEditor1->SetFixedCols(1);
+    LxItemListEditor1->SetColWidths(0, 150);
+    LxItemListEditor1->SetColWidths(1, 293);
+    LxItemListEditor1->OnSelectCell = [this](TObject* Sender, int ACol, int ARow, bool& CanSelect) {
+        LxItemListEditor1SelectCell(Sender, ACol, ARow, CanSelect);
+    };
+
+    Load = new QPushButton(Tr(AppConsts::SLoad), client);
+    connect(Load, &QPushButton::clicked, this, [this] { LoadClick(); });
+    Save = new QPushButton(Tr(AppConsts::SSave), client);
+    connect(Save, &QPushButton::clicked, this, [this] { SaveClick(); });
+
+    OpenDialog1 = MakeDialog(this, AppConsts::SOpenTitle, QFileDialog::AcceptOpen);
+    SaveDialog1 = MakeDialog(this, AppConsts::SSaveTitle, QFileDialog::AcceptSave);
+    SaveDialog1->setOption(QFileDialog::ReadOnly, false);
+
+    // Check boxes: their handlers run on every change of state, also one
+    // made from code.
+    auto makeBox = [client](const char* caption, bool checked) {
+        auto* box = new QCheckBox(Tr(caption), client);
+        box->setChecked(checked);
+        return box;
+    };
+    cbReadOnlyNames = makeBox(AppConsts::SReadOnlyNames, true);
+    cbAddDeleteRows = makeBox(AppConsts::SAddDeleteRows, false);
+    cbDisplayTitles = makeBox(AppConsts::SDisplayTitles, true);
+    cbPathDelimiter = makeBox(AppConsts::SPathDelimiter, true);
+    connect(cbReadOnlyNames, &QCheckBox::toggled, this, [this] { cbReadOnlyNamesClick(); });
+    connect(cbAddDeleteRows, &QCheckBox::toggled, this, [this] { cbAddDeleteRowsClick(); });
+    connect(cbDisplayTitles, &QCheckBox::toggled, this, [this] { cbDisplayTitlesClick(); });
+    connect(cbPathDelimiter, &QCheckBox::toggled, this, [this] { cbPathDelimiterClick(); });
+
+    Memo1 = new QPlainTextEdit(client);
+    Memo1->setReadOnly(true);
+    Memo1->setBackgroundRole(QPalette::Button);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    {
+        QFile help(QStringLiteral(":/app/help.txt"));
+        if (help.open(QIODevice::ReadOnly)) Memo1->setPlainText(QString::fromUtf8(help.readAll()));
+    }
+    QPalette memoPalette = Memo1->palette();
+    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+    Memo1->setPalette(memoPalette);
+
+    const int widths[3] = {100, 100, 250};
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(this);
+        StatusPanels[i]->setFixedWidth(widths[i]);
+        StatusPanels[i]->setFrameShape(QFrame::Panel);
+        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(StatusPanels[i]);
+    }
+    statusBar()->setFixedHeight(StatusBarHeight);
+    statusBar()->setSizeGripEnabled(true);
+    StatusPanels[0]->setText(Tr(AppConsts::SColPanel));
+    StatusPanels[1]->setText(Tr(AppConsts::SRowPanel));
+}
+
+void TfrmEditINI::LayoutControls() {
+    // The grid and the help text take the extra room; the buttons and check
+    // boxes keep their places beside and below them.
+    QWidget* client = centralWidget();
+    const int dw = std::max(0, client->width() - LayoutClientWidth);
+    const int dh = std::max(0, client->height() - (LayoutClientHeight - StatusBarHeight));
+    LxItemListEditor1->setGeometry(40, 16, 449 + dw, 577 + dh);
+    Memo1->setGeometry(504 + dw, 16, 241, 393 + dh);
+    Load->setGeometry(504 + dw, 432 + dh, 113, 25);
+    Save->setGeometry(504 + dw, 464 + dh, 113, 25);
+    cbPathDelimiter->setGeometry(504 + dw, 504 + dh, 233, 17);
+    cbReadOnlyNames->setGeometry(504 + dw, 528 + dh, 169, 17);
+    cbAddDeleteRows->setGeometry(504 + dw, 552 + dh, 257, 17);
+    cbDisplayTitles->setGeometry(504 + dw, 576 + dh, 209, 17);
+}
+
+void TfrmEditINI::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutControls();
+}
+
+QString TfrmEditINI::OpenFileName() const {
+    const QStringList files = OpenDialog1->selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+QString TfrmEditINI::SaveFileName() const {
+    const QStringList files = SaveDialog1->selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+void TfrmEditINI::LoadFile(const QString& FileName) {
+    TStrings* strings = LxItemListEditor1->Strings();
+    strings->LoadFromFile(FileName);
+    MarkSections();
+    SaveDialog1->selectFile(FileName);
+    if (strings->LoadCutAt() >= 0)
+        QMessageBox::warning(this, windowTitle(),
+                             Format(AppConsts::STextCut,
+                                    {FileName, QString::number(strings->LoadCutAt())}));
+}
+
+void TfrmEditINI::MarkSections() {
+    TLxItemProps* items = LxItemListEditor1->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        TLxItemProp* item = items->Items(i);
+        const QString& name = item->Name();
+        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+            item->Font()->SetStyle(item->Font()->Style().With(TFontStyle::fsBold));
+    }
+}
+
+void TfrmEditINI::SaveFile(const QString& FileName) {
+    LxItemListEditor1->Strings()->SaveToFile(FileName);
+    OpenDialog1->selectFile(FileName);
+}
+
+void TfrmEditINI::LoadClick() {
+    if (OpenDialog1->exec() != QDialog::Accepted) return;
+    LoadFile(OpenFileName());
+}
+
+void TfrmEditINI::SaveClick() {
+    if (SaveDialog1->exec() != QDialog::Accepted) return;
+    SaveFile(SaveFileName());
+}
+
+void TfrmEditINI::cbPathDelimiterClick() {
+    LxItemListEditor1->SetPathDelimiter(cbPathDelimiter->isChecked() ? QStringLiteral(".")
+                                                                     : QString());
+}
+
+void TfrmEditINI::cbReadOnlyNamesClick() {
+    TILEPropOptions options = LxItemListEditor1->PropertyOptions();
+    if (cbReadOnlyNames->isChecked()) {
+        LxItemListEditor1->SetPropertyOptions(options.Without(TILEPropOption::propEdit));
+        LxItemListEditor1->SetFixedCols(1);
+    } else {
+        LxItemListEditor1->SetPropertyOptions(options.With(TILEPropOption::propEdit));
+        LxItemListEditor1->SetFixedCols(0);
+    }
+}
+
+void TfrmEditINI::cbAddDeleteRowsClick() {
+    TILEPropOptions options = LxItemListEditor1->PropertyOptions();
+    if (cbAddDeleteRows->isChecked()) {
+        cbReadOnlyNames->setChecked(false);
+        cbReadOnlyNamesClick();
+        options = LxItemListEditor1->PropertyOptions();
+        LxItemListEditor1->SetPropertyOptions(
+            options.With(TILEPropOption::propAdd).With(TILEPropOption::propDelete));
+    } else {
+        LxItemListEditor1->SetPropertyOptions(
+            options.Without(TILEPropOption::propAdd).Without(TILEPropOption::propDelete));
+    }
+}
+
+void TfrmEditINI::cbDisplayTitlesClick() {
+    const TILEDisplayOptions options = LxItemListEditor1->DisplayOptions();
+    LxItemListEditor1->SetDisplayOptions(cbDisplayTitles->isChecked()
+                                             ? options.With(TILEDisplayOption::doColumnTitles)
+                                             : options.Without(TILEDisplayOption::doColumnTitles));
+}
+
+void TfrmEditINI::LxItemListEditor1SelectCell(TObject*, int ACol, int ARow, bool&) {
+    StatusPanels[0]->setText(Tr(AppConsts::SColPanel) + QString::number(ACol));
+    StatusPanels[1]->setText(Tr(AppConsts::SRowPanel) + QString::number(ARow));
+    StatusPanels[2]->setText(LxItemListEditor1->GetCellText(ACol, ARow));
 }
