@@ -1,8 +1,17 @@
 // brindle-bench: a headless driver of the item model. Each subcommand works
-// on a TLxItemTree (the item tree without a grid), so files can be loaded,
-// saved and measured without a window.
+// on a TLxItemTree (the item tree without a grid), so files can be generated,
+// loaded, saved and measured without a window.
 //
-//   brindle-bench roundtrip IN OUT [--delimiter D] [--unique]
+//   brindle-bench generate KIND LINES OUT     KIND: flat, sections, tree
+//   brindle-bench load FILE                   time of the load
+//   brindle-bench save FILE OUT               load, then time the save
+//   brindle-bench roundtrip IN OUT            load and save, no figures
+//   brindle-bench expand FILE                 full expand, then full collapse
+//   brindle-bench sort FILE                   turn Sorted on
+//
+// The commands that load accept [--delimiter D] [--unique]. Figures go to
+// stdout as "name: value unit" lines: times in milliseconds, the process's
+// peak memory (getrusage ru_maxrss) and the heap bytes per item.
 //
 // Exit codes: 0 done, 1 the work failed (message on stderr), 2 bad usage.
 
@@ -10,10 +19,14 @@
 #include "platform/runtime/Exceptions.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -50,13 +63,46 @@ public:
             if (a.startsWith(QStringLiteral("--")))
                 throw TUsageError{QStringLiteral("unknown option ") + a};
         if (FArgs.size() != Count)
-            throw TUsageError{QStringLiteral("expected %1 file arguments").arg(Count)};
+            throw TUsageError{QStringLiteral("expected %1 arguments").arg(Count)};
         return FArgs;
     }
 
 private:
     QStringList FArgs;
 };
+
+// ---------------------------------------------------------------- figures
+
+class TStopwatch {
+public:
+    TStopwatch() { FTimer.start(); }
+    double Ms() const { return FTimer.nsecsElapsed() / 1e6; }
+
+private:
+    QElapsedTimer FTimer;
+};
+
+void Figure(const char* Name, double Value, const char* Unit) {
+    std::printf("%-14s %12.1f %s\n", Name, Value, Unit);
+}
+
+// Peak resident memory of the process so far.
+long PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Bytes the heap has handed out and not taken back.
+double HeapBytes() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+void PrintPeak() {
+    Figure("peak", PeakKiB() / 1024.0, "MiB");
+}
+
+// ---------------------------------------------------------------- loading
 
 // Tree settings shared by the subcommands that load files.
 void ApplyTreeOptions(TArgs& Args, TLxItemTree& Tree) {
@@ -73,7 +119,86 @@ void LoadInto(TLxItemTree& Tree, const QString& FileName) {
                      .arg(Tree.Strings()->LoadCutAt()));
 }
 
+// Loads FileName into Tree and prints the load's figures.
+void TimedLoad(TLxItemTree& Tree, const QString& FileName) {
+    const double heapBefore = HeapBytes();
+    TStopwatch watch;
+    LoadInto(Tree, FileName);
+    const int items = Tree.AllItemCount();
+    Figure("load", watch.Ms(), "ms");
+    Figure("items", items, "");
+    if (items > 0) Figure("heap/item", (HeapBytes() - heapBefore) / items, "bytes");
+}
+
+// ------------------------------------------------------------- generating
+
+// Line I (from 0) of a generated file of the given kind. All kinds are
+// deterministic: the same arguments give the same bytes.
+//   flat      KeyN=value N
+//   sections  a section line every 50 lines, flat keys between
+//   tree      a section line every 1000 lines, keys three or four levels
+//             deep between (groupG.subS.keyK, groupG.subS.itemI.keyK)
+QByteArray GeneratedLine(const QString& Kind, qint64 I) {
+    if (Kind == QLatin1String("flat")) return "Key" + QByteArray::number(I) + "=value " + QByteArray::number(I);
+    if (Kind == QLatin1String("sections")) {
+        if (I % 50 == 0) return "[Section" + QByteArray::number(I / 50) + "]";
+        return "Key" + QByteArray::number(I) + "=value " + QByteArray::number(I);
+    }
+    if (I % 1000 == 0) return "[section" + QByteArray::number(I / 1000) + "]";
+    const QByteArray group = "group" + QByteArray::number(I / 5000);
+    const QByteArray sub = ".sub" + QByteArray::number((I / 100) % 50);
+    const QByteArray item = I % 4 == 0 ? ".item" + QByteArray::number(I % 7) : QByteArray();
+    return group + sub + item + ".key" + QByteArray::number(I) + "=value " + QByteArray::number(I);
+}
+
+int RunGenerate(TArgs& Args) {
+    const QStringList a = Args.Positional(3);
+    const QString kind = a.at(0);
+    if (kind != QLatin1String("flat") && kind != QLatin1String("sections") &&
+        kind != QLatin1String("tree"))
+        throw TUsageError{QStringLiteral("unknown kind ") + kind};
+    bool ok = false;
+    const qint64 lines = a.at(1).toLongLong(&ok);
+    if (!ok || lines < 0) throw TUsageError{QStringLiteral("bad line count ") + a.at(1)};
+    QFile out(a.at(2));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFCreateError(a.at(2) + QStringLiteral(": ") + out.errorString());
+    QByteArray chunk;
+    for (qint64 i = 0; i < lines; ++i) {
+        chunk += GeneratedLine(kind, i);
+        chunk += "\r\n";
+        if (chunk.size() > (1 << 20)) {
+            out.write(chunk);
+            chunk.clear();
+        }
+    }
+    out.write(chunk);
+    if (!out.flush()) throw EFCreateError(a.at(2) + QStringLiteral(": ") + out.errorString());
+    return 0;
+}
+
 // ------------------------------------------------------------ subcommands
+
+int RunLoad(TArgs& Args) {
+    TLxItemTree tree;
+    ApplyTreeOptions(Args, tree);
+    const QStringList files = Args.Positional(1);
+    TimedLoad(tree, files.at(0));
+    PrintPeak();
+    return 0;
+}
+
+int RunSave(TArgs& Args) {
+    TLxItemTree tree;
+    ApplyTreeOptions(Args, tree);
+    const QStringList files = Args.Positional(2);
+    TimedLoad(tree, files.at(0));
+    TStopwatch watch;
+    tree.Strings()->SaveToFile(files.at(1));
+    Figure("save", watch.Ms(), "ms");
+    PrintPeak();
+    return 0;
+}
 
 // Loads IN through the line view and saves the tree to OUT.
 int RunRoundTrip(TArgs& Args) {
@@ -85,6 +210,67 @@ int RunRoundTrip(TArgs& Args) {
     return 0;
 }
 
+// Whole-tree expansion as the editor runs it: one update bracket on the top
+// collection around ExpandAll (CollapseAll) of every top-level item; the
+// visible rows are counted afterwards, so the rebuild of the row list is
+// part of the figure.
+void ExpandOrCollapse(TLxItemTree& Tree, bool Expand) {
+    TLxItemProps* items = Tree.Items();
+    items->BeginUpdate();
+    for (int i = 0; i < items->Count(); ++i) {
+        if (Expand)
+            items->Items(i)->ExpandAll();
+        else
+            items->Items(i)->CollapseAll();
+    }
+    items->EndUpdate();
+}
+
+int RunExpand(TArgs& Args) {
+    TLxItemTree tree;
+    ApplyTreeOptions(Args, tree);
+    const QStringList files = Args.Positional(1);
+    TimedLoad(tree, files.at(0));
+    {
+        TStopwatch watch;
+        ExpandOrCollapse(tree, true);
+        const int rows = tree.VisibleItemCount();
+        Figure("expand", watch.Ms(), "ms");
+        Figure("rows", rows, "");
+    }
+    {
+        TStopwatch watch;
+        ExpandOrCollapse(tree, false);
+        const int rows = tree.VisibleItemCount();
+        Figure("collapse", watch.Ms(), "ms");
+        Figure("rows", rows, "");
+    }
+    PrintPeak();
+    return 0;
+}
+
+int RunSort(TArgs& Args) {
+    TLxItemTree tree;
+    ApplyTreeOptions(Args, tree);
+    const QStringList files = Args.Positional(1);
+    TimedLoad(tree, files.at(0));
+    TStopwatch watch;
+    tree.Items()->SetSorted(true);
+    // The new order reaches the list of all items.
+    if (tree.AllItemCount() > 0) tree.AllItems(0);
+    Figure("sort", watch.Ms(), "ms");
+    PrintPeak();
+    return 0;
+}
+
+// Editing and scrolling need the grid component on the offscreen platform;
+// they are listed so that scripts see them, and report that they are not
+// built into this model-only driver.
+int RunNeedsGrid(TArgs&) {
+    PrintErr(QStringLiteral("brindle-bench: this subcommand needs the grid component"));
+    return 1;
+}
+
 struct TCommand {
     const char* Name;
     const char* Usage;
@@ -92,7 +278,15 @@ struct TCommand {
 };
 
 const TCommand Commands[] = {
+    {"generate", "generate flat|sections|tree LINES OUT", RunGenerate},
+    {"load", "load FILE [--delimiter D] [--unique]", RunLoad},
+    {"save", "save FILE OUT [--delimiter D] [--unique]", RunSave},
     {"roundtrip", "roundtrip IN OUT [--delimiter D] [--unique]", RunRoundTrip},
+    {"expand", "expand FILE [--delimiter D] [--unique]", RunExpand},
+    {"sort", "sort FILE [--delimiter D] [--unique]", RunSort},
+    // Grid subcommands (not built yet): edit FILE, scroll FILE.
+    {"edit", "edit FILE (needs the grid component)", RunNeedsGrid},
+    {"scroll", "scroll FILE (needs the grid component)", RunNeedsGrid},
 };
 
 int Usage(const QString& Problem) {

@@ -31,6 +31,10 @@ public:
     virtual bool ArrangeByCategory() const = 0;
     // Name comparison of the whole tree (see LxCompareNames).
     virtual int CompareNames(const QString& S1, const QString& S2) const = 0;
+    // True while CompareNames is LxCompareNames (with or without case): the
+    // collections then find names through an index. An owner that compares
+    // names by another rule returns False, and lookups scan the siblings.
+    virtual bool CompareNamesByLocale() const { return true; }
     // Fonts new items take and inherited fonts come from.
     virtual TFont* Font() const = 0;
     virtual TFont* CategoryFont() const = 0;

@@ -3,6 +3,7 @@
 #include "itemlisteditor/model/LxConsts.h"
 #include "platform/runtime/RtlConsts.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -51,21 +52,103 @@ QString PathDelimiterOf(const TLxItemOwner* Editor) {
     return Editor ? Editor->PathDelimiter() : QStringLiteral(".");
 }
 
-// Splits Path at the first occurrence of the whole Delimiter (an empty one
-// never occurs). Returns whether it occurred.
-bool SplitPath(const QString& Path, const QString& Delimiter, QString& Head, QString& Rest) {
-    const qsizetype p = Delimiter.isEmpty() ? -1 : Path.indexOf(Delimiter);
+// Cuts the next step of Path from position Start: the text up to the next
+// occurrence of the whole Delimiter (an empty one never occurs). Returns
+// whether the delimiter occurred; Start then moves past it.
+bool NextStep(const QString& Path, const QString& Delimiter, qsizetype& Start, QString& Head) {
+    const qsizetype p = Delimiter.isEmpty() ? -1 : Path.indexOf(Delimiter, Start);
     if (p < 0) {
-        Head = Path;
-        Rest.clear();
+        Head = Start == 0 ? Path : Path.mid(Start);
         return false;
     }
-    Head = Path.left(p);
-    Rest = Path.mid(p + Delimiter.size());
+    Head = Path.mid(Start, p - Start);
+    Start = p + Delimiter.size();
     return true;
 }
 
+// Collections up to this size look names up by scanning their items' keys;
+// larger ones keep a name index.
+constexpr int SmallCollection = 8;
+
+const QString& DefaultCategoryNameText() {
+    static const QString text = QString::fromUtf8(LxConsts::SMiscellaneous);
+    return text;
+}
+
+// Quicksort of positions L to R: Compare(I, J) compares the items at two
+// positions, Exchange(I, J) swaps them. The pivot is followed by position.
+// The smaller part is sorted by a nested call and the larger one by the
+// loop, so the nesting stays logarithmic; the parts are disjoint, so the
+// order in which they are sorted does not change the result.
+template <typename C, typename X> void QuickSortPositions(int L, int R, C& Compare, X& Exchange) {
+    for (;;) {
+        int i = L;
+        int j = R;
+        int p = (L + R) / 2;
+        do {
+            while (Compare(i, p) < 0)
+                ++i;
+            while (Compare(j, p) > 0)
+                --j;
+            if (i <= j) {
+                Exchange(i, j);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - L < R - i) {
+            if (L < j) QuickSortPositions(L, j, Compare, Exchange);
+            if (i >= R) return;
+            L = i;
+        } else {
+            if (i < R) QuickSortPositions(i, R, Compare, Exchange);
+            if (L >= j) return;
+            R = j;
+        }
+    }
+}
+
+bool IsPlainItem(const TLxItemProp* Item) {
+    return typeid(*Item) == typeid(TLxItemProp);
+}
+
+bool IsPlainProps(const TLxItemProps* Props) {
+    return typeid(*Props) == typeid(TLxItemProps);
+}
+
 } // namespace
+
+quint32 LxNameKey(QStringView Name) {
+    quint32 hash = 2166136261u;
+    auto mix = [&hash](char16_t c) {
+        if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
+            hash ^= c;
+            hash *= 16777619u;
+        }
+    };
+    bool ascii = true;
+    for (QChar c : Name)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        for (QChar c : Name)
+            mix(c.unicode());
+        return hash;
+    }
+    // Canonically equivalent spellings decompose alike; what the comparison
+    // may ignore or tell apart beyond letters and digits is left out.
+    const QString folded = Name.toString().toLower().normalized(QString::NormalizationForm_D);
+    for (QChar c : folded)
+        mix(c.unicode());
+    return hash;
+}
 
 int LxCompareNames(const QString& S1, const QString& S2, bool CaseSensitive) {
     if (CaseSensitive) return QString::localeAwareCompare(S1, S2);
@@ -159,6 +242,7 @@ TCollectionItem* TLxItemProp::CreateItem(TCollection* Collection) {
 }
 
 TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
+    FNameKey = LxNameKey(FName);
     TLxItemOwner* editor = Collection ? Collection->Editor() : nullptr;
     TLxItemProp* ownerItem = Collection ? Collection->OwnerItem() : nullptr;
 
@@ -194,6 +278,7 @@ TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
     FReadOnly = false;
     FEditStyle = TEditStyle::esSimple;
     SetVisible(true);
+    FConstructing = false;
 }
 
 TLxItemProp::~TLxItemProp() {
@@ -203,7 +288,10 @@ TLxItemProp::~TLxItemProp() {
     } catch (...) {
     }
     // The subtree, last to first, each child leaving through ChildNotify.
-    FItems->DestroyItems();
+    if (IsPlainProps(FItems.get()))
+        DestroySubtree();
+    else
+        FItems->DestroyItems();
     // Leave the collection while the item is still whole, then release
     // what it owns.
     TCollectionItem::SetCollection(nullptr);
@@ -222,6 +310,47 @@ void TLxItemProp::SetCollection(TCollection* Value) {
     if (Value && !dynamic_cast<TLxItemProps*>(Value))
         throw EInvalidOperation(QStringLiteral("TLxItemProp needs a TLxItemProps collection"));
     TCollectionItem::SetCollection(Value);
+}
+
+void TLxItemProp::SetIndex(int Value) {
+    // The name index keeps its chains in position order.
+    if (TLxItemProps* c = Collection()) c->DropNameIndex();
+    TCollectionItem::SetIndex(Value);
+}
+
+void TLxItemProp::DestroySubtree() {
+    if (FItems->Count() == 0) return;
+    // The same order as nested destructors: an item's rows go first (Visible
+    // False), then its subtree from the last child, then the item leaves.
+    // Every collection being emptied holds its update counter meanwhile, so
+    // only notifications go out, as in the collection's DestroyItems.
+    FItems->TCollection::BeginUpdate();
+    TLxItemProp* node = this;
+    for (;;) {
+        TLxItemProps* items = node->FItems.get();
+        if (items->Count() > 0) {
+            TLxItemProp* child = items->Items(items->Count() - 1);
+            if (!IsPlainItem(child) || !IsPlainProps(child->FItems.get()) ||
+                child->FItems->Count() == 0) {
+                delete child;
+                continue;
+            }
+            try {
+                child->SetVisible(false);
+            } catch (...) {
+            }
+            child->FItems->TCollection::BeginUpdate();
+            node = child;
+            continue;
+        }
+        items->FSilent = true;
+        items->TCollection::EndUpdate();
+        items->FSilent = false;
+        if (node == this) return;
+        TLxItemProp* parent = items == FItems.get() ? this : node->ParentItem();
+        delete node;
+        node = parent;
+    }
 }
 
 TLxItemProps* TLxItemProp::Collection() const {
@@ -269,6 +398,37 @@ int TLxItemProp::AbsoluteIndex() const {
 int TLxItemProp::RowIndex() const {
     TLxItemOwner* editor = Editor();
     return editor ? editor->IndexOfVisibleItem(this) : -1;
+}
+
+int TLxItemProp::DescendantCount() const {
+    if (!FCountStale) return FDescendantCount;
+    // Recount the stale part of the subtree (post-order, explicit stack);
+    // a child that is leaving its collection no longer counts.
+    struct Frame {
+        const TLxItemProp* Item;
+        int Next;
+        int Sum;
+    };
+    std::vector<Frame> stack{{this, 0, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const TLxItemProps* items = f.Item->FItems.get();
+        if (f.Next >= items->Count()) {
+            const int sum = f.Sum;
+            f.Item->FDescendantCount = sum;
+            f.Item->FCountStale = false;
+            stack.pop_back();
+            if (!stack.empty()) stack.back().Sum += 1 + sum;
+            continue;
+        }
+        const TLxItemProp* child = items->Items(f.Next++);
+        if (child->FLeaving) continue;
+        if (child->FCountStale)
+            stack.push_back({child, 0, 0});
+        else
+            f.Sum += 1 + child->FDescendantCount;
+    }
+    return FDescendantCount;
 }
 
 int TLxItemProp::SubRowCount() const {
@@ -349,7 +509,7 @@ void TLxItemProp::SetName(const QString& Value) {
     }
     BeforeChange();
     Reposition(Value);
-    FName = Value;
+    StoreName(Value);
     TLxItemOwner* editor = Editor();
     if (editor && IsRowVisible()) editor->InvalidateAll();
     ReportChange();
@@ -480,28 +640,62 @@ void TLxItemProp::Collapse() {
 }
 
 void TLxItemProp::ExpandAll() {
-    FItems->BeginUpdate();
-    {
-        TFinally end([&] {
-            FItems->EndUpdate();
-            ShowStateChanged();
-        });
-        FExpanded = true;
-        for (int i = 0; i < FItems->Count(); ++i)
-            FItems->Items(i)->ExpandAll();
-    }
+    SetExpandedAll(true);
 }
 
 void TLxItemProp::CollapseAll() {
-    FItems->BeginUpdate();
-    {
-        TFinally end([&] {
-            FItems->EndUpdate();
-            ShowStateChanged();
-        });
-        FExpanded = false;
-        for (int i = 0; i < FItems->Count(); ++i)
-            FItems->Items(i)->CollapseAll();
+    SetExpandedAll(false);
+}
+
+void TLxItemProp::SetExpandedAll(bool Value) {
+    // Each item: its collection's update bracket opens, the flag is set, the
+    // children follow in order, the bracket closes and the item's rows are
+    // re-synced. An explicit stack stands in for nested calls; items of a
+    // derived class run their own (virtual) ExpandAll or CollapseAll.
+    struct Frame {
+        TLxItemProp* Item;
+        int Next;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](TLxItemProp* item) {
+        item->FItems->BeginUpdate();
+        stack.push_back({item, 0});
+        item->FExpanded = Value;
+    };
+    auto close = [&] {
+        TLxItemProp* item = stack.back().Item;
+        stack.pop_back();
+        item->FItems->EndUpdate();
+        item->ShowStateChanged();
+    };
+    try {
+        open(this);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.Next >= f.Item->FItems->Count()) {
+                close();
+                continue;
+            }
+            TLxItemProp* child = f.Item->FItems->Items(f.Next++);
+            if (!IsPlainItem(child)) {
+                if (Value)
+                    child->ExpandAll();
+                else
+                    child->CollapseAll();
+                continue;
+            }
+            open(child);
+        }
+    } catch (...) {
+        // As nested calls unwind: every open level still closes; the first
+        // exception is the one that passes.
+        while (!stack.empty()) {
+            try {
+                close();
+            } catch (...) {
+            }
+        }
+        throw;
     }
 }
 
@@ -652,7 +846,7 @@ void TLxItemProp::Assign(const TPersistent* Source) {
     const bool expanded = Expanded();
     FCategory = src->FCategory;
     SetDefaultCategory(src->FDefaultCategory);
-    FName = src->FName;
+    StoreName(src->FName);
     FHint = src->FHint;
     FReadOnly = src->ReadOnly();
     SetEditStyle(src->FEditStyle);
@@ -691,14 +885,55 @@ void TLxItemProp::ShowStateChanged() {
 }
 
 void TLxItemProp::ChildNotify(TLxItemProp* Item, TCollectionNotification Action) {
-    // An item that moves in or out brings or takes its own subtree along.
-    const int moved = 1 + Item->FDescendantCount;
-    if (Action == TCollectionNotification::cnAdded)
-        FDescendantCount += moved;
-    else if (Action == TCollectionNotification::cnExtracting)
-        FDescendantCount -= moved;
-    FSubRowCount = -1;
+    CountChild(Item, Action);
     if (TLxItemProps* c = Collection()) c->Notify(Item, Action);
+}
+
+void TLxItemProp::CountChild(TLxItemProp* Item, TCollectionNotification Action) {
+    // An item that moves in or out brings or takes its own subtree along. A
+    // stale count is recounted when read, so it needs no change.
+    if (!FCountStale) {
+        if (Action == TCollectionNotification::cnAdded)
+            FDescendantCount += 1 + Item->DescendantCount();
+        else if (Action == TCollectionNotification::cnExtracting)
+            FDescendantCount -= 1 + Item->DescendantCount();
+    }
+    FSubRowCount = -1;
+}
+
+void TLxItemProp::MarkAncestors(bool Counts) {
+    // An item whose count is stale has stale ancestors, and an item whose
+    // row cache is clear has no ancestor that relies on its cached rows, so
+    // the walk ends where there is nothing left to mark.
+    for (TLxItemProp* p = ParentItem(); p; p = p->ParentItem()) {
+        const bool count = Counts && !p->FCountStale;
+        if (!count && p->FSubRowCount == -1) return;
+        if (count) p->FCountStale = true;
+        p->FSubRowCount = -1;
+    }
+}
+
+void TLxItemProp::ForgetRoutes() {
+    // A collection whose route is not known has none known below it.
+    if (!FItems->FRoute.Known) return;
+    std::vector<TLxItemProps*> stack{FItems.get()};
+    while (!stack.empty()) {
+        TLxItemProps* c = stack.back();
+        stack.pop_back();
+        if (!c->FRoute.Known) continue;
+        c->FRoute.Known = false;
+        for (int i = 0; i < c->Count(); ++i)
+            stack.push_back(c->Items(i)->FItems.get());
+    }
+}
+
+void TLxItemProp::StoreName(const QString& Value) {
+    TLxItemProps* c = Collection();
+    const bool indexed = c && c->FNameIndex;
+    if (indexed) c->IndexUnlink(this);
+    FName = Value;
+    FNameKey = LxNameKey(FName);
+    if (indexed) c->IndexLink(this);
 }
 
 void TLxItemProp::ChildUpdate(TLxItemProp* Item) {
@@ -725,8 +960,7 @@ void TLxItemProp::Reposition(const QString& NewName) {
 
 TLxItemProps::TLxItemProps(TPersistent* Owner, TCollectionItemClass ItemClass)
     : TOwnedCollection(Owner, ItemClass), FOwnerEditor(dynamic_cast<TLxItemOwner*>(Owner)),
-      FOwnerItem(dynamic_cast<TLxItemProp*>(Owner)), FCategories(std::make_unique<TStringList>()),
-      FDefaultCategoryName(QString::fromUtf8(LxConsts::SMiscellaneous)) {}
+      FOwnerItem(dynamic_cast<TLxItemProp*>(Owner)), FDefaultCategoryName(DefaultCategoryNameText()) {}
 
 TLxItemProps::~TLxItemProps() {
     FCategories.reset();
@@ -739,12 +973,47 @@ TLxItemProp* TLxItemProps::Items(int Index) const {
 }
 
 TLxItemOwner* TLxItemProps::Editor() const {
-    const TLxItemProps* c = this;
-    while (c) {
-        if (c->FOwnerEditor) return c->FOwnerEditor;
-        c = c->FOwnerItem ? c->FOwnerItem->Collection() : nullptr;
+    return Route().Editor;
+}
+
+TLxItemProps::TRoute TLxItemProps::Route() const {
+    if (FRoute.Known) return FRoute;
+    // The collections up to the first one whose route is known (or the top).
+    std::vector<const TLxItemProps*> chain;
+    for (const TLxItemProps* c = this;;) {
+        chain.push_back(c);
+        if (!c->FOwnerItem) break;
+        const TLxItemProps* up = c->FOwnerItem->Collection();
+        if (!up || up->FRoute.Known) break;
+        c = up;
     }
-    return nullptr;
+    // Then down again. A route through an item that is being made or is
+    // leaving its collection is used but not kept: it is about to change.
+    TRoute above;
+    bool keep = true;
+    if (const TLxItemProp* owner = chain.back()->FOwnerItem)
+        if (const TLxItemProps* up = owner->Collection()) above = up->FRoute;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const TLxItemProps* c = *it;
+        TRoute route;
+        const bool plain = IsPlainProps(c);
+        if (TLxItemProp* owner = c->FOwnerItem) {
+            const bool attached = owner->Collection() != nullptr;
+            route.Editor = attached ? above.Editor : nullptr;
+            route.Top = attached ? (above.Top ? above.Top : owner) : nullptr;
+            route.Direct = plain && IsPlainItem(owner) && (!attached || above.Direct);
+            if (owner->FConstructing || (owner->FLeaving && attached)) keep = false;
+        } else {
+            route.Editor = c->FOwnerEditor;
+            route.Direct = plain;
+        }
+        if (keep) {
+            route.Known = true;
+            c->FRoute = route;
+        }
+        above = route;
+    }
+    return above;
 }
 
 TLxItemProp* TLxItemProps::Add() {
@@ -770,15 +1039,16 @@ TLxItemProp* TLxItemProps::AddByPath(const QString& Path, const QString& Value, 
             (*it)->Changed();
     });
     TLxItemProps* level = this;
-    QString rest = Path;
+    qsizetype start = 0;
+    QString head;
     for (;;) {
         visited.push_back(level);
         level->BeforeChange();
-        QString head, tail;
-        const bool split = SplitPath(rest, delimiter, head, tail);
-        const int index = level->IndexOfName(head);
+        const bool split = NextStep(Path, delimiter, start, head);
+        // The last step with AlwaysNew makes a new item whatever is there.
+        const int index = !split && AlwaysNew ? -1 : level->IndexOfName(head);
         TLxItemProp* item;
-        if ((!split && AlwaysNew) || index < 0) {
+        if (index < 0) {
             item = level->Add();
             item->SetName(head);
         } else {
@@ -789,39 +1059,130 @@ TLxItemProp* TLxItemProps::AddByPath(const QString& Path, const QString& Value, 
             return item;
         }
         level = item->Items();
-        rest = tail;
     }
 }
 
 TLxItemProp* TLxItemProps::FindByPath(const QString& Path) const {
     const QString delimiter = PathDelimiterOf(Editor());
     const TLxItemProps* level = this;
-    QString rest = Path;
+    qsizetype start = 0;
+    QString head;
     for (;;) {
-        QString head, tail;
-        const bool split = SplitPath(rest, delimiter, head, tail);
+        const bool split = NextStep(Path, delimiter, start, head);
         const int index = level->IndexOfName(head);
         if (index < 0) return nullptr;
         TLxItemProp* item = level->Items(index);
         if (!split) return item;
         level = item->Items();
-        rest = tail;
     }
 }
 
 int TLxItemProps::IndexOfName(const QString& Name) const {
-    for (int i = 0; i < Count(); ++i)
-        if (CompareNames(Name, Items(i)->Name()) == 0) return i;
+    const int n = Count();
+    if (!UsesNameIndex()) {
+        for (int i = 0; i < n; ++i)
+            if (CompareNames(Name, Items(i)->Name()) == 0) return i;
+        return -1;
+    }
+    // Only items with the name's key can compare equal; among those, the
+    // first in position order that does is the answer. An identical name
+    // compares equal without asking the comparison.
+    const quint32 key = LxNameKey(Name);
+    if (n <= SmallCollection) {
+        for (int i = 0; i < n; ++i) {
+            const TLxItemProp* item = Items(i);
+            if (item->FNameKey == key && (item->FName == Name || CompareNames(Name, item->FName) == 0))
+                return i;
+        }
+        return -1;
+    }
+    if (!FNameIndex) BuildNameIndex();
+    const auto chain = FNameIndex->constFind(key);
+    if (chain == FNameIndex->constEnd()) return -1;
+    for (const TLxItemProp* p = chain->Head; p; p = p->FNextSame)
+        if (p->FName == Name || CompareNames(Name, p->FName) == 0) return p->Index();
     return -1;
 }
 
 int TLxItemProps::IndexOfCategory(const QString& Name) const {
-    for (int i = 0; i < Count(); ++i) {
-        TLxItemProp* item = Items(i);
-        if (item->Category() && CompareNames(Name, item->Name()) == 0) return i;
+    const int n = Count();
+    if (!UsesNameIndex()) {
+        for (int i = 0; i < n; ++i) {
+            TLxItemProp* item = Items(i);
+            if (item->Category() && CompareNames(Name, item->Name()) == 0) return i;
+        }
+        return -1;
     }
+    const quint32 key = LxNameKey(Name);
+    if (n <= SmallCollection) {
+        for (int i = 0; i < n; ++i) {
+            const TLxItemProp* item = Items(i);
+            if (item->FCategory && item->FNameKey == key &&
+                (item->FName == Name || CompareNames(Name, item->FName) == 0))
+                return i;
+        }
+        return -1;
+    }
+    if (!FNameIndex) BuildNameIndex();
+    const auto chain = FNameIndex->constFind(key);
+    if (chain == FNameIndex->constEnd()) return -1;
+    for (const TLxItemProp* p = chain->Head; p; p = p->FNextSame)
+        if (p->FCategory && (p->FName == Name || CompareNames(Name, p->FName) == 0))
+            return p->Index();
     return -1;
 }
+
+bool TLxItemProps::UsesNameIndex() const {
+    // The key stands for the locale-aware comparison only; a derived
+    // collection may compare otherwise.
+    if (!IsPlainProps(this)) return false;
+    TLxItemOwner* editor = Editor();
+    return !editor || editor->CompareNamesByLocale();
+}
+
+void TLxItemProps::BuildNameIndex() const {
+    FNameIndex = std::make_unique<QHash<quint32, TNameChain>>();
+    FNameIndex->reserve(Count());
+    for (int i = 0; i < Count(); ++i) {
+        TLxItemProp* item = Items(i);
+        item->FPrevSame = item->FNextSame = nullptr;
+        IndexLink(item);
+    }
+}
+
+void TLxItemProps::IndexLink(TLxItemProp* Item) const {
+    TNameChain& chain = (*FNameIndex)[Item->FNameKey];
+    // Keep the chain in position order; a new item is the last one.
+    TLxItemProp* after = chain.Tail;
+    while (after && after->Index() > Item->Index())
+        after = after->FPrevSame;
+    Item->FPrevSame = after;
+    Item->FNextSame = after ? after->FNextSame : chain.Head;
+    if (Item->FNextSame)
+        Item->FNextSame->FPrevSame = Item;
+    else
+        chain.Tail = Item;
+    if (after)
+        after->FNextSame = Item;
+    else
+        chain.Head = Item;
+}
+
+void TLxItemProps::IndexUnlink(TLxItemProp* Item) const {
+    const auto chain = FNameIndex->find(Item->FNameKey);
+    if (chain == FNameIndex->end()) return;
+    if (Item->FPrevSame)
+        Item->FPrevSame->FNextSame = Item->FNextSame;
+    else
+        chain->Head = Item->FNextSame;
+    if (Item->FNextSame)
+        Item->FNextSame->FPrevSame = Item->FPrevSame;
+    else
+        chain->Tail = Item->FPrevSame;
+    Item->FPrevSame = Item->FNextSame = nullptr;
+    if (!chain->Head) FNameIndex->erase(chain);
+}
+
 
 int TLxItemProps::CompareNames(const QString& S1, const QString& S2) const {
     if (TLxItemOwner* editor = Editor()) return editor->CompareNames(S1, S2);
@@ -879,28 +1240,81 @@ void TLxItemProps::SetDefaultCategoryName(const QString& Value) {
     if (editor && editor->ArrangeByCategory()) EnsureDefaultCategory();
 }
 
+TStringList* TLxItemProps::Categories() const {
+    // Most collections never get categories; the list is made when asked for.
+    if (!FCategories) {
+        FCategories = std::make_unique<TStringList>();
+        FCategories->SetSorted(FSorted);
+    }
+    return FCategories.get();
+}
+
 void TLxItemProps::SetCategories(const TStrings* Lines) {
-    FCategories->Assign(Lines);
+    Categories()->Assign(Lines);
 }
 
 // ----------------------------------------------------------------- sorting
 
 void TLxItemProps::SetSorted(bool Value) {
     if (Value == FSorted) return;
-    if (Value) BeginUpdate();
-    TFinally end([&] {
+    // Every collection of the subtree, parents before children: with Value
+    // True its update bracket opens, its children follow, it sorts itself,
+    // takes the flag and closes the bracket (also on error) and the editor
+    // repaints. An explicit stack stands in for nested calls.
+    struct Frame {
+        TLxItemProps* Props;
+        int Next;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](TLxItemProps* props) {
+        if (props->FSorted == Value) return;
+        if (Value) props->BeginUpdate();
+        stack.push_back({props, 0});
+    };
+    auto finish = [&](TLxItemProps* props) {
         if (!Value) return;
-        EndUpdate();
-        if (TLxItemOwner* editor = Editor()) editor->InvalidateAll();
-    });
-    for (int i = 0; i < Count(); ++i)
-        Items(i)->Items()->SetSorted(Value);
-    if (Value) Sort(true);
+        props->EndUpdate();
+        if (TLxItemOwner* editor = props->Editor()) editor->InvalidateAll();
+    };
+    try {
+        open(this);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.Next < f.Props->Count()) {
+                open(f.Props->Items(f.Next++)->Items());
+                continue;
+            }
+            TLxItemProps* props = f.Props;
+            stack.pop_back();
+            TFinally end([&] { finish(props); });
+            if (Value) props->Sort(true);
+            props->SetSortedFlag(Value);
+        }
+    } catch (...) {
+        while (!stack.empty()) {
+            TLxItemProps* props = stack.back().Props;
+            stack.pop_back();
+            try {
+                finish(props);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+void TLxItemProps::SetSortedFlag(bool Value) {
     FSorted = Value;
-    FCategories->SetSorted(Value);
+    if (FCategories) FCategories->SetSorted(Value);
 }
 
 void TLxItemProps::Sort(bool NonRecursive) {
+    // With the locale-aware rule the names are folded once, not on every
+    // comparison; the comparisons and so the order stay the same.
+    if (UsesNameIndex()) {
+        SortByName(NonRecursive);
+        return;
+    }
     CustomSort(
         [](TLxItemProps* List, int Index1, int Index2) {
             return List->CompareNames(List->Items(Index1)->Name(), List->Items(Index2)->Name());
@@ -908,44 +1322,99 @@ void TLxItemProps::Sort(bool NonRecursive) {
         NonRecursive);
 }
 
+namespace {
+
+// Sorts Top and, unless NonRecursive, every collection below it, as nested
+// sort calls do: each collection sorts inside its own update bracket, which
+// closes after its sub-collections are done (also on error). SortOne sorts
+// one plain collection; Derived runs the sort of a collection of a derived
+// class, which takes its own way down. An explicit stack stands in for the
+// nested calls, so deep trees need no deep stack.
+template <typename S, typename D>
+void SortSubtree(TLxItemProps* Top, bool NonRecursive, S& SortOne, D& Derived) {
+    struct Frame {
+        TLxItemProps* Props;
+        int Next;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](TLxItemProps* props) {
+        props->BeginUpdate();
+        stack.push_back({props, 0});
+        SortOne(props);
+    };
+    try {
+        open(Top);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if ((NonRecursive && stack.size() == 1) || f.Next >= f.Props->Count()) {
+                TLxItemProps* props = f.Props;
+                stack.pop_back();
+                props->EndUpdate();
+                continue;
+            }
+            TLxItemProps* sub = f.Props->Items(f.Next++)->Items();
+            if (!IsPlainProps(sub))
+                Derived(sub);
+            else if (!sub->Sorted() && sub->Count() > 0)
+                open(sub);
+        }
+    } catch (...) {
+        while (!stack.empty()) {
+            TLxItemProps* props = stack.back().Props;
+            stack.pop_back();
+            try {
+                props->EndUpdate();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 void TLxItemProps::CustomSort(const TLxItemPropsCompare& Compare, bool NonRecursive) {
     if (FSorted || Count() == 0) return;
-    BeginUpdate();
-    TFinally end([&] { EndUpdate(); });
-    QuickSort(0, Count() - 1, Compare);
-    if (!NonRecursive)
-        for (int i = 0; i < Count(); ++i)
-            Items(i)->Items()->CustomSort(Compare, false);
+    auto sortOne = [&](TLxItemProps* props) { props->QuickSort(0, props->Count() - 1, Compare); };
+    auto derived = [&](TLxItemProps* props) { props->CustomSort(Compare, false); };
+    SortSubtree(this, NonRecursive, sortOne, derived);
+}
+
+void TLxItemProps::SortByName(bool NonRecursive) {
+    if (FSorted || Count() == 0) return;
+    // The locale-aware rule with case keeps "a" and "A" apart.
+    const bool caseSensitive = CompareNames(QStringLiteral("a"), QStringLiteral("A")) != 0;
+    std::vector<QString> keys;
+    auto sortOne = [&](TLxItemProps* props) {
+        const int n = props->Count();
+        keys.clear();
+        keys.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const QString& name = props->Items(i)->FName;
+            keys.push_back(caseSensitive ? name : name.toLower());
+        }
+        auto compare = [&](int i, int j) { return QString::localeAwareCompare(keys[i], keys[j]); };
+        auto exchange = [&](int i, int j) {
+            // Inside the update bracket an exchange reports nothing.
+            props->SwapItems(i, j);
+            std::swap(keys[i], keys[j]);
+        };
+        props->DropNameIndex();
+        QuickSortPositions(0, n - 1, compare, exchange);
+    };
+    auto derived = [&](TLxItemProps* props) { props->Sort(false); };
+    SortSubtree(this, NonRecursive, sortOne, derived);
 }
 
 void TLxItemProps::QuickSort(int L, int R, const TLxItemPropsCompare& Compare) {
-    int i;
-    do {
-        i = L;
-        int j = R;
-        int p = (L + R) / 2;
-        do {
-            while (Compare(this, i, p) < 0)
-                ++i;
-            while (Compare(this, j, p) > 0)
-                --j;
-            if (i <= j) {
-                Exchange(i, j);
-                if (p == i)
-                    p = j;
-                else if (p == j)
-                    p = i;
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (L < j) QuickSort(L, j, Compare);
-        L = i;
-    } while (i < R);
+    auto compare = [&](int i, int j) { return Compare(this, i, j); };
+    auto exchange = [&](int i, int j) { Exchange(i, j); };
+    QuickSortPositions(L, R, compare, exchange);
 }
 
 void TLxItemProps::Exchange(int Index1, int Index2) {
     BeforeChange();
+    DropNameIndex();
     SwapItems(Index1, Index2);
     Changed();
 }
@@ -1002,9 +1471,15 @@ TLxItemProp* TLxItemProps::FindItem(const TLxItemKey& Key, bool Force) {
 void TLxItemProps::Assign(const TPersistent* Source) {
     if (auto src = dynamic_cast<const TLxItemProps*>(Source)) {
         if (src == this) return;
-        FCategories->SetSorted(false);
-        FCategories->Assign(src->FCategories.get());
-        FCategories->SetSorted(src->FSorted);
+        if (src->FCategories || FCategories) {
+            TStringList* categories = Categories();
+            categories->SetSorted(false);
+            if (src->FCategories)
+                categories->Assign(src->FCategories.get());
+            else
+                categories->Clear();
+            categories->SetSorted(src->FSorted);
+        }
         FSorted = src->FSorted;
     }
     TOwnedCollection::Assign(Source);
@@ -1012,27 +1487,66 @@ void TLxItemProps::Assign(const TPersistent* Source) {
 
 // ----------------------------------------------------------------- reports
 
+// Reports climb the tree level by level. Where every collection and item
+// on the way up is of the plain classes (whose relays only count and clear
+// caches), a report goes straight to the editor and the counts and caches
+// above are marked instead, so a report costs the same at any depth.
+
 void TLxItemProps::Notify(TCollectionItem* Item, TCollectionNotification Action) {
     auto item = static_cast<TLxItemProp*>(Item);
+    if (item->Collection() == this) {
+        // The item joins or leaves this collection.
+        if (Action == TCollectionNotification::cnAdded) {
+            item->FLeaving = false;
+            item->ForgetRoutes();
+            if (FNameIndex) IndexLink(item);
+        } else if (Action == TCollectionNotification::cnExtracting) {
+            item->FLeaving = true;
+            item->ForgetRoutes();
+            if (FNameIndex) IndexUnlink(item);
+        }
+    }
     if (Action == TCollectionNotification::cnExtracting && item == FDefaultCategoryItem)
         FDefaultCategoryItem = nullptr;
-    if (FOwnerItem)
-        FOwnerItem->ChildNotify(item, Action);
-    else if (FOwnerEditor)
+    if (FOwnerItem) {
+        const TRoute route = Route();
+        if (!route.Direct) {
+            FOwnerItem->ChildNotify(item, Action);
+            return;
+        }
+        FOwnerItem->CountChild(item, Action);
+        FOwnerItem->MarkAncestors(Action != TCollectionNotification::cnDeleting);
+        if (route.Editor) route.Editor->ItemNotify(item, Action);
+    } else if (FOwnerEditor) {
         FOwnerEditor->ItemNotify(item, Action);
+    }
 }
 
 void TLxItemProps::Update(TCollectionItem* Item) {
+    if (FSilent) return;
     auto item = static_cast<TLxItemProp*>(Item);
-    if (FOwnerItem)
-        FOwnerItem->ChildUpdate(item);
-    else if (FOwnerEditor)
+    if (FOwnerItem) {
+        const TRoute route = Route();
+        if (!route.Direct)
+            FOwnerItem->ChildUpdate(item);
+        else if (route.Editor)
+            route.Editor->ItemsUpdate(item);
+    } else if (FOwnerEditor) {
         FOwnerEditor->ItemsUpdate(item);
+    }
 }
 
 void TLxItemProps::ItemShowStateChanged(TLxItemProp* Item) {
-    if (FOwnerItem)
-        FOwnerItem->ShowStateChanged();
-    else if (FOwnerEditor)
+    if (FOwnerItem) {
+        const TRoute route = Route();
+        if (!route.Direct) {
+            FOwnerItem->ShowStateChanged();
+            return;
+        }
+        FOwnerItem->FSubRowCount = -1;
+        FOwnerItem->MarkAncestors(false);
+        if (route.Editor) route.Editor->ItemShowStateChanged(route.Top);
+    } else if (FOwnerEditor) {
         FOwnerEditor->ItemShowStateChanged(Item);
+    }
 }

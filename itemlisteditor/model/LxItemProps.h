@@ -13,6 +13,7 @@
 #include "platform/runtime/Font.h"
 #include "platform/runtime/Strings.h"
 
+#include <QHash>
 #include <memory>
 
 class TLxItemProp;
@@ -78,6 +79,7 @@ public:
     QString GetDisplayName() const override;
     // Items only live in TLxItemProps; other collections are refused.
     void SetCollection(TCollection* Value) override;
+    void SetIndex(int Value) override;
     TLxItemProps* Collection() const;
 
     // Tree navigation.
@@ -90,7 +92,7 @@ public:
     int AbsoluteIndex() const;
     int RowIndex() const;
     // Number of items anywhere beneath this item.
-    int DescendantCount() const { return FDescendantCount; }
+    int DescendantCount() const;
     // Number of visible rows beneath this item (cached).
     int SubRowCount() const;
 
@@ -204,8 +206,23 @@ private:
     // Sets the whole text of Values (split at line breaks).
     void SetValueText(const QString& Value);
     friend class TLxItemProps;
+    friend class TLxItemStrings;
     // Runs ShowStateChanged when CanShow changed from Before.
     void ShowStateChangedIf(bool Before);
+    // Stores a name, keeping the collection's name index in step.
+    void StoreName(const QString& Value);
+    // Counts a child that joins or leaves (DescendantCount) and clears the
+    // row cache, as ChildNotify does for this item alone.
+    void CountChild(TLxItemProp* Item, TCollectionNotification Action);
+    // The counts of every item above this one may have changed: they are
+    // recomputed on their next read. Stops at the first item already marked.
+    void MarkAncestors(bool Counts);
+    // Forgets the cached routes of every collection of the subtree.
+    void ForgetRoutes();
+    // Destroys the subtree, deepest items first, without nesting calls.
+    void DestroySubtree();
+    // ExpandAll/CollapseAll over the subtree without nesting calls.
+    void SetExpandedAll(bool Value);
 
     QString FName;
     QString FHint;
@@ -216,7 +233,18 @@ private:
     std::unique_ptr<TStringList> FPickList;
     bool FExpressionMask = false;
     std::unique_ptr<TLxItemProps> FItems;
-    int FDescendantCount = 0;
+    mutable int FDescendantCount = 0;
+    // FDescendantCount is out of date (so are the counts of all items above).
+    mutable bool FCountStale = false;
+    // The item is leaving its collection (extracting notification running).
+    bool FLeaving = false;
+    // The item's constructor is running: its dynamic type is not final yet.
+    bool FConstructing = true;
+    // Hash of the name's lookup key, and the neighbours with the same key in
+    // the collection's name index (in position order).
+    quint32 FNameKey = 0;
+    TLxItemProp* FPrevSame = nullptr;
+    TLxItemProp* FNextSame = nullptr;
     bool FExpanded = false;
     mutable int FSubRowCount = -1;
     TObject* FData = nullptr;
@@ -270,8 +298,8 @@ public:
     TLxItemProp* EnsureDefaultCategory();
     const QString& DefaultCategoryName() const { return FDefaultCategoryName; }
     void SetDefaultCategoryName(const QString& Value);
-    // Lines ItemName=CategoryName.
-    TStringList* Categories() const { return FCategories.get(); }
+    // Lines ItemName=CategoryName (the list is made on first use).
+    TStringList* Categories() const;
     void SetCategories(const TStrings* Lines);
 
     // Name order.
@@ -300,12 +328,52 @@ public:
 
 private:
     friend class TLxItemProp;
+    friend class TLxItemStrings;
     void QuickSort(int L, int R, const TLxItemPropsCompare& Compare);
+    // Sort by the name comparison with the names' case folded once.
+    void SortByName(bool NonRecursive);
+    void SetSortedFlag(bool Value);
+
+    // Where reports from this collection go: the editor, the top-level item
+    // above (nullptr for the top collection), and whether every collection
+    // and item on the way up uses the plain reporting of this class, so a
+    // report can go straight to the editor instead of climbing level by
+    // level. Worked out on first use and forgotten when an item above moves.
+    struct TRoute {
+        TLxItemOwner* Editor = nullptr;
+        TLxItemProp* Top = nullptr;
+        bool Direct = false;
+        bool Known = false;
+    };
+    TRoute Route() const;
+
+    // Name lookup: whether the name index may stand in for a scan, and the
+    // index itself, a chain of items per key in position order.
+    bool UsesNameIndex() const;
+    void BuildNameIndex() const;
+    void DropNameIndex() const { FNameIndex.reset(); }
+    void IndexLink(TLxItemProp* Item) const;
+    void IndexUnlink(TLxItemProp* Item) const;
+    struct TNameChain {
+        TLxItemProp* Head = nullptr;
+        TLxItemProp* Tail = nullptr;
+    };
 
     TLxItemOwner* FOwnerEditor = nullptr;
     TLxItemProp* FOwnerItem = nullptr;
     bool FSorted = false;
     TLxItemProp* FDefaultCategoryItem = nullptr;
-    std::unique_ptr<TStringList> FCategories;
+    mutable std::unique_ptr<TStringList> FCategories;
     QString FDefaultCategoryName;
+    mutable TRoute FRoute;
+    // Set while a collection emptied by its owner's destruction closes its
+    // update bracket: that close reports nothing.
+    bool FSilent = false;
+    mutable std::unique_ptr<QHash<quint32, TNameChain>> FNameIndex;
 };
+
+// Hash of the key under which a name is indexed. Two names that the name
+// comparison finds equal (with or without case, in any locale) get the same
+// key: the key keeps only the ASCII letters and digits of the name's
+// canonical decomposition, in lower case.
+quint32 LxNameKey(QStringView Name);

@@ -1,6 +1,10 @@
 #include "itemlisteditor/model/LxItemStrings.h"
 
 #include "itemlisteditor/model/LxItemProps.h"
+#include "platform/runtime/TextCodec.h"
+
+#include <typeinfo>
+#include <vector>
 
 TLxItemStrings::TLxItemStrings(TLxItemOwner* Editor) : FEditor(Editor) {}
 
@@ -55,4 +59,141 @@ int TLxItemStrings::IndexOfName(const QString& Name) const {
     TLxItemProp* item = FEditor->Items()->FindByPath(Name);
     if (!item) return -1;
     return FShowVisibleOnly ? item->RowIndex() : item->AbsoluteIndex();
+}
+
+// ------------------------------------------------------------- whole text
+
+namespace {
+
+// Appends the value part of an item's line: the strings of Values joined by
+// line breaks, without trailing blanks and control characters.
+void AppendValue(QString& Line, const TLxItemPropValueStrings* Values) {
+    const qsizetype start = Line.size();
+    const QStringList lines = Values->Lines();
+    for (const QString& s : lines) {
+        Line += s;
+        Line += QLatin1String("\r\n");
+    }
+    qsizetype n = Line.size();
+    while (n > start && Line.at(n - 1).unicode() <= 0x20)
+        --n;
+    Line.truncate(n);
+}
+
+} // namespace
+
+template <typename F> void TLxItemStrings::ForEachLine(F&& Emit) const {
+    const int n = Count();
+    const QString delimiter = FEditor->PathDelimiter();
+    // Path holds the full name of the item on top of Stack; Stack holds the
+    // items of the current path from the top with the length of their full
+    // names. A line's item normally follows its parent (pre-order, or the
+    // visible rows); any other item gets its full name the long way.
+    QString path;
+    std::vector<std::pair<const TLxItemProp*, qsizetype>> stack;
+    QString line;
+    for (int i = 0; i < n; ++i) {
+        const TLxItemProp* item = ItemAt(i);
+        const TLxItemProp* parent = item->ParentItem();
+        while (!stack.empty() && stack.back().first != parent)
+            stack.pop_back();
+        if (parent && stack.empty()) {
+            // Not after its parent: start the path from this item.
+            path = item->TLxItemProp::GetFullName();
+        } else {
+            path.truncate(stack.empty() ? 0 : stack.back().second);
+            if (parent) path += delimiter;
+            path += item->FName;
+        }
+        stack.emplace_back(item, path.size());
+        // An item class of its own may name itself differently.
+        line = typeid(*item) == typeid(TLxItemProp) ? path : item->FullName();
+        line += QLatin1Char('=');
+        AppendValue(line, item->Values());
+        Emit(line);
+    }
+}
+
+QString TLxItemStrings::Text() const {
+    QString result;
+    ForEachLine([&](const QString& Line) {
+        result += Line;
+        result += QLatin1String("\r\n");
+    });
+    return result;
+}
+
+void TLxItemStrings::SetText(const QString& Text) {
+    TLxItemProps* items = FEditor->Items();
+    BeginUpdate();
+    try {
+        items->BeginUpdate();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    try {
+        Clear();
+        // The lines as SplitLines cuts them: at CR LF, a lone CR or a lone
+        // LF; a line end at the very end makes no extra line.
+        const QChar* p = Text.constData();
+        const QChar* const stop = p + Text.size();
+        while (p < stop) {
+            const QChar* start = p;
+            while (p < stop && *p != QLatin1Char('\r') && *p != QLatin1Char('\n'))
+                ++p;
+            Add(QString(start, p - start));
+            if (p == stop) break;
+            const bool cr = *p == QLatin1Char('\r');
+            ++p;
+            if (cr && p < stop && *p == QLatin1Char('\n')) ++p;
+        }
+    } catch (...) {
+        // The lines added so far stay; the editor still gets its report.
+        try {
+            items->EndUpdate();
+        } catch (...) {
+        }
+        EndUpdate();
+        throw;
+    }
+    try {
+        items->EndUpdate();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TLxItemStrings::SaveToFile(const QString& FileName) const {
+    const TTextEncoding encoding = Encoding();
+    if (encoding != TTextEncoding::Utf8 && encoding != TTextEncoding::Latin1) {
+        TStrings::SaveToFile(FileName);
+        return;
+    }
+    // Latin-1 text that holds a character beyond Latin-1 is written as
+    // UTF-8 as a whole, as the text codec does.
+    bool latin1 = encoding == TTextEncoding::Latin1;
+    QByteArray bytes;
+    QString chunk;
+    auto flush = [&] {
+        if (latin1) {
+            for (QChar c : chunk)
+                if (c.unicode() > 0xFF) {
+                    latin1 = false;
+                    bytes = QString::fromLatin1(bytes).toUtf8();
+                    break;
+                }
+        }
+        bytes += latin1 ? chunk.toLatin1() : chunk.toUtf8();
+        chunk.clear();
+    };
+    ForEachLine([&](const QString& Line) {
+        chunk += Line;
+        chunk += QLatin1String("\r\n");
+        if (chunk.size() >= (1 << 16)) flush();
+    });
+    flush();
+    WriteFileBytes(FileName, bytes);
 }

@@ -37,7 +37,22 @@ public:
     // Position of the item at path Name, -1 when there is none.
     int IndexOfName(const QString& Name) const override;
 
+    // Whole text. Reading builds each line's full name from its parent's,
+    // so the cost does not grow with the depth of the tree; setting it
+    // removes all items and adds the lines in order, with the top
+    // collection's update counter held so that the editor rebuilds its rows
+    // once, at the end.
+    QString Text() const override;
+    void SetText(const QString& Text) override;
+    // Writes the lines straight into the file's bytes, without the whole
+    // text in between.
+    void SaveToFile(const QString& FileName) const override;
+
 private:
+    // Calls Emit(line) for every line, in order, with the line in a buffer
+    // that is reused for the next one.
+    template <typename F> void ForEachLine(F&& Emit) const;
+
     TLxItemOwner* FEditor;
     bool FShowVisibleOnly = false;
 };

@@ -62,7 +62,9 @@ TLxItemProps* TLxItemTree::CreateItems(TPersistent* Owner) {
 
 void TLxItemTree::RebuildAll() const {
     FAllItems.clear();
+    FAllItems.reserve(FAllCount);
     FAllIndex.clear();
+    FAllIndexed = false;
     // Pre-order with an explicit stack of (collection, next position).
     std::vector<std::pair<TLxItemProps*, int>> stack{{FItems.get(), 0}};
     while (!stack.empty()) {
@@ -72,7 +74,6 @@ void TLxItemTree::RebuildAll() const {
             continue;
         }
         TLxItemProp* item = props->Items(next++);
-        FAllIndex.insert(item, static_cast<int>(FAllItems.size()));
         FAllItems.push_back(item);
         if (item->Items()->Count() > 0) stack.push_back({item->Items(), 0});
     }
@@ -82,6 +83,7 @@ void TLxItemTree::RebuildAll() const {
 void TLxItemTree::RebuildVisible() const {
     FVisibleItems.clear();
     FVisibleIndex.clear();
+    FVisibleIndexed = false;
     // Every item walked has a shown, expanded parent, so it has a row
     // exactly when it can show.
     std::vector<std::pair<TLxItemProps*, int>> stack{{FItems.get(), 0}};
@@ -93,7 +95,6 @@ void TLxItemTree::RebuildVisible() const {
         }
         TLxItemProp* item = props->Items(next++);
         if (!item->CanShow()) continue;
-        FVisibleIndex.insert(item, static_cast<int>(FVisibleItems.size()));
         FVisibleItems.push_back(item);
         if (item->Expanded()) stack.push_back({item->Items(), 0});
     }
@@ -119,13 +120,28 @@ TLxItemProp* TLxItemTree::VisibleItems(int Index) const {
     return FVisibleItems[Index];
 }
 
+// The maps from item to position are made on the first question after a
+// rebuild: loading and saving never ask, and need not pay for them.
+
 int TLxItemTree::IndexOfAllItem(const TLxItemProp* Item) const {
     if (FAllDirty) RebuildAll();
+    if (!FAllIndexed) {
+        FAllIndex.reserve(static_cast<qsizetype>(FAllItems.size()));
+        for (size_t i = 0; i < FAllItems.size(); ++i)
+            FAllIndex.insert(FAllItems[i], static_cast<int>(i));
+        FAllIndexed = true;
+    }
     return FAllIndex.value(Item, -1);
 }
 
 int TLxItemTree::IndexOfVisibleItem(const TLxItemProp* Item) const {
     if (FVisibleDirty) RebuildVisible();
+    if (!FVisibleIndexed) {
+        FVisibleIndex.reserve(static_cast<qsizetype>(FVisibleItems.size()));
+        for (size_t i = 0; i < FVisibleItems.size(); ++i)
+            FVisibleIndex.insert(FVisibleItems[i], static_cast<int>(i));
+        FVisibleIndexed = true;
+    }
     return FVisibleIndex.value(Item, -1);
 }
 

@@ -95,6 +95,8 @@ private:
     mutable std::vector<TLxItemProp*> FVisibleItems;
     mutable QHash<const TLxItemProp*, int> FAllIndex;
     mutable QHash<const TLxItemProp*, int> FVisibleIndex;
+    mutable bool FAllIndexed = false;
+    mutable bool FVisibleIndexed = false;
 
     std::unique_ptr<TLxItemStrings> FStrings;
     // Last member: destroyed first, while the lists above still exist.
