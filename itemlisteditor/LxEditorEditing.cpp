@@ -151,13 +151,16 @@ void TLxCustomItemListEditor::StoreEditText(int ACol, int ARow, const QString& V
 void TLxCustomItemListEditor::StoreLockedEditText(int ACol, int ARow, const QString& Value) {
     const TLxLogicalCell cell = LogicalCell(ACol, ARow);
     const int dataRow = cell.Row - cell.FixedRows;
+    // Text equal to what the cell shows changes nothing; in particular,
+    // loading a title row that is not fixed makes no item.
+    if (Value == GetCellText(ACol, ARow)) return;
     if (dataRow >= VisibleItemCount() && !Value.isEmpty()) {
         // The blank row of an empty editor becomes the new item's row
         // without a change of the row count.
         FItems->Add();
         FLockedRowCount = VisibleItemCount();
+        if (Value == GetCellText(ACol, ARow)) return;
     }
-    if (Value == GetCellText(ACol, ARow)) return;
 
     if (!IsValueColumn(ACol, ARow)) {
         // A duplicate name is held back the first time it arrives, so that

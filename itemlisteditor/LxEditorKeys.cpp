@@ -6,6 +6,10 @@
 #include "itemlisteditor/LxItemListEditor.h"
 #include "platform/runtime/Picture.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+
 namespace {
 // Sets a flag for one scope and clears it on every way out.
 class TFlagGuard {
@@ -199,6 +203,7 @@ void TLxCustomItemListEditor::DeleteColumn(int ACol) { DeleteGridColumn(ACol); }
 void TLxCustomItemListEditor::HandleMouseDown(TMouseButton Button, TShiftState Shift, int X,
                                               int Y) {
     const bool editing = Options().Contains(TGridOption::goEditing);
+    const bool secondPress = Shift.Contains(TShiftStateMember::ssDouble) || FSecondPress;
     if (Button == TMouseButton::mbLeft) {
         int col = -1, row = -1;
         MouseToCell(X, Y, col, row);
@@ -215,7 +220,7 @@ void TLxCustomItemListEditor::HandleMouseDown(TMouseButton Button, TShiftState S
             }
             // The plus or minus glyph toggles the item's expansion.
             TLxItemProp* item = ItemAtCell(col, row, true);
-            if (!Shift.Contains(TShiftStateMember::ssDouble) && item && item->HasChildren()) {
+            if (!secondPress && item && item->HasChildren()) {
                 const QRect cell = CellRect(col, row);
                 const int left = cell.left() + item->Level() * FIndent;
                 const int top = cell.top() + (DefaultRowHeight() - FMinusGlyph->Height()) / 2;
@@ -230,6 +235,27 @@ void TLxCustomItemListEditor::HandleMouseDown(TMouseButton Button, TShiftState S
     if (Button == TMouseButton::mbLeft && editing && Col() >= FixedCols() && Row() >= FixedRows())
         ShowEditor();
     TCustomDrawGrid::MouseDown(Button, Shift, X, Y);
+}
+
+void TLxCustomItemListEditor::mousePressEvent(QMouseEvent* Event) {
+    // The window system delivers the second press of a double click as a
+    // plain press before the double click itself; tell it apart the way the
+    // window system does, by time and distance.
+    const QPoint at = Event->position().toPoint();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    FSecondPress = Event->button() == Qt::LeftButton && FLastPressTime != 0 &&
+                   Event->timestamp() - FLastPressTime <
+                       static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+                   (at - FLastPressPos).manhattanLength() <= hints->mouseDoubleClickDistance();
+    FLastPressTime = FSecondPress || Event->button() != Qt::LeftButton ? 0 : Event->timestamp();
+    FLastPressPos = at;
+    try {
+        TCustomDrawGrid::mousePressEvent(Event);
+    } catch (...) {
+        FSecondPress = false;
+        throw;
+    }
+    FSecondPress = false;
 }
 
 void TLxCustomItemListEditor::KeyDown(int& Key, TShiftState Shift) { HandleKeyDown(Key, Shift); }

@@ -33,8 +33,10 @@ TShiftState ShiftOf(const QInputEvent* Event) {
 
 TPopupListbox::TPopupListbox(TLxInplaceEditList* Editor)
     : TPopupListBox(Editor), FEditor(Editor) {
-    // One pixel of padding inside the one-pixel frame: together the four
-    // pixels a list is taller than its rows.
+    // A one-pixel line and one pixel of padding inside it: together the
+    // four pixels a list is taller than its rows.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
     setViewportMargins(1, 1, 1, 1);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));
@@ -108,7 +110,8 @@ TPopupListbox* TLxInplaceEditList::PickListInstance() {
         FOwnList->SetPopup(true);
         FOwnList->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift,
                                      int X, int Y) { ListMouseUp(Sender, Button, Shift, X, Y); };
-        FOwnList->SetIntegralHeight(true);
+        // OpenList sizes the list to whole rows itself.
+        FOwnList->SetIntegralHeight(false);
         FOwnList->SetItemHeight(DefaultListItemHeight);
     }
     return FOwnList;
@@ -327,7 +330,9 @@ void TLxInplaceEditList::DblClick() {
             SelectAll();
         }
     } else if (FCellEditStyle == TEditStyle::esEllipsis) {
-        ClickButton();
+        // A double click on the button itself was already clicked by its
+        // presses and releases.
+        if (!IsOverButton(FLastMousePos)) ClickButton();
     }
     if (ownList) grid->ValidateCell();
 }

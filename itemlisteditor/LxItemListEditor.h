@@ -263,6 +263,12 @@ protected:
     bool FDeleting = false;
     // The in-place editor once CreateCellEditor made it (owned by the grid).
     TLxInplaceEditList* FInplaceEdit = nullptr;
+    // The last left press (event time and place), to tell the second press
+    // of a double click, which must not toggle a glyph.
+    quint64 FLastPressTime = 0;
+    QPoint FLastPressPos;
+    bool FSecondPress = false;
+    void mousePressEvent(QMouseEvent* Event) override;
     // ===========================================================================
     // End of editing, keys and mouse.
     // ===========================================================================

@@ -1,0 +1,377 @@
+// The in-place editor: pick list, button, text checks and double-click.
+#include "EditorTestHost.h"
+
+#include "support/KRegularExpression.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An editor with one item "Colour" whose value cell has a pick list.
+struct PickListFixture : ::testing::Test {
+    TEditorHost Host;
+    TLxItemProp* Item = nullptr;
+    int Validations = 0;
+
+    void SetUp() override {
+        Item = Host.Add("Colour", "Green");
+        Item->PickList()->AddStrings(QStringList{"Red", "Green", "Blue"});
+        Item->OnValidate = [this](TObject*, TLxItemProp*, int) { ++Validations; };
+        Host.Goto(1, 1);
+        ASSERT_NE(Host.Inplace(), nullptr);
+        ASSERT_EQ(Host.Inplace()->CellEditStyle(), TEditStyle::esPickList);
+    }
+    TLxInplaceEditList* Edit() const { return Host.Inplace(); }
+    TPopupListbox* List() const { return Edit()->OwnList(); }
+    QPoint TextPoint() const { return QPoint(4, Edit()->height() / 2); }
+};
+
+TEST_F(PickListFixture, AltDownOpensWithTheCurrentValueSelected) {
+    Host.Key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(Edit()->ListShown());
+    ASSERT_NE(List(), nullptr);
+    EXPECT_TRUE(List()->isVisible());
+    EXPECT_EQ(List()->ItemIndex(), 1);
+    EXPECT_TRUE(Edit()->hasFocus()) << "the list never takes the focus";
+}
+
+TEST_F(PickListFixture, DownAndEnterTakeTheNextValueAndValidate) {
+    Host.Key(Qt::Key_Down, Qt::AltModifier);
+    Host.Key(Qt::Key_Down);
+    Host.Key(Qt::Key_Return);
+    EXPECT_FALSE(Edit()->ListShown());
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_EQ(Edit()->Text(), "Blue");
+    EXPECT_EQ(Item->Value(), "Blue");
+    EXPECT_EQ(Validations, 1);
+    EXPECT_TRUE(Host.Errors.empty());
+}
+
+TEST_F(PickListFixture, EscapeClosesAndKeepsTheValue) {
+    Host.Key(Qt::Key_Down, Qt::AltModifier);
+    Host.Key(Qt::Key_Down);
+    Host.Key(Qt::Key_Escape);
+    EXPECT_FALSE(Edit()->ListShown());
+    EXPECT_EQ(Edit()->Text(), "Green");
+    EXPECT_EQ(Item->Value(), "Green");
+    EXPECT_EQ(Validations, 0);
+}
+
+TEST_F(PickListFixture, AltUpAndF4ToggleTheList) {
+    struct Case {
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        int Move; // a key that moves in the list
+        const char* Taken;
+    };
+    const Case cases[] = {
+        {Qt::Key_Up, Qt::AltModifier, Qt::Key_Down, "Blue"},
+        {Qt::Key_F4, Qt::NoModifier, Qt::Key_Home, "Red"},
+    };
+    for (const Case& c : cases) {
+        Host.Key(c.Key, c.Mods);
+        EXPECT_TRUE(Edit()->ListShown()) << c.Key;
+        Host.Key(c.Move);
+        Host.Key(c.Key, c.Mods); // closing this way accepts
+        EXPECT_FALSE(Edit()->ListShown()) << c.Key;
+        EXPECT_EQ(Item->Value(), c.Taken);
+    }
+}
+
+TEST_F(PickListFixture, ReadOnlyListCanBeBrowsedButTakesNothing) {
+    Item->SetReadOnly(true);
+    Host.Goto(1, 1);
+    Host.Key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(Edit()->ListShown());
+    Host.Key(Qt::Key_Down);
+    Host.Key(Qt::Key_Return);
+    EXPECT_FALSE(Edit()->ListShown());
+    EXPECT_EQ(Item->Value(), "Green");
+    EXPECT_EQ(Validations, 0);
+
+    QTest::mouseDClick(Edit(), Qt::LeftButton, {}, TextPoint());
+    EXPECT_EQ(Item->Value(), "Green");
+    EXPECT_EQ(Edit()->Text(), "Green");
+}
+
+TEST_F(PickListFixture, DoubleClickCyclesThroughTheList) {
+    struct Case {
+        QString Start;
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        {"Green", {"Blue", "Red", "Green"}},
+        {"Purple", {"Red", "Green"}},
+    };
+    for (const Case& c : cases) {
+        Item->SetValue(c.Start);
+        Host.Goto(1, 1);
+        Host.Editor->InvalidateEditor();
+        for (const QString& expected : c.Expected) {
+            QTest::mouseDClick(Edit(), Qt::LeftButton, {}, TextPoint());
+            EXPECT_EQ(Edit()->Text(), expected) << c.Start.toStdString();
+            EXPECT_EQ(Item->Value(), expected) << c.Start.toStdString();
+        }
+    }
+    EXPECT_GE(Validations, 1);
+    EXPECT_TRUE(Host.Errors.empty());
+}
+
+TEST_F(PickListFixture, DoubleClickRunsTheGridsHandlerInstead) {
+    int clicks = 0;
+    Host.Editor->OnDblClick = [&](TObject*) { ++clicks; };
+    QTest::mouseDClick(Edit(), Qt::LeftButton, {}, TextPoint());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Item->Value(), "Green");
+}
+
+TEST_F(PickListFixture, TypingSearchesTheOpenListAndPausesStartAnew) {
+    std::uint32_t now = 100000;
+    SetTickCountSource([&] { return now; });
+    Host.Key(Qt::Key_Down, Qt::AltModifier);
+    struct Step {
+        char Ch;
+        std::uint32_t Pause; // ms since the last character
+        const char* Selected;
+        const char* Search;
+    };
+    const Step steps[] = {
+        {'g', 0, "Green", "g"},    {'r', 300, "Green", "gr"},  {'x', 2000, "Green", "grx"},
+        {'b', 2001, "Blue", "b"},  {'R', 50, "Blue", "bR"},    {'r', 2500, "Red", "r"},
+    };
+    for (const Step& s : steps) {
+        now += s.Pause;
+        QTest::keyClick(Host.KeyTarget(), s.Ch);
+        ASSERT_GE(List()->ItemIndex(), 0);
+        EXPECT_EQ(List()->Items()->Get(List()->ItemIndex()), s.Selected) << s.Ch;
+        EXPECT_EQ(List()->SearchText(), s.Search) << s.Ch;
+    }
+    EXPECT_EQ(Edit()->Text(), "Green") << "typing goes to the list, not the text";
+    Host.Key(Qt::Key_Backspace);
+    EXPECT_TRUE(List()->SearchText().isEmpty());
+}
+
+TEST_F(PickListFixture, SearchTextStopsAt32Characters) {
+    std::uint32_t now = 5000;
+    SetTickCountSource([&] { return now; });
+    Host.Key(Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClicks(Host.KeyTarget(), QString(40, QChar('z')));
+    EXPECT_EQ(List()->SearchText().size(), TPopupListbox::MaxSearchLength);
+}
+
+TEST_F(PickListFixture, ButtonPressOpensAndDragIntoTheListPicks) {
+    const QPoint button = Edit()->ButtonRect().center();
+    QTest::mousePress(Edit(), Qt::LeftButton, {}, button);
+    EXPECT_TRUE(Edit()->ListShown());
+    EXPECT_TRUE(Edit()->ButtonPressed());
+    // Drag down into the third entry and release there.
+    const QPoint inList = List()->viewport()->mapTo(List(), List()->ItemRect(2).center());
+    const QPoint target = Edit()->mapFromGlobal(List()->mapToGlobal(inList));
+    QTest::mouseMove(Edit(), target);
+    EXPECT_FALSE(Edit()->ButtonTracking());
+    QTest::mouseRelease(Edit(), Qt::LeftButton, {}, target);
+    EXPECT_FALSE(Edit()->ListShown());
+    EXPECT_EQ(Item->Value(), "Blue");
+}
+
+TEST_F(PickListFixture, PressOnTheButtonOfAnOpenListCloses) {
+    const QPoint button = Edit()->ButtonRect().center();
+    QTest::mouseClick(Edit(), Qt::LeftButton, {}, button);
+    EXPECT_TRUE(Edit()->ListShown());
+    EXPECT_FALSE(Edit()->ButtonPressed());
+    QTest::mouseClick(Edit(), Qt::LeftButton, {}, button);
+    EXPECT_FALSE(Edit()->ListShown());
+    EXPECT_EQ(Item->Value(), "Green");
+}
+
+TEST_F(PickListFixture, ClickOnAListEntryTakesIt) {
+    Host.Key(Qt::Key_Down, Qt::AltModifier);
+    const QPoint entry = List()->ItemRect(0).center();
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, entry);
+    EXPECT_FALSE(Edit()->ListShown());
+    EXPECT_EQ(Item->Value(), "Red");
+    EXPECT_EQ(Validations, 1);
+}
+
+// --- List geometry -------------------------------------------------------------------
+
+TEST(InplaceEditListGeometry, ListHeightFollowsDropDownRows) {
+    struct Case {
+        int Entries;
+        int Rows;
+    };
+    for (Case c : {Case{20, 8}, Case{3, 3}, Case{0, 1}}) {
+        TEditorHost host;
+        TLxItemProp* item = host.Add("Name", "");
+        item->SetEditStyle(TEditStyle::esPickList);
+        host.Editor->OnGetPickList = [&](TObject*, const QString&, TStrings* Values) {
+            for (int i = 0; i < c.Entries; ++i) Values->Add(QString("Entry %1").arg(i));
+        };
+        host.Goto(1, 1);
+        host.Key(Qt::Key_Down, Qt::AltModifier);
+        TPopupListbox* list = host.Inplace()->OwnList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Count(), c.Entries);
+        EXPECT_EQ(list->height(), c.Rows * list->ItemHeight() + 4) << c.Entries;
+        EXPECT_GE(list->width(), host.Inplace()->width());
+        EXPECT_GE(list->ClientWidth() + 1, c.Entries ? list->MaxItemWidth() : 0);
+    }
+}
+
+TEST(InplaceEditListGeometry, ListOpensUpwardsNearTheScreenBottom) {
+    TEditorHost host(QSize(300, 80));
+    TLxItemProp* item = host.Add("Name", "b");
+    item->PickList()->AddStrings(QStringList{"a", "b", "c", "d"});
+    const QRect screen = ScreenWorkAreaAt(host.Window->geometry().center());
+    struct Case {
+        int WindowTop;
+        bool Upwards;
+    };
+    for (Case c : {Case{screen.top() + 20, false}, Case{screen.bottom() - 70, true}}) {
+        host.Window->move(screen.left() + 20, c.WindowTop);
+        host.Window->activateWindow();
+        (void)QTest::qWaitForWindowActive(host.Window.get());
+        host.Goto(1, 1);
+        host.Key(Qt::Key_Down, Qt::AltModifier);
+        TPopupListbox* list = host.Inplace()->OwnList();
+        const QPoint editTop = host.Inplace()->mapToGlobal(QPoint(0, 0));
+        if (c.Upwards)
+            EXPECT_EQ(list->geometry().bottom() + 1, editTop.y());
+        else
+            EXPECT_EQ(list->geometry().top(), editTop.y() + host.Inplace()->height());
+        host.Key(Qt::Key_Escape);
+    }
+}
+
+// --- Ellipsis button ------------------------------------------------------------------
+
+struct EllipsisFixture : ::testing::Test {
+    TEditorHost Host;
+    TLxItemProp* Item = nullptr;
+    std::vector<TObject*> Clicks;
+
+    void SetUp() override {
+        Item = Host.Add("File", "a.txt");
+        Item->SetEditStyle(TEditStyle::esEllipsis);
+        Host.Editor->OnEditButtonClick = [this](TObject* Sender) { Clicks.push_back(Sender); };
+        Host.Goto(1, 1);
+        ASSERT_EQ(Host.Inplace()->CellEditStyle(), TEditStyle::esEllipsis);
+    }
+    TLxInplaceEditList* Edit() const { return Host.Inplace(); }
+};
+
+TEST_F(EllipsisFixture, ClickOnTheButtonRunsTheHandlerOnce) {
+    QTest::mouseClick(Edit(), Qt::LeftButton, {}, Edit()->ButtonRect().center());
+    ASSERT_EQ(Clicks.size(), 1u);
+    EXPECT_EQ(Clicks[0], Item) << "the sender is the current item";
+    EXPECT_FALSE(Edit()->ButtonPressed());
+}
+
+TEST_F(EllipsisFixture, PressMoveOffReleaseRunsNothing) {
+    const QPoint button = Edit()->ButtonRect().center();
+    QTest::mousePress(Edit(), Qt::LeftButton, {}, button);
+    EXPECT_TRUE(Edit()->ButtonPressed());
+    QTest::mouseMove(Edit(), QPoint(3, 3));
+    EXPECT_FALSE(Edit()->ButtonPressed());
+    QTest::mouseRelease(Edit(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(Clicks.empty());
+    EXPECT_FALSE(Edit()->ButtonTracking());
+}
+
+TEST_F(EllipsisFixture, DoubleClickInTheTextAndCtrlEnterClickTheButton) {
+    QTest::mouseDClick(Edit(), Qt::LeftButton, {}, QPoint(4, Edit()->height() / 2));
+    EXPECT_EQ(Clicks.size(), 1u);
+    Host.Key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Clicks.size(), 2u);
+    Host.Key(Qt::Key_Return);
+    EXPECT_EQ(Clicks.size(), 2u) << "plain Enter only validates";
+}
+
+TEST_F(EllipsisFixture, ItemHandlerTakesPrecedence) {
+    std::vector<TObject*> itemClicks;
+    Item->OnEditButtonClick = [&](TObject* Sender) { itemClicks.push_back(Sender); };
+    QTest::mouseClick(Edit(), Qt::LeftButton, {}, Edit()->ButtonRect().center());
+    EXPECT_TRUE(Clicks.empty());
+    ASSERT_EQ(itemClicks.size(), 1u);
+    EXPECT_EQ(itemClicks[0], Item);
+}
+
+TEST_F(EllipsisFixture, TextStaysLeftOfTheButton) {
+    const QMargins m = Edit()->textMargins();
+    EXPECT_GE(m.right() + 2, Edit()->ButtonWidth() - 1);
+    EXPECT_EQ(Edit()->ButtonWidth(), VerticalScrollBarWidth());
+    EXPECT_EQ(Edit()->ButtonRect(),
+              QRect(Edit()->width() - Edit()->ButtonWidth(), 0, Edit()->ButtonWidth(),
+                    Edit()->height()));
+}
+
+// --- Regular-expression masks --------------------------------------------------------
+
+TEST(InplaceEditListExpression, EnterChecksTheTextAgainstThePattern) {
+    struct Case {
+        const char* Pattern;
+        const char* Typed;
+        bool Rejected;
+        const char* After; // editor text and value afterwards
+    };
+    const Case cases[] = {
+        {"^[0-9]+$", "12a", true, "12"}, {"^[0-9]+$", "123", false, "123"},
+        {"[0-9]", "ab1c", false, "ab1c"}, {"[0-9]", "abc", true, "ab"},
+        {"", "any text", false, "any text"},
+    };
+    for (const Case& c : cases) {
+        TEditorHost host;
+        TLxItemProp* item = host.Add("Port", "");
+        item->SetEditMask(c.Pattern);
+        item->SetExpressionMask(true);
+        host.Goto(1, 1);
+        EXPECT_EQ(host.Inplace()->EditMask(), "") << "a pattern is not an input mask";
+        host.Type(c.Typed);
+        host.Key(Qt::Key_Return);
+        const QString expected =
+            c.Rejected ? QString("\"%1\" is not a valid property value").arg(c.Typed) : QString();
+        EXPECT_EQ(host.LastError(), expected) << c.Pattern << " " << c.Typed;
+        EXPECT_EQ(host.Inplace()->Text(), c.After) << c.Pattern << " " << c.Typed;
+        EXPECT_EQ(item->Value(), c.After) << c.Pattern << " " << c.Typed;
+    }
+}
+
+TEST(InplaceEditListExpression, EscapeRevertsAValidTextAndRefusesAnInvalidOne) {
+    TEditorHost host;
+    TLxItemProp* item = host.Add("Port", "80");
+    item->SetEditMask("^[0-9]+$");
+    item->SetExpressionMask(true);
+    host.Goto(1, 1);
+    host.Retype("8080");
+    EXPECT_EQ(item->Value(), "8080");
+    host.Key(Qt::Key_Escape);
+    EXPECT_TRUE(host.Errors.empty());
+    EXPECT_EQ(host.Inplace()->Text(), "80");
+    EXPECT_EQ(item->Value(), "80");
+
+    host.Inplace()->end(false);
+    host.Type("x");
+    host.Key(Qt::Key_Escape);
+    EXPECT_EQ(host.LastError(), "\"80x\" is not a valid property value");
+    EXPECT_EQ(host.Inplace()->Text(), "80");
+    EXPECT_EQ(item->Value(), "80");
+}
+
+TEST(InplaceEditListExpression, BrokenPatternRaisesOnLoadAndChecksNothing) {
+    TEditorHost host;
+    host.Add("A", "1");
+    TLxItemProp* broken = host.Add("B", "2");
+    broken->SetEditMask("(12");
+    broken->SetExpressionMask(true);
+    host.Goto(1, 1);
+    host.Key(Qt::Key_Down);
+    EXPECT_EQ(host.LastError(), "Missing Close Parentheses");
+    EXPECT_EQ(host.Editor->Row(), 2);
+    host.Errors.clear();
+    host.Type("x");
+    host.Key(Qt::Key_Up);
+    EXPECT_TRUE(host.Errors.empty()) << host.LastError().toStdString();
+    EXPECT_EQ(host.Editor->Row(), 1);
+}
+
+} // namespace
