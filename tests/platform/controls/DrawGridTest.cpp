@@ -299,6 +299,22 @@ TEST_F(DrawGridTest, DraggingAColumnBorderResizesTheColumn) {
     EXPECT_EQ(G.GridState(), TGridState::gsNormal);
 }
 
+TEST_F(DrawGridTest, DraggingARowBorderInTheFixedColumnResizesTheRow) {
+    G.SetOptions(G.Options() + TGridOptions{goRowSizing});
+    G.SetRowCount(1000);
+    G.SetDefaultRowHeight(20);
+    // The border after row 2 lies at y = 3 * 20 + 2 lines = 62.
+    const QPoint border(10, 62);
+    QTest::mousePress(G.viewport(), Qt::LeftButton, {}, border);
+    EXPECT_EQ(G.GridState(), TGridState::gsRowSizing);
+    QTest::mouseMove(G.viewport(), border + QPoint(0, 15));
+    QTest::mouseRelease(G.viewport(), Qt::LeftButton, {}, border + QPoint(0, 15));
+    EXPECT_EQ(G.RowHeights(2), 35);
+    EXPECT_EQ(G.RowHeights(3), 20);
+    EXPECT_EQ(G.CellRect(1, 3).top(), 3 * 21 + 15);
+    EXPECT_EQ(G.MouseCoord(80, 3 * 21 + 16).Y, 3);
+}
+
 // A derived grid offers borders from anywhere by replacing the hit test.
 class TAnyRowSizingGrid : public TTestGrid {
 public:
