@@ -103,7 +103,9 @@ void TCustomDrawGrid::focusInEvent(QFocusEvent* Event) {
     QAbstractScrollArea::focusInEvent(Event);
     const bool entering = !FFocusInside;
     EnteredGrid();
-    if (FInplaceEdit && FInplaceCol != -1 && FInplaceEdit->isVisible())
+    if (FFocusToGrid) {
+        // The editor is being hidden; the grid keeps the focus.
+    } else if (FInplaceEdit && FInplaceCol != -1 && FInplaceEdit->isVisible())
         FInplaceEdit->setFocus(Qt::OtherFocusReason);
     else if (entering && FOptions.Contains(TGridOption::goAlwaysShowEditor))
         ShowEditor();

@@ -15,13 +15,6 @@ namespace {
     throw EInvalidOperation(QString::fromUtf8(Message));
 }
 
-// Qt does not allow a hidden focus widget to keep the focus; hiding the
-// editor first hands the focus to the grid so it stays inside the control.
-void HideKeepingFocus(QWidget* Child, QWidget* Owner) {
-    if (!Child->isVisible()) return;
-    if (Child->hasFocus()) Owner->setFocus(Qt::OtherFocusReason);
-    Child->hide();
-}
 } // namespace
 
 TCustomDrawGrid::TCustomDrawGrid(QWidget* Parent)
@@ -472,7 +465,7 @@ void TCustomDrawGrid::SizeChanged() {
     if (FInplaceEdit && FInplaceCol != -1 &&
         (FInplaceCol >= FColCount || FInplaceRow >= FRowCount)) {
         FInplaceCol = FInplaceRow = -1;
-        HideKeepingFocus(FInplaceEdit, this);
+        HideEditorWidget();
         dropped = true;
     }
     const bool moved =
@@ -773,13 +766,13 @@ void TCustomDrawGrid::HideEdit() {
     if (!FInplaceEdit) return;
     if (FInplaceCol != -1) UpdateText();
     FInplaceCol = FInplaceRow = -1;
-    HideKeepingFocus(FInplaceEdit, this);
+    HideEditorWidget();
 }
 
 void TCustomDrawGrid::UpdateEdit() {
     if (!CanEditShow()) {
         // An editor that holds no cell must not stay on screen.
-        if (FInplaceEdit && FInplaceCol == -1) HideKeepingFocus(FInplaceEdit, this);
+        if (FInplaceEdit && FInplaceCol == -1) HideEditorWidget();
         return;
     }
     const bool hadFocus = IsActiveControl();
@@ -802,13 +795,25 @@ void TCustomDrawGrid::UpdateEdit() {
         FInplaceEdit->setFocus(Qt::OtherFocusReason);
 }
 
+void TCustomDrawGrid::HideEditorWidget() {
+    // Qt moves the focus away from a widget it hides, possibly out of the
+    // grid; handing it to the grid first keeps it inside the control.
+    if (!FInplaceEdit || !FInplaceEdit->isVisible()) return;
+    if (FInplaceEdit->hasFocus()) {
+        ++FFocusToGrid;
+        setFocus(Qt::OtherFocusReason);
+        --FFocusToGrid;
+    }
+    FInplaceEdit->QLineEdit::hide();
+}
+
 void TCustomDrawGrid::PlaceEditor() {
     if (!FInplaceEdit || FInplaceCol == -1) return;
     const QRect r = CellRect(FInplaceCol, FInplaceRow);
     if (r.isValid() && !r.isEmpty())
         FInplaceEdit->Move(r);
     else
-        HideKeepingFocus(FInplaceEdit, this);
+        HideEditorWidget();
 }
 
 void TCustomDrawGrid::PlaceEditorIfShown() {

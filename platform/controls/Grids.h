@@ -331,6 +331,7 @@ private:
     void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& Rect);
     void EndDrag(bool Apply);
     void PlaceEditorIfShown();
+    void HideEditorWidget();
     bool IsFixed(int ACol, int ARow) const { return ACol < FFixedCols || ARow < FFixedRows; }
     int LineWidth(bool Horz) const;
     int Extent(bool Horz, int Index) const { return Horz ? ColWidths(Index) : RowHeights(Index); }
@@ -374,6 +375,7 @@ private:
     bool FDestroying = false;
     int FUpdatingScroll = 0;
     int FClientResize = 0; // > 0 while the viewport's resize is handled
+    int FFocusToGrid = 0;  // > 0 while the focus moves from the editor to the grid
 };
 
 // The grid as a control to place on a form: all behaviour comes from

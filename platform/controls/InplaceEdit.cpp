@@ -119,9 +119,7 @@ void TInplaceEdit::Move(const QRect& Loc) {
 }
 
 void TInplaceEdit::Hide() {
-    if (!isVisible()) return;
-    if (hasFocus()) FGrid->setFocus(Qt::OtherFocusReason);
-    QLineEdit::hide();
+    FGrid->HideEditorWidget();
 }
 
 void TInplaceEdit::SetFocus() {

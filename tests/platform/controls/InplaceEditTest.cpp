@@ -150,9 +150,10 @@ TEST_F(InplaceEditTest, EditorFollowsItsCellWhenTheGridScrollsOrResizes) {
     EXPECT_EQ(Edit()->geometry(), G.CellRect(1, 5));
     G.SetTopRow(20);
     EXPECT_FALSE(Edit()->isVisible()) << "its cell scrolled out of view";
-    EXPECT_TRUE(G.IsActiveControl());
+    EXPECT_TRUE(G.hasFocus());
     G.SetTopRow(4);
     EXPECT_TRUE(Edit()->isVisible());
+    EXPECT_TRUE(Edit()->hasFocus());
     EXPECT_EQ(Edit()->geometry(), G.CellRect(1, 5));
 }
 
