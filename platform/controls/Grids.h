@@ -251,7 +251,7 @@ protected:
     virtual void Resize();         // raises OnResize
     // The control was shown or hidden (Showing() tells which).
     virtual void ShowingChanged();
-    // Runs once, before the control is first shown.
+    // Runs once, when the control is first shown (before ShowingChanged).
     virtual void CreateWnd();
     virtual void FontChanged();
     virtual void DoEnter();  // raises OnEnter
