@@ -274,6 +274,9 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* Event) {
     }
     RefreshReadOnly();
     QLineEdit::keyPressEvent(Event);
+    // Typed text belongs to the editor even when the edit refused it (mask,
+    // length limit); passed on, the grid would start editing with it again.
+    if (!typed.isEmpty() && typed[0].isPrint()) Event->accept();
 }
 
 void TInplaceEdit::keyReleaseEvent(QKeyEvent* Event) {
