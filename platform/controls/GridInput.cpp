@@ -187,10 +187,10 @@ bool TCustomDrawGrid::DispatchKey(QKeyEvent* Event) {
         key = Qt::Key_Tab;
         shift.Include(TShiftStateMember::ssShift);
     }
-    const int original = key;
+    // Decided before KeyDown: Enter that ends editing is still the grid's.
+    bool used = IsGridKey(key);
     KeyDown(key, shift);
     if (key == 0) return true;
-    bool used = IsGridKey(original);
     const QString text = Event->text();
     if (!text.isEmpty() && text[0].isPrint() && key != Qt::Key_Tab) {
         QChar ch = text[0];
@@ -214,8 +214,9 @@ bool TCustomDrawGrid::IsGridKey(int Key) const {
     case Qt::Key_F2:
         return true;
     case Qt::Key_Return:
+        return FOptions.Contains(TGridOption::goEditing);
     case Qt::Key_Escape:
-        return FOptions.Contains(TGridOption::goEditing) && FEditorMode;
+        return FInplaceEdit && FInplaceCol != -1;
     default:
         return false;
     }

@@ -432,3 +432,36 @@ TEST_F(DrawGridTest, DoubleClickRaisesOnDblClickAndStartsEditing) {
     EXPECT_TRUE(G.InplaceEditor()->isVisible());
 }
 } // namespace
+
+namespace {
+// Keys the grid does not use reach its parent (a dialog's Escape and Enter
+// handling, shortcuts); the ones it uses do not.
+struct TKeySink : QWidget {
+    std::vector<int> Keys;
+    void keyPressEvent(QKeyEvent* Event) override {
+        Keys.push_back(Event->key());
+        Event->ignore();
+    }
+};
+
+TEST(DrawGridKeyRoutingTest, UnusedKeysGoToTheParent) {
+    TKeySink sink;
+    auto* grid = new TTestGrid(&sink);
+    grid->resize(300, 200);
+    sink.show();
+    sink.activateWindow();
+    (void)QTest::qWaitForWindowActive(&sink);
+    grid->setFocus();
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    auto press = [](Qt::Key K) { QTest::keyClick(QApplication::focusWidget(), K); };
+
+    press(Qt::Key_Escape); // nothing being edited
+    press(Qt::Key_F5);
+    press(Qt::Key_Return); // starts editing
+    ASSERT_TRUE(grid->EditorMode());
+    press(Qt::Key_Return); // ends it
+    EXPECT_FALSE(grid->EditorMode());
+    press(Qt::Key_Down);
+    EXPECT_EQ(sink.Keys, (std::vector<int>{Qt::Key_Escape, Qt::Key_F5}));
+}
+} // namespace
