@@ -58,7 +58,8 @@ TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
     setFont(LayoutFont());
     CreateControls();
     move(203, 126);
-    resize(LayoutClientWidth, LayoutClientHeight);
+    // Wide enough for the layout's grid beside the widest check box caption.
+    resize(std::max(LayoutClientWidth, 504 + WidestCheckBox() + 20), LayoutClientHeight);
     LayoutControls();
 }
 
@@ -151,19 +152,33 @@ void TfrmEditINI::CreateControls() {
 }
 
 void TfrmEditINI::LayoutControls() {
-    // The grid and the help text take the extra room; the buttons and check
-    // boxes keep their places beside and below them.
+    // The stored layout's places, with the extra room of a larger window
+    // going to the grid and the help text; the buttons and check boxes keep
+    // their places beside and below them. The desktop's font may be wider
+    // than the layout's, so the right-hand column is as wide as its widest
+    // check box caption (the grid gives up the difference).
     QWidget* client = centralWidget();
-    const int dw = std::max(0, client->width() - LayoutClientWidth);
+    const int rightWidth = std::max(241, WidestCheckBox());
+    const int right = std::max(504, client->width() - 20 - rightWidth);
     const int dh = std::max(0, client->height() - (LayoutClientHeight - StatusBarHeight));
-    LxItemListEditor1->setGeometry(40, 16, 449 + dw, 577 + dh);
-    Memo1->setGeometry(504 + dw, 16, 241, 393 + dh);
-    Load->setGeometry(504 + dw, 432 + dh, 113, 25);
-    Save->setGeometry(504 + dw, 464 + dh, 113, 25);
-    cbPathDelimiter->setGeometry(504 + dw, 504 + dh, 233, 17);
-    cbReadOnlyNames->setGeometry(504 + dw, 528 + dh, 169, 17);
-    cbAddDeleteRows->setGeometry(504 + dw, 552 + dh, 257, 17);
-    cbDisplayTitles->setGeometry(504 + dw, 576 + dh, 209, 17);
+    LxItemListEditor1->setGeometry(40, 16, right - 15 - 40, 577 + dh);
+    Memo1->setGeometry(right, 16, 241, 393 + dh);
+    Load->setGeometry(right, 432 + dh, 113, 25);
+    Save->setGeometry(right, 464 + dh, 113, 25);
+    auto placeBox = [&](QCheckBox* box, int top) {
+        box->setGeometry(right, top + dh, rightWidth, std::max(17, box->sizeHint().height()));
+    };
+    placeBox(cbPathDelimiter, 504);
+    placeBox(cbReadOnlyNames, 528);
+    placeBox(cbAddDeleteRows, 552);
+    placeBox(cbDisplayTitles, 576);
+}
+
+int TfrmEditINI::WidestCheckBox() const {
+    int width = 0;
+    for (QCheckBox* box : {cbPathDelimiter, cbReadOnlyNames, cbAddDeleteRows, cbDisplayTitles})
+        width = std::max(width, box->sizeHint().width());
+    return width;
 }
 
 void TfrmEditINI::resizeEvent(QResizeEvent* event) {

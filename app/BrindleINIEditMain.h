@@ -58,6 +58,7 @@ protected:
 private:
     void CreateControls();
     void LayoutControls();
+    int WidestCheckBox() const;
     // Marks top-level section lines ([Name]) bold.
     void MarkSections();
 };
