@@ -6,7 +6,6 @@
 #include "itemlisteditor/model/LxConsts.h"
 #include "platform/runtime/RtlConsts.h"
 
-
 // --- Lookup -----------------------------------------------------------------------
 
 TLxItemProp* TLxCustomItemListEditor::CurrentItem() const {
@@ -204,16 +203,19 @@ bool TLxCustomItemListEditor::CanSelectCell(int ACol, int ARow) {
     ValidateCell();
     if (!TCustomDrawGrid::SelectCell(ACol, ARow)) return false;
     if (Options().Contains(TGridOption::goRowSelect)) return true;
-    const bool valueCell =
-        FOrientation == TLxGridOrientation::goVertical ? ACol > 0 : ARow > 0;
+    const bool valueCell = FOrientation == TLxGridOrientation::goVertical ? ACol > 0 : ARow > 0;
     return valueCell || FPropertyOptions.Contains(TILEPropOption::propEdit);
 }
 
 // --- Grid hooks ---------------------------------------------------------------------
 
-bool TLxCustomItemListEditor::SelectCell(int ACol, int ARow) { return CanSelectCell(ACol, ARow); }
+bool TLxCustomItemListEditor::SelectCell(int ACol, int ARow) {
+    return CanSelectCell(ACol, ARow);
+}
 
-bool TLxCustomItemListEditor::CanEditModify() { return CanModifyCell(); }
+bool TLxCustomItemListEditor::CanEditModify() {
+    return CanModifyCell();
+}
 
 QString TLxCustomItemListEditor::GetEditText(int ACol, int ARow) {
     return GetCellEditText(ACol, ARow);
@@ -231,6 +233,10 @@ void TLxCustomItemListEditor::SetEditText(int ACol, int ARow, const QString& Val
     StoreEditText(ACol, ARow, Value);
 }
 
-TInplaceEdit* TLxCustomItemListEditor::CreateEditor() { return CreateCellEditor(); }
+TInplaceEdit* TLxCustomItemListEditor::CreateEditor() {
+    return CreateCellEditor();
+}
 
-void TLxCustomItemListEditor::DoExit() { HandleExit(); }
+void TLxCustomItemListEditor::DoExit() {
+    HandleExit();
+}

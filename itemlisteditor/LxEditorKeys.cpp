@@ -23,7 +23,9 @@ private:
     bool& FFlag;
 };
 
-bool IsEnterKey(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
+bool IsEnterKey(int Key) {
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
 } // namespace
 
 // --- Keys ---------------------------------------------------------------------------
@@ -36,7 +38,9 @@ void TLxCustomItemListEditor::HandleKeyDown(int& Key, TShiftState Shift) {
         ValidateCell();
     } else {
         switch (Key) {
-        case Qt::Key_Escape: CancelCellEdit(); break;
+        case Qt::Key_Escape:
+            CancelCellEdit();
+            break;
         case Qt::Key_Up:
             if (ctrl) MoveToRow(GetLogical(TLxLogicalValue::lvFixedRows), Key);
             break;
@@ -55,7 +59,8 @@ void TLxCustomItemListEditor::HandleKeyDown(int& Key, TShiftState Shift) {
                 Key = 0;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     TCustomDrawGrid::KeyDown(Key, Shift);
@@ -194,9 +199,13 @@ void TLxCustomItemListEditor::RowMoved(int FromIndex, int ToIndex) {
     HandleRowMoved(FromIndex, ToIndex);
 }
 
-void TLxCustomItemListEditor::DeleteRow(int ARow) { DeleteGridRow(ARow); }
+void TLxCustomItemListEditor::DeleteRow(int ARow) {
+    DeleteGridRow(ARow);
+}
 
-void TLxCustomItemListEditor::DeleteColumn(int ACol) { DeleteGridColumn(ACol); }
+void TLxCustomItemListEditor::DeleteColumn(int ACol) {
+    DeleteGridColumn(ACol);
+}
 
 // --- Mouse ---------------------------------------------------------------------------
 
@@ -258,7 +267,9 @@ void TLxCustomItemListEditor::mousePressEvent(QMouseEvent* Event) {
     FSecondPress = false;
 }
 
-void TLxCustomItemListEditor::KeyDown(int& Key, TShiftState Shift) { HandleKeyDown(Key, Shift); }
+void TLxCustomItemListEditor::KeyDown(int& Key, TShiftState Shift) {
+    HandleKeyDown(Key, Shift);
+}
 
 void TLxCustomItemListEditor::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     HandleMouseDown(Button, Shift, X, Y);

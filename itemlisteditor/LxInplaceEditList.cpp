@@ -22,7 +22,9 @@ constexpr int DefaultListItemHeight = 11;
 // Frame plus inner padding of the list, top and bottom together.
 constexpr int ListChrome = 4;
 
-bool IsEnterKey(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
+bool IsEnterKey(int Key) {
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
 
 TShiftState ShiftOf(const QInputEvent* Event) {
     return ShiftStateFromQt(Event->modifiers());
@@ -31,8 +33,7 @@ TShiftState ShiftOf(const QInputEvent* Event) {
 
 // --- TPopupListbox ------------------------------------------------------------
 
-TPopupListbox::TPopupListbox(TLxInplaceEditList* Editor)
-    : TPopupListBox(Editor), FEditor(Editor) {
+TPopupListbox::TPopupListbox(TLxInplaceEditList* Editor) : TPopupListBox(Editor), FEditor(Editor) {
     // A one-pixel line and one pixel of padding inside it: together the
     // four pixels a list is taller than its rows.
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -72,7 +73,9 @@ void TPopupListbox::DragMouseMove(int X, int Y) {
     MouseMove(TShiftState{TShiftStateMember::ssLeft}, X, Y);
 }
 
-void TPopupListbox::DragMouseUp(int X, int Y) { MouseUp(TMouseButton::mbLeft, TShiftState{}, X, Y); }
+void TPopupListbox::DragMouseUp(int X, int Y) {
+    MouseUp(TMouseButton::mbLeft, TShiftState{}, X, Y);
+}
 
 void TPopupListbox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TPopupListBox::MouseUp(Button, Shift, X, Y);
@@ -108,8 +111,8 @@ TPopupListbox* TLxInplaceEditList::PickListInstance() {
         FOwnList = new TPopupListbox(this);
         FOwnList->hide();
         FOwnList->SetPopup(true);
-        FOwnList->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift,
-                                     int X, int Y) { ListMouseUp(Sender, Button, Shift, X, Y); };
+        FOwnList->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                     int Y) { ListMouseUp(Sender, Button, Shift, X, Y); };
         // OpenList sizes the list to whole rows itself.
         FOwnList->SetIntegralHeight(false);
         FOwnList->SetItemHeight(DefaultListItemHeight);
@@ -161,7 +164,9 @@ QRect TLxInplaceEditList::ButtonRect() const {
     return QRect(width() - FButtonWidth, 0, FButtonWidth, height());
 }
 
-bool TLxInplaceEditList::IsOverButton(const QPoint& P) const { return ButtonRect().contains(P); }
+bool TLxInplaceEditList::IsOverButton(const QPoint& P) const {
+    return ButtonRect().contains(P);
+}
 
 void TLxInplaceEditList::PaintWindow(QPainter& Painter) {
     if (FCellEditStyle == TEditStyle::esSimple) return;
@@ -350,7 +355,8 @@ bool TLxInplaceEditList::event(QEvent* Event) {
     case QEvent::Leave:
         setCursor(Qt::IBeamCursor);
         break;
-    default: break;
+    default:
+        break;
     }
     return TInplaceEdit::event(Event);
 }
@@ -380,8 +386,8 @@ void TLxInplaceEditList::keyPressEvent(QKeyEvent* Event) {
 
 void TLxInplaceEditList::HandleListKeys(int& Key, TShiftState Shift) {
     const bool alt = Shift.Contains(TShiftStateMember::ssAlt);
-    const bool toggle = ((Key == Qt::Key_Up || Key == Qt::Key_Down) && alt) ||
-                        (Key == Qt::Key_F4 && !alt);
+    const bool toggle =
+        ((Key == Qt::Key_Up || Key == Qt::Key_Down) && alt) || (Key == Qt::Key_F4 && !alt);
     if (toggle) {
         if (FListShown)
             CloseList(true);
@@ -405,11 +411,14 @@ void TLxInplaceEditList::KeyDown(int& Key, TShiftState Shift) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Up:
-    case Qt::Key_Down: CheckText(); break;
+    case Qt::Key_Down:
+        CheckText();
+        break;
     case Qt::Key_Insert:
         if (Shift.Empty()) CheckText();
         break;
-    default: break;
+    default:
+        break;
     }
     if (IsEnterKey(Key)) {
         CheckText();
@@ -450,8 +459,7 @@ void TLxInplaceEditList::SelectTextInList() {
 
 void TLxInplaceEditList::FocusLost(QWidget* NewFocus) {
     TInplaceEdit::FocusLost(NewFocus);
-    if (NewFocus && FOwnList && (NewFocus == FOwnList || FOwnList->isAncestorOf(NewFocus)))
-        return;
+    if (NewFocus && FOwnList && (NewFocus == FOwnList || FOwnList->isAncestorOf(NewFocus))) return;
     CloseList(false);
 }
 
@@ -491,7 +499,9 @@ void TLxInplaceEditList::LoadList() {
     SelectTextInList();
 }
 
-void TLxInplaceEditList::ReloadList() { LoadList(); }
+void TLxInplaceEditList::ReloadList() {
+    LoadList();
+}
 
 void TLxInplaceEditList::OpenList() {
     if (FListShown || !FShownList) return;
@@ -543,5 +553,6 @@ void TLxInplaceEditList::OpenList() {
 void TLxInplaceEditList::RestoreText() {
     Reset();
     TLxCustomItemListEditor* grid = ListEditor();
-    if (grid->Col() != -1 && grid->Row() != -1) grid->StoreEditText(grid->Col(), grid->Row(), Text());
+    if (grid->Col() != -1 && grid->Row() != -1)
+        grid->StoreEditText(grid->Col(), grid->Row(), Text());
 }

@@ -77,7 +77,8 @@ TEST(EditingStore, ReadOnlyItemsShowTheirTextButRefuseChanges) {
     const Case cases[] = {
         {"read-only", [](TLxItemProp* I) { I->SetReadOnly(true); }},
         {"disabled", [](TLxItemProp* I) { I->SetEnabled(false); }},
-        {"category", [](TLxItemProp* I) {
+        {"category",
+         [](TLxItemProp* I) {
              I->SetCategory(true);
              I->SetReadOnly(true);
          }},
@@ -173,8 +174,8 @@ TEST_F(ValidateFixture, EachTriggerRunsTheRightHandlerWithTheRightColumn) {
         int ExpectedACol;
     };
     const Case cases[] = {
-        {Enter, false, 1, 1},      {Enter, false, 0, 1},      {Enter, true, 0, 0},
-        {Enter, true, 1, 1},       {CellChange, false, 0, 1}, {CellChange, true, 0, 0},
+        {Enter, false, 1, 1},         {Enter, false, 0, 1},          {Enter, true, 0, 0},
+        {Enter, true, 1, 1},          {CellChange, false, 0, 1},     {CellChange, true, 0, 0},
         {LeaveComponent, true, 1, 1}, {LeaveComponent, false, 0, 1},
     };
     for (const Case& c : cases) {
@@ -185,9 +186,15 @@ TEST_F(ValidateFixture, EachTriggerRunsTheRightHandlerWithTheRightColumn) {
         Host.Goto(c.Col, 1);
         Host.Type("x");
         switch (c.How) {
-        case Enter: Host.Key(Qt::Key_Return); break;
-        case CellChange: Host.Key(Qt::Key_Down); break;
-        case LeaveComponent: Host.Other->setFocus(); break;
+        case Enter:
+            Host.Key(Qt::Key_Return);
+            break;
+        case CellChange:
+            Host.Key(Qt::Key_Down);
+            break;
+        case LeaveComponent:
+            Host.Other->setFocus();
+            break;
         }
         QCoreApplication::processEvents();
         ASSERT_EQ(Calls.size(), 1u) << c.How << " col " << c.Col;
@@ -271,7 +278,10 @@ TEST(EditingLoad, MaskAndPatternApplyToTheValueCellOnly) {
         const char* Expression;
     };
     const Case cases[] = {
-        {1, 1, "99.99;_", ""}, {0, 1, "", ""}, {1, 2, "", "^[0-9]+$"}, {0, 2, "", ""},
+        {1, 1, "99.99;_", ""},
+        {0, 1, "", ""},
+        {1, 2, "", "^[0-9]+$"},
+        {0, 2, "", ""},
     };
     for (const Case& c : cases) {
         host.Goto(c.Col, c.Row);

@@ -100,4 +100,6 @@ struct TEditorHost {
 };
 
 // Readable QString values in test failures.
-inline void PrintTo(const QString& S, std::ostream* Os) { *Os << '"' << S.toStdString() << '"'; }
+inline void PrintTo(const QString& S, std::ostream* Os) {
+    *Os << '"' << S.toStdString() << '"';
+}

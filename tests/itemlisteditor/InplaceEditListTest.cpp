@@ -136,8 +136,8 @@ TEST_F(PickListFixture, TypingSearchesTheOpenListAndPausesStartAnew) {
         const char* Search;
     };
     const Step steps[] = {
-        {'g', 0, "Green", "g"},    {'r', 300, "Green", "gr"},  {'x', 2000, "Green", "grx"},
-        {'b', 2001, "Blue", "b"},  {'R', 50, "Blue", "bR"},    {'r', 2500, "Red", "r"},
+        {'g', 0, "Green", "g"},   {'r', 300, "Green", "gr"}, {'x', 2000, "Green", "grx"},
+        {'b', 2001, "Blue", "b"}, {'R', 50, "Blue", "bR"},   {'r', 2500, "Red", "r"},
     };
     for (const Step& s : steps) {
         now += s.Pause;
@@ -205,7 +205,8 @@ TEST(InplaceEditListGeometry, ListHeightFollowsDropDownRows) {
         TLxItemProp* item = host.Add("Name", "");
         item->SetEditStyle(TEditStyle::esPickList);
         host.Editor->OnGetPickList = [&](TObject*, const QString&, TStrings* Values) {
-            for (int i = 0; i < c.Entries; ++i) Values->Add(QString("Entry %1").arg(i));
+            for (int i = 0; i < c.Entries; ++i)
+                Values->Add(QString("Entry %1").arg(i));
         };
         host.Goto(1, 1);
         host.Key(Qt::Key_Down, Qt::AltModifier);
@@ -300,9 +301,8 @@ TEST_F(EllipsisFixture, TextStaysLeftOfTheButton) {
     const QMargins m = Edit()->textMargins();
     EXPECT_GE(m.right() + 2, Edit()->ButtonWidth() - 1);
     EXPECT_EQ(Edit()->ButtonWidth(), VerticalScrollBarWidth());
-    EXPECT_EQ(Edit()->ButtonRect(),
-              QRect(Edit()->width() - Edit()->ButtonWidth(), 0, Edit()->ButtonWidth(),
-                    Edit()->height()));
+    EXPECT_EQ(Edit()->ButtonRect(), QRect(Edit()->width() - Edit()->ButtonWidth(), 0,
+                                          Edit()->ButtonWidth(), Edit()->height()));
 }
 
 // --- Regular-expression masks --------------------------------------------------------
@@ -315,8 +315,8 @@ TEST(InplaceEditListExpression, EnterChecksTheTextAgainstThePattern) {
         const char* After; // editor text and value afterwards
     };
     const Case cases[] = {
-        {"^[0-9]+$", "12a", true, "12"}, {"^[0-9]+$", "123", false, "123"},
-        {"[0-9]", "ab1c", false, "ab1c"}, {"[0-9]", "abc", true, "ab"},
+        {"^[0-9]+$", "12a", true, "12"},     {"^[0-9]+$", "123", false, "123"},
+        {"[0-9]", "ab1c", false, "ab1c"},    {"[0-9]", "abc", true, "ab"},
         {"", "any text", false, "any text"},
     };
     for (const Case& c : cases) {

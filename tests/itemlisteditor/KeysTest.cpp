@@ -12,7 +12,8 @@ using enum TILEPropOption;
 
 QStringList Names(const TLxCustomItemListEditor* Editor) {
     QStringList names;
-    for (int i = 0; i < Editor->VisibleItemCount(); ++i) names << Editor->VisibleItems(i)->Name();
+    for (int i = 0; i < Editor->VisibleItemCount(); ++i)
+        names << Editor->VisibleItems(i)->Name();
     return names;
 }
 
@@ -34,8 +35,8 @@ TEST_F(RowsFixture, DownPastTheLastRow) {
     struct Case {
         TILEPropOptions Props;
         QString LastName;
-        int Items;  // after the first Down
-        int Row;    // current row after the first Down
+        int Items; // after the first Down
+        int Row;   // current row after the first Down
     };
     const Case cases[] = {
         {{propAdd}, "C", 4, 4},
@@ -86,7 +87,8 @@ TEST_F(RowsFixture, InsertWithModifiersCountsOnlyWhenTheGridHasTheFocus) {
 TEST_F(RowsFixture, InsertBelowShownSubItemsAppendsAndFollows) {
     Ed()->SetPropertyOptions({propAdd});
     TLxItemProp* c = Ed()->Items()->Items(2);
-    for (const char* n : {"c1", "c2", "c3"}) c->Items()->Add()->SetName(n);
+    for (const char* n : {"c1", "c2", "c3"})
+        c->Items()->Add()->SetName(n);
     c->SetExpanded(true);
     ASSERT_EQ(Ed()->VisibleItemCount(), 6);
     Host.Goto(1, 6); // "c3": data row 5, beyond the three top-level items
@@ -200,7 +202,8 @@ TEST(KeysBlankRows, DownFromANewRowLandsOnTheRowAimedAt) {
     EXPECT_EQ(host.Inplace()->Text(), "2");
 }
 
-// --- Ctrl+Up / Ctrl+Down ----------------------------------------------------------------------------
+// --- Ctrl+Up / Ctrl+Down
+// ----------------------------------------------------------------------------
 
 TEST_F(RowsFixture, CtrlUpAndCtrlDownJumpToTheEnds) {
     Host.Goto(1, 2);
@@ -211,7 +214,8 @@ TEST_F(RowsFixture, CtrlUpAndCtrlDownJumpToTheEnds) {
     EXPECT_EQ(Ed()->Col(), 1);
 }
 
-// --- Mouse --------------------------------------------------------------------------------------------
+// --- Mouse
+// --------------------------------------------------------------------------------------------
 
 struct GlyphFixture : ::testing::Test {
     TEditorHost Host;
@@ -267,15 +271,17 @@ TEST_F(GlyphFixture, LeafRowsHaveNoGlyph) {
     EXPECT_EQ(Ed()->Row(), 3);
 }
 
-// --- Rows moved by the grid ------------------------------------------------------------------------------
+// --- Rows moved by the grid
+// ------------------------------------------------------------------------------
 
 TEST(KeysRowMoved, ItemsExchangePlacesAndTheEventFires) {
     struct Probe : TLxItemListEditor {
-        using TLxItemListEditor::TLxItemListEditor;
         using TLxItemListEditor::HandleRowMoved;
+        using TLxItemListEditor::TLxItemListEditor;
     };
     Probe editor;
-    for (const char* n : {"a", "b", "c", "d"}) editor.Items()->Add()->SetName(n);
+    for (const char* n : {"a", "b", "c", "d"})
+        editor.Items()->Add()->SetName(n);
     std::vector<std::pair<int, int>> moves;
     editor.OnRowMoved = [&](TObject*, int From, int To) { moves.push_back({From, To}); };
     editor.HandleRowMoved(0, 2);
