@@ -1,0 +1,209 @@
+// Cell painting, checked on the pixels of the rendered grid.
+#include "ComponentTestUtil.h"
+
+#include "platform/runtime/Picture.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace lxtest;
+using enum TGridOption;
+
+namespace {
+
+// A window with the editor and a second control to take the focus away.
+class PaintTest : public ::testing::Test {
+protected:
+    QWidget Window;
+    TLxItemListEditor* E = new TLxItemListEditor(&Window);
+    QLineEdit* Other = new QLineEdit(&Window);
+
+    void SetUp() override {
+        auto* L = new QVBoxLayout(&Window);
+        L->setContentsMargins(0, 0, 0, 0);
+        L->addWidget(E);
+        L->addWidget(Other);
+        // No in-place editor over the current cell.
+        E->SetOptions(E->Options().Without(goEditing).Without(goAlwaysShowEditor));
+        Window.resize(420, 320);
+        Window.show();
+        Window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    }
+
+    QImage Shot() { return E->viewport()->grab().toImage(); }
+
+    // Leftmost x (relative to the cell) of a pixel darker than the cell's
+    // background; -1 when the cell holds no such pixel.
+    int FirstInk(const QImage& Img, const QRect& Cell) {
+        const int Bg = qGray(Img.pixel(Cell.right() - 1, Cell.bottom() - 1));
+        for (int X = Cell.left(); X <= Cell.right(); ++X)
+            for (int Y = Cell.top(); Y <= Cell.bottom(); ++Y)
+                if (qGray(Img.pixel(X, Y)) < Bg - 60)
+                    return X - Cell.left();
+        return -1;
+    }
+
+    // The darkest colour in a cell.
+    QColor Darkest(const QImage& Img, const QRect& Cell) {
+        QRgb Best = Img.pixel(Cell.topLeft());
+        for (int X = Cell.left(); X <= Cell.right(); ++X)
+            for (int Y = Cell.top(); Y <= Cell.bottom(); ++Y)
+                if (qGray(Img.pixel(X, Y)) < qGray(Best))
+                    Best = Img.pixel(X, Y);
+        return QColor(Best);
+    }
+};
+
+TEST_F(PaintTest, GlyphsSitAtTheLevelIndentCentredInTheRow) {
+    AddPath(*E, QStringLiteral("A.B.C.D"));
+    TLxItemProp* A = E->Items()->Items(0);
+    A->SetExpanded(true);
+    A->Items()->Items(0)->SetExpanded(true); // B; C stays collapsed
+    ASSERT_EQ(VisibleNames(*E), QStringLiteral("A B C"));
+    const QImage Img = Shot();
+    struct Case {
+        const char* Name;
+        int Row, Level;
+        bool Plus;
+    } Cases[] = {{"level 0, expanded", 1, 0, false}, {"level 2, collapsed", 3, 2, true}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QRect Cell = E->CellRect(0, C.Row);
+        const int X0 = Cell.left() + C.Level * 11;
+        const int Y0 = Cell.top() + (18 - 9) / 2;
+        auto Black = [&](int DX, int DY) { return qGray(Img.pixel(X0 + DX, Y0 + DY)) < 64; };
+        EXPECT_TRUE(Black(0, 0)) << "outline corner";
+        EXPECT_TRUE(Black(8, 8)) << "outline corner";
+        EXPECT_FALSE(Black(1, 1)) << "white inside";
+        EXPECT_TRUE(Black(4, 4)) << "horizontal bar";
+        EXPECT_EQ(Black(4, 2), C.Plus) << "vertical bar only in the plus sign";
+        if (C.Level > 0) {
+            EXPECT_FALSE(Black(-1, 4)) << "nothing left of the glyph";
+        }
+        EXPECT_FALSE(Black(0, -1)) << "nothing above the glyph";
+        // The name starts one indent step after the glyph.
+        const int Ink = FirstInk(Img, Cell.adjusted((C.Level + 1) * 11, 0, 0, 0));
+        EXPECT_GE(Ink, 2);
+        EXPECT_LE(Ink, 4);
+    }
+}
+
+TEST_F(PaintTest, LeavesAreIndentedOneStepMoreThanTheirLevel) {
+    AddPath(*E, QStringLiteral("Leaf"));
+    TLxItemProp* P = AddPath(*E, QStringLiteral("P.child"))->ParentItem();
+    P->SetExpanded(true);
+    // A parent whose only child is hidden gets no glyph either.
+    AddPath(*E, QStringLiteral("Q.hidden"))->SetVisible(false);
+    struct Case {
+        const char* Name;
+        int Indent, Row, Expected;
+    } Cases[] = {
+        {"level 0", 11, 1, 13}, {"level 1", 11, 3, 24},  {"children all hidden", 11, 4, 13},
+        {"indent 0", 0, 1, 2},  {"indent 0, level 1", 0, 3, 2},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        E->SetIndent(C.Indent);
+        const QImage Img = Shot();
+        const int Ink = FirstInk(Img, E->CellRect(0, C.Row));
+        EXPECT_GE(Ink, C.Expected);
+        EXPECT_LE(Ink, C.Expected + 2);
+    }
+}
+
+TEST_F(PaintTest, DisabledItemsPaintNameAndValueGreyed) {
+    E->Font()->SetSize(12); // strokes wide enough to show their full colour
+    E->SetDefaultRowHeight(24);
+    AddPath(*E, QStringLiteral("Enabled"), QStringLiteral("Value"));
+    AddPath(*E, QStringLiteral("Disabled"), QStringLiteral("Value"))->SetEnabled(false);
+    E->SetRow(1);
+    const QImage Img = Shot();
+    const QColor Grey = E->palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_GT(qGray(Grey.rgb()), 60) << "the style greys disabled text";
+    for (int Col : {0, 1}) {
+        SCOPED_TRACE(Col);
+        EXPECT_LT(qGray(Darkest(Img, E->CellRect(Col, 1)).rgb()), 40);
+        if (Col == 1)
+            continue; // the current cell of the enabled row may be highlighted
+        const QColor Dark = Darkest(Img, E->CellRect(Col, 2));
+        EXPECT_NEAR(qGray(Dark.rgb()), qGray(Grey.rgb()), 12);
+    }
+    const QColor DarkValue = Darkest(Img, E->CellRect(1, 2));
+    EXPECT_NEAR(qGray(DarkValue.rgb()), qGray(Grey.rgb()), 12);
+}
+
+TEST_F(PaintTest, HideSelectionClearsTheCurrentCellOnlyWithoutFocus) {
+    AddPath(*E, QStringLiteral("A"), QStringLiteral("1"));
+    E->SetOptions(E->Options().With(goDrawFocusSelected));
+    const QColor Highlight = E->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor Base = E->Color().ToQColor();
+    struct Case {
+        const char* Name;
+        bool Focused, HideSelection;
+        QColor Expected;
+    } Cases[] = {
+        {"focused, hidden selection", true, true, Highlight},
+        {"unfocused, hidden selection", false, true, Base},
+        {"unfocused, selection kept", false, false, Highlight},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Focused)
+            E->setFocus();
+        else
+            Other->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(E->IsGridFocused(), C.Focused);
+        E->SetHideSelection(C.HideSelection);
+        const QImage Img = Shot();
+        const QRect Cell = E->CellRect(1, 1);
+        // A corner away from the text and the focus frame.
+        EXPECT_EQ(QColor(Img.pixel(Cell.right() - 3, Cell.bottom() - 3)), C.Expected);
+    }
+}
+
+TEST_F(PaintTest, DrawCellHandlerGetsTheIndentedRectOnlyWithDefaultDrawing) {
+    AddPath(*E, QStringLiteral("P.child"))->ParentItem()->SetExpanded(true);
+    QRect Got;
+    E->OnDrawCell = [&](TObject*, int ACol, int ARow, const QRect& R, TGridDrawState) {
+        if (ACol == 0 && ARow == 2)
+            Got = R;
+    };
+    const QRect Cell = E->CellRect(0, 2);
+    struct Case {
+        bool DefaultDrawing;
+        int Left;
+        bool Ink;
+    } Cases[] = {{true, Cell.left() + 22, true}, {false, Cell.left(), false}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.DefaultDrawing);
+        E->SetDefaultDrawing(C.DefaultDrawing);
+        Got = QRect();
+        // Rendered over a plain colour: without default drawing nobody
+        // fills the cell, so whatever shows is the editor's own drawing.
+        QImage Img(E->viewport()->size(), QImage::Format_RGB32);
+        Img.fill(Qt::white);
+        E->viewport()->render(&Img, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_EQ(Got.left(), C.Left);
+        EXPECT_EQ(Got.right(), Cell.right());
+        if (!C.Ink) {
+            EXPECT_EQ(FirstInk(Img, Cell), -1) << "the editor draws nothing itself";
+        }
+    }
+}
+
+TEST_F(PaintTest, GlyphChangesRepaintWithTheNewPicture) {
+    AddPath(*E, QStringLiteral("P.child"));
+    QImage Red(9, 9, QImage::Format_RGB32);
+    Red.fill(Qt::red);
+    TPicture Pic;
+    Pic.SetBitmap(Red);
+    E->SetPlusGlyph(&Pic);
+    EXPECT_EQ(E->PlusGlyph()->Bitmap().pixelColor(4, 4), QColor(Qt::red));
+    const QRect Cell = E->CellRect(0, 1);
+    EXPECT_EQ(Shot().pixelColor(Cell.left() + 4, Cell.top() + 4 + 4), QColor(Qt::red));
+}
+
+} // namespace
