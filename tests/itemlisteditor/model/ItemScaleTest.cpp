@@ -1,0 +1,353 @@
+// Large and deep trees: the name index answers exactly as a scan of the
+// siblings, a whole-text load ends with the same tree, lists and rows as a
+// load line by line, and a tree 200,000 levels deep loads, saves, expands,
+// collapses, sorts and goes away without exhausting the stack.
+
+#include "ModelTestSupport.h"
+
+#include <random>
+
+namespace {
+
+// The first sibling whose name compares equal, found the plain way.
+int ScanIndexOfName(const TLxItemProps* Props, const QString& Name) {
+    for (int i = 0; i < Props->Count(); ++i)
+        if (Props->CompareNames(Name, Props->Items(i)->Name()) == 0) return i;
+    return -1;
+}
+
+int ScanIndexOfCategory(const TLxItemProps* Props, const QString& Name) {
+    for (int i = 0; i < Props->Count(); ++i)
+        if (Props->Items(i)->Category() && Props->CompareNames(Name, Props->Items(i)->Name()) == 0)
+            return i;
+    return -1;
+}
+
+// Names that tell lookups apart: case variants, precomposed and decomposed
+// accents, a character the comparison may ignore, punctuation only, blanks
+// and the empty name.
+QStringList TrickyNames() {
+    return {QStringLiteral("port"),         QStringLiteral("Port"),
+            QStringLiteral("PORT"),         QStringLiteral("p-ort"),
+            QStringLiteral("caf\u00e9"),    QStringLiteral("cafe\u0301"),
+            QStringLiteral("CAF\u00c9"),    QStringLiteral("cafe"),
+            QStringLiteral("a\u0001b"),     QStringLiteral("ab"),
+            QStringLiteral("[General]"),    QStringLiteral("general"),
+            QStringLiteral("; ----"),       QStringLiteral(";"),
+            QStringLiteral(""),             QStringLiteral(" "),
+            QStringLiteral("Stra\u00dfe"),  QStringLiteral("strasse"),
+            QStringLiteral("key1"),         QStringLiteral("KEY1"),
+            QStringLiteral("\u212a"),       QStringLiteral("k"),
+            QStringLiteral("\u0130stanbul"), QStringLiteral("istanbul")};
+}
+
+void ExpectLookupsMatchScan(const TLxItemProps* Props, const QStringList& Probes,
+                            const char* Step) {
+    for (const QString& name : Probes) {
+        ASSERT_EQ(Props->IndexOfName(name), ScanIndexOfName(Props, name))
+            << Step << " name \"" << name.toStdString() << "\" among " << Props->Count();
+        ASSERT_EQ(Props->IndexOfCategory(name), ScanIndexOfCategory(Props, name))
+            << Step << " category \"" << name.toStdString() << "\"";
+    }
+}
+
+// Random edits of one collection, small and large; after every edit each
+// lookup gives what a scan gives.
+TEST(NameIndex, AgreesWithTheFirstMatchScanThroughEdits) {
+    const QStringList names = TrickyNames();
+    for (unsigned seed : {11u, 12u, 13u, 14u}) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        TLxItemTree tree;
+        TLxItemProps* props = seed == 14u ? tree.Items()->Add()->Items() : tree.Items();
+        const int size = seed % 2 ? 6 : 80; // below and above the indexed size
+        for (int step = 0; step < 400; ++step) {
+            const int n = props->Count();
+            const char* what = "";
+            switch (n < size ? 0 : pick(9)) {
+            case 0:
+                props->Add()->SetName(names[pick(names.size())]);
+                what = "add";
+                break;
+            case 1:
+                props->Items(pick(n))->SetName(names[pick(names.size())]);
+                what = "rename";
+                break;
+            case 2:
+                props->Items(pick(n))->SetIndex(pick(n));
+                what = "move";
+                break;
+            case 3:
+                delete props->Items(pick(n));
+                what = "delete";
+                break;
+            case 4:
+                props->Exchange(pick(n), pick(n));
+                what = "exchange";
+                break;
+            case 5:
+                props->Sort(true);
+                what = "sort";
+                break;
+            case 6:
+                tree.SetCaseSensitive(!tree.CaseSensitive());
+                what = "case rule";
+                break;
+            case 7:
+                props->Items(pick(n))->SetCategory(pick(2) == 0);
+                what = "category";
+                break;
+            case 8:
+                props->Insert(pick(n))->SetName(names[pick(names.size())]);
+                what = "insert";
+                break;
+            }
+            ExpectLookupsMatchScan(props, names, what);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(NameIndex, SortedCollectionsAndCollectionsWithoutEditorAgreeToo) {
+    const QStringList names = TrickyNames();
+    TLxItemTree tree;
+    tree.Items()->SetSorted(true);
+    TLxItemProps detached(nullptr);
+    for (int round = 0; round < 4; ++round)
+        for (const QString& name : names) {
+            tree.Items()->Add()->SetName(name);
+            detached.Add()->SetName(name);
+        }
+    ExpectLookupsMatchScan(tree.Items(), names, "sorted");
+    ExpectLookupsMatchScan(&detached, names, "no editor");
+    tree.SetCaseSensitive(true);
+    ExpectLookupsMatchScan(tree.Items(), names, "sorted, with case");
+}
+
+// ---------------------------------------------------------------- loading
+
+// Everything an owner can see of a tree, in pre-order.
+QStringList Describe(const TLxItemTree& Tree) {
+    QStringList out;
+    for (int i = 0; i < Tree.AllItemCount(); ++i) {
+        const TLxItemProp* item = Tree.AllItems(i);
+        out << QStringLiteral("%1|%2|lvl%3|desc%4|rows%5|vis%6|row%7")
+                   .arg(item->FullName(), item->Values()->Text())
+                   .arg(item->Level())
+                   .arg(item->DescendantCount())
+                   .arg(item->SubRowCount())
+                   .arg(item->IsRowVisible())
+                   .arg(item->RowIndex());
+    }
+    return out;
+}
+
+// Records each notification as the owner sees it when it arrives.
+class TNoticeTree : public TRecordingTree {
+public:
+    QStringList Seen;
+    void ItemNotify(TLxItemProp* Item, TCollectionNotification Action) override {
+        Seen << QStringLiteral("%1|%2|%3|%4")
+                    .arg(static_cast<int>(Action))
+                    .arg(Item->FullName())
+                    .arg(Item->Level())
+                    .arg(Item->Index());
+        TRecordingTree::ItemNotify(Item, Action);
+    }
+};
+
+struct TLoadCase {
+    const char* Name;
+    const char* Delimiter;
+    bool Unique;
+    bool CaseSensitive;
+    bool Sorted;
+};
+
+class BatchedLoad : public ::testing::TestWithParam<TLoadCase> {};
+
+// Lines with shared parents, case variants, duplicates, section and comment
+// lines, empty names and steps.
+QStringList MixedLines(int Count, unsigned Seed) {
+    std::mt19937 rng(Seed);
+    const QStringList steps = {QStringLiteral("A"),  QStringLiteral("a"),   QStringLiteral("b"),
+                               QStringLiteral("Bb"), QStringLiteral(""),    QStringLiteral("c::d"),
+                               QStringLiteral("k"),  QStringLiteral("K")};
+    QStringList lines = {QStringLiteral("[General]"), QString(), QStringLiteral("; comment")};
+    for (int i = 0; i < Count; ++i) {
+        QString path = steps[rng() % steps.size()];
+        for (int d = rng() % 4; d > 0; --d)
+            path += QLatin1Char('.') + steps[rng() % steps.size()];
+        lines << path + QStringLiteral("=v") + QString::number(i);
+    }
+    return lines;
+}
+
+TEST_P(BatchedLoad, EndsWithTheTreeListsRowsAndReportsOfALineByLineLoad) {
+    const TLoadCase c = GetParam();
+    const QStringList lines = MixedLines(400, 7);
+    TNoticeTree batched, stepwise;
+    for (TNoticeTree* t : {&batched, &stepwise}) {
+        t->SetPathDelimiter(QString::fromUtf8(c.Delimiter));
+        if (c.Unique) t->SetPropertyOptions(TILEPropOptions{TILEPropOption::propUnique});
+        t->SetCaseSensitive(c.CaseSensitive);
+        t->Items()->SetSorted(c.Sorted);
+        AddLines(*t, {QStringLiteral("old=1"), QStringLiteral("old.x=2")});
+        t->ResetCounts();
+        t->Seen.clear();
+    }
+    batched.Strings()->SetText(lines.join(QStringLiteral("\r\n")));
+    stepwise.Strings()->Clear();
+    AddLines(stepwise, lines);
+
+    EXPECT_EQ(SavedLines(batched), SavedLines(stepwise));
+    EXPECT_EQ(Describe(batched), Describe(stepwise));
+    ExpectListsMatchTree(batched);
+    EXPECT_EQ(batched.VisibleItemCount(), stepwise.VisibleItemCount());
+    // Every item arrives and leaves with its own notification, in order.
+    EXPECT_EQ(batched.Seen, stepwise.Seen);
+    // The owner rebuilds once, after the last line.
+    EXPECT_EQ(batched.WholeUpdates, 1);
+    EXPECT_EQ(batched.Items()->UpdateCount(), 0);
+
+    // Expanding everything gives the same rows too.
+    for (TNoticeTree* t : {&batched, &stepwise})
+        for (int i = 0; i < t->Items()->Count(); ++i)
+            t->Items()->Items(i)->ExpandAll();
+    EXPECT_EQ(Describe(batched), Describe(stepwise));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BatchedLoad,
+                         ::testing::Values(TLoadCase{"plain", ".", false, false, false},
+                                           TLoadCase{"unique", ".", true, false, false},
+                                           TLoadCase{"cases", ".", false, true, false},
+                                           TLoadCase{"sorted", ".", true, false, true},
+                                           TLoadCase{"double", "::", false, false, false},
+                                           TLoadCase{"flat", "", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// An owner that refuses the change report of an item named "bad".
+class TRefusingTree : public TRecordingTree {
+public:
+    void ItemsUpdate(TLxItemProp* Item) override {
+        TRecordingTree::ItemsUpdate(Item);
+        if (Item && Item->Name() == QLatin1String("bad"))
+            throw EInvalidOperation(QStringLiteral("refused"));
+    }
+};
+
+TEST(BatchedLoadFailure, KeepsTheLinesBeforeTheFailingOneAndClosesTheBracket) {
+    TRefusingTree tree;
+    EXPECT_THROW(tree.Strings()->SetText(QStringLiteral("a=1\r\nx.bad=2\r\nb=3\r\n")),
+                 EInvalidOperation);
+    EXPECT_EQ(SavedLines(tree), (QStringList{"a=1", "x=", "x.bad="}));
+    EXPECT_EQ(tree.Items()->UpdateCount(), 0);
+    EXPECT_EQ(tree.WholeUpdates, 1);
+    ExpectListsMatchTree(tree);
+}
+
+// -------------------------------------------------------------- deep trees
+
+// A derived item class sees every report of its subtree level by level.
+class TWatchingItem : public TLxItemProp {
+public:
+    using TLxItemProp::TLxItemProp;
+    int ChildNotices = 0;
+    int ChildUpdates = 0;
+    int ShowStates = 0;
+    void ChildNotify(TLxItemProp* Item, TCollectionNotification Action) override {
+        ++ChildNotices;
+        TLxItemProp::ChildNotify(Item, Action);
+    }
+    void ChildUpdate(TLxItemProp* Item) override {
+        ++ChildUpdates;
+        TLxItemProp::ChildUpdate(Item);
+    }
+    void ShowStateChanged() override {
+        ++ShowStates;
+        TLxItemProp::ShowStateChanged();
+    }
+};
+
+TEST(ReportRelay, ItemsOfADerivedClassStillSeeEveryLevelsReports) {
+    TRecordingTree tree;
+    auto* top = new TWatchingItem(tree.Items());
+    top->SetName(QStringLiteral("top"));
+    TLxItemProp* child = top->Items()->Add();
+    const int notices = top->ChildNotices;
+    const int updates = top->ChildUpdates;
+    const int shows = top->ShowStates;
+    TLxItemProp* grandchild = child->Items()->Add();
+    EXPECT_GT(top->ChildNotices, notices);
+    EXPECT_GT(top->ChildUpdates, updates);
+    EXPECT_GT(top->ShowStates, shows);
+    EXPECT_EQ(top->DescendantCount(), 2);
+    tree.ResetCounts();
+    grandchild->SetHint(QStringLiteral("h"));
+    EXPECT_EQ(tree.ReportsFor(grandchild), 1);
+    grandchild->SetVisible(false);
+    ASSERT_FALSE(tree.ShowStates.empty());
+    EXPECT_EQ(tree.ShowStates.back(), top);
+    delete grandchild;
+    EXPECT_EQ(top->DescendantCount(), 1);
+}
+
+TEST(DeepTree, TwoHundredThousandLevelsLoadSaveExpandSortAndGo) {
+    constexpr int Depth = 200000;
+    auto tree = std::make_unique<TRecordingTree>();
+    // One line whose name is nothing but delimiters: a chain of items with
+    // empty names, the last one holding the value.
+    const QString line = QString(Depth, QLatin1Char('.')) + QStringLiteral("=deep");
+    tree->Strings()->SetText(line + QStringLiteral("\r\nnext=1\r\n"));
+    ASSERT_EQ(tree->AllItemCount(), Depth + 2);
+    TLxItemProp* top = tree->Items()->Items(0);
+    EXPECT_EQ(top->DescendantCount(), Depth);
+    TLxItemProp* deepest = tree->AllItems(Depth);
+    EXPECT_EQ(deepest->Level(), Depth);
+    EXPECT_EQ(deepest->Value(), QStringLiteral("deep"));
+    EXPECT_EQ(deepest->FullName(), QString(Depth, QLatin1Char('.')));
+    EXPECT_EQ(tree->Items()->FindByPath(QString(Depth, QLatin1Char('.'))), deepest);
+    EXPECT_EQ(tree->Strings()->IndexOfName(QString(Depth, QLatin1Char('.'))), Depth);
+
+    // A second line along the same path reuses the whole chain.
+    tree->Strings()->Add(QString(Depth, QLatin1Char('.')) + QStringLiteral("x=2"));
+    EXPECT_EQ(tree->AllItemCount(), Depth + 3);
+    EXPECT_EQ(top->DescendantCount(), Depth + 1);
+
+    // Saving: with the delimiter empty the full names are the empty names
+    // run together, so the file stays small while every line is written.
+    tree->SetPathDelimiter(QString());
+    const QStringList saved = TStrings::SplitLines(tree->Strings()->Text());
+    ASSERT_EQ(saved.size(), Depth + 3);
+    EXPECT_EQ(saved[Depth], QStringLiteral("=deep"));
+    EXPECT_EQ(saved[Depth + 1], QStringLiteral("x=2"));
+    EXPECT_EQ(saved.back(), QStringLiteral("next=1"));
+    tree->SetPathDelimiter(QStringLiteral("."));
+
+    // Expanding and collapsing everything.
+    tree->Items()->BeginUpdate();
+    top->ExpandAll();
+    tree->Items()->EndUpdate();
+    EXPECT_EQ(tree->VisibleItemCount(), Depth + 3);
+    EXPECT_EQ(top->SubRowCount(), Depth + 1);
+    EXPECT_TRUE(deepest->IsRowVisible());
+    top->CollapseAll();
+    EXPECT_EQ(tree->VisibleItemCount(), 2);
+    EXPECT_EQ(top->SubRowCount(), 0);
+
+    // Sorting every level.
+    tree->Items()->SetSorted(true);
+    EXPECT_EQ(tree->Items()->Items(0)->Name(), QString());
+    EXPECT_EQ(tree->AllItems(Depth + 1)->Name(), QStringLiteral("x"));
+    EXPECT_EQ(tree->AllItems(Depth + 2)->Name(), QStringLiteral("next"));
+
+    // Removing the chain's line takes the whole chain; then the tree goes.
+    tree->ResetCounts();
+    tree->Strings()->Delete(0);
+    EXPECT_EQ(tree->AllItemCount(), 1);
+    EXPECT_EQ(static_cast<int>(tree->Notices.size()), Depth + 2);
+    tree->Strings()->SetText(line);
+    tree.reset();
+}
+
+} // namespace
