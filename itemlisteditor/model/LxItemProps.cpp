@@ -3,6 +3,7 @@
 #include "itemlisteditor/model/LxConsts.h"
 #include "platform/runtime/RtlConsts.h"
 
+#include <QVarLengthArray>
 #include <typeinfo>
 #include <vector>
 
@@ -55,13 +56,13 @@ QString PathDelimiterOf(const TLxItemOwner* Editor) {
 // Cuts the next step of Path from position Start: the text up to the next
 // occurrence of the whole Delimiter (an empty one never occurs). Returns
 // whether the delimiter occurred; Start then moves past it.
-bool NextStep(const QString& Path, const QString& Delimiter, qsizetype& Start, QString& Head) {
+bool NextStep(const QString& Path, const QString& Delimiter, qsizetype& Start, QStringView& Head) {
     const qsizetype p = Delimiter.isEmpty() ? -1 : Path.indexOf(Delimiter, Start);
     if (p < 0) {
-        Head = Start == 0 ? Path : Path.mid(Start);
+        Head = QStringView(Path).mid(Start);
         return false;
     }
-    Head = Path.mid(Start, p - Start);
+    Head = QStringView(Path).mid(Start, p - Start);
     Start = p + Delimiter.size();
     return true;
 }
@@ -110,6 +111,15 @@ template <typename C, typename X> void QuickSortPositions(int L, int R, C& Compa
             R = j;
         }
     }
+}
+
+// Set by the plain item factory for the constructor it calls: the item is
+// of this very class, whatever its constructor can tell.
+thread_local bool GMakingPlainItem = false;
+
+const TFont& DefaultFont() {
+    static const TFont font;
+    return font;
 }
 
 bool IsPlainItem(const TLxItemProp* Item) {
@@ -238,10 +248,15 @@ TCollectionItem* TLxItemProp::CreateItem(TCollection* Collection) {
     auto props = dynamic_cast<TLxItemProps*>(Collection);
     if (Collection && !props)
         throw EInvalidOperation(QStringLiteral("TLxItemProp needs a TLxItemProps collection"));
+    // Items of this class made here may leave fonts equal to their
+    // parent's unmade (see FontValue).
+    GMakingPlainItem = true;
     return new TLxItemProp(props);
 }
 
 TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
+    const bool plain = GMakingPlainItem;
+    GMakingPlainItem = false;
     FNameKey = LxNameKey(FName);
     TLxItemOwner* editor = Collection ? Collection->Editor() : nullptr;
     TLxItemProp* ownerItem = Collection ? Collection->OwnerItem() : nullptr;
@@ -249,20 +264,40 @@ TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
     // 1. The sub-item collection.
     FItems.reset(editor ? editor->CreateItems(this) : CreateItems());
 
-    // 2, 3. Fonts from the owning item or the editor.
-    FFont = std::make_unique<TFont>();
-    FValueFont = std::make_unique<TFont>();
-    if (ownerItem) {
-        FFont->Assign(ownerItem->Font());
-        FValueFont->Assign(ownerItem->ValueFont());
-    } else if (editor) {
-        FFont->Assign(editor->Font());
-        FValueFont->Assign(editor->ValueFont());
-    }
-    FFont->OnChange = [this](TObject*) { ItemFontChanged(FFont.get()); };
-    FValueFont->OnChange = [this](TObject*) { ItemFontChanged(FValueFont.get()); };
+    // 2, 3. Fonts from the owning item or the editor. A font equal to what
+    // it follows is made only when needed: under an item of its own kind,
+    // or at the top while the editor's font is the one its top-level items
+    // were made with.
     FParentFont = true;
     FParentValueFont = true;
+    bool followFont = plain;
+    bool followValueFont = plain;
+    if (plain && !ownerItem && editor && Collection) {
+        auto& top = Collection->FTopFont;
+        auto& topValue = Collection->FTopValueFont;
+        if (!top) (top = std::make_unique<TFont>())->Assign(editor->Font());
+        if (!topValue) (topValue = std::make_unique<TFont>())->Assign(editor->ValueFont());
+        followFont = top->SameAs(*editor->Font());
+        followValueFont = topValue->SameAs(*editor->ValueFont());
+    } else if (ownerItem && ownerItem->FCategory) {
+        followFont = false;
+    }
+    if (!followFont) {
+        FFont = std::make_unique<TFont>();
+        if (ownerItem)
+            FFont->Assign(ownerItem->Font());
+        else if (editor)
+            FFont->Assign(editor->Font());
+        FFont->OnChange = [this](TObject*) { ItemFontChanged(FFont.get()); };
+    }
+    if (!followValueFont) {
+        FValueFont = std::make_unique<TFont>();
+        if (ownerItem)
+            FValueFont->Assign(ownerItem->ValueFont());
+        else if (editor)
+            FValueFont->Assign(editor->ValueFont());
+        FValueFont->OnChange = [this](TObject*) { ItemFontChanged(FValueFont.get()); };
+    }
 
     // 4, 5. Enabled; join the collection (no value and no row yet).
     FEnabled = true;
@@ -309,6 +344,11 @@ TLxItemProps* TLxItemProp::CreateItems() {
 void TLxItemProp::SetCollection(TCollection* Value) {
     if (Value && !dynamic_cast<TLxItemProps*>(Value))
         throw EInvalidOperation(QStringLiteral("TLxItemProp needs a TLxItemProps collection"));
+    // Elsewhere the fonts would follow another item: they keep their values.
+    if (Value != TCollectionItem::Collection()) {
+        MakeFont(false);
+        MakeFont(true);
+    }
     TCollectionItem::SetCollection(Value);
 }
 
@@ -541,8 +581,25 @@ void TLxItemProp::SetValue(const QString& Value) {
 
 void TLxItemProp::SetValueText(const QString& Value) {
     // Setting the same lines again reports nothing.
-    if (TStrings::SplitLines(Value) == FValues->Lines()) return;
-    FValues->SetText(Value);
+    const bool oneLine = !Value.contains(QLatin1Char('\r')) && !Value.contains(QLatin1Char('\n'));
+    if (!oneLine) {
+        if (TStrings::SplitLines(Value) == FValues->Lines()) return;
+        FValues->SetText(Value);
+        return;
+    }
+    // One line (or none): the same steps as setting the text, without
+    // splitting it.
+    const int count = FValues->Count();
+    if (Value.isEmpty() ? count == 0 : count == 1 && FValues->TStringList::Get(0) == Value) return;
+    FValues->BeginUpdate();
+    try {
+        FValues->Clear();
+        if (!Value.isEmpty()) FValues->Add(Value);
+    } catch (...) {
+        FValues->EndUpdate();
+        throw;
+    }
+    FValues->EndUpdate();
 }
 
 void TLxItemProp::SetValues(const TStrings* Lines) {
@@ -597,6 +654,11 @@ void TLxItemProp::SetEnabled(bool Value) {
 
 void TLxItemProp::SetCategory(bool Value) {
     if (Value == FCategory) return;
+    // Fonts that follow this item or that this item follows assume the
+    // same kind on both sides; they keep their values as they are.
+    for (int i = 0; i < FItems->Count(); ++i)
+        FItems->Items(i)->MakeFont(false);
+    MakeFont(false);
     // Category items stay shown when read-only.
     const bool shown = CanShow();
     FCategory = Value;
@@ -751,12 +813,60 @@ void TLxItemProp::SetData(TObject* Value) {
 
 // ------------------------------------------------------------------- fonts
 
+TFont* TLxItemProp::GetFont() const {
+    MakeFont(false);
+    return FFont.get();
+}
+
+TFont* TLxItemProp::GetValueFont() const {
+    MakeFont(true);
+    return FValueFont.get();
+}
+
+const TFont& TLxItemProp::FontValue(bool Value) const {
+    for (const TLxItemProp* item = this;;) {
+        if (const TFont* own = Value ? item->FValueFont.get() : item->FFont.get()) return *own;
+        const TLxItemProps* c = item->Collection();
+        if (c && c->FOwnerItem) {
+            const TLxItemProp* parent = c->FOwnerItem;
+            if (!IsPlainItem(parent)) return Value ? *parent->ValueFont() : *parent->Font();
+            item = parent;
+            continue;
+        }
+        if (c) {
+            const TFont* top = Value ? c->FTopValueFont.get() : c->FTopFont.get();
+            if (top) return *top;
+        }
+        return DefaultFont();
+    }
+}
+
+void TLxItemProp::MakeFont(bool Value) const {
+    std::unique_ptr<TFont>& slot = Value ? FValueFont : FFont;
+    if (slot) return;
+    auto font = std::make_unique<TFont>();
+    font->Assign(&FontValue(Value));
+    auto* self = const_cast<TLxItemProp*>(this);
+    if (Value)
+        font->OnChange = [self](TObject*) { self->ItemFontChanged(self->FValueFont.get()); };
+    else
+        font->OnChange = [self](TObject*) { self->ItemFontChanged(self->FFont.get()); };
+    slot = std::move(font);
+}
+
+void TLxItemProp::AssignFont(bool Value, const TFont& Source) {
+    // Copying equal attributes changes nothing, made or not.
+    if (!(Value ? FValueFont : FFont) && FontValue(Value).SameAs(Source)) return;
+    MakeFont(Value);
+    (Value ? FValueFont : FFont)->Assign(&Source);
+}
+
 void TLxItemProp::SetFont(const TFont* Value) {
-    FFont->Assign(Value);
+    AssignFont(false, *Value);
 }
 
 void TLxItemProp::SetValueFont(const TFont* Value) {
-    FValueFont->Assign(Value);
+    AssignFont(true, *Value);
 }
 
 TFont* TLxItemProp::GetValueColumnFont(int) const {
@@ -765,36 +875,68 @@ TFont* TLxItemProp::GetValueColumnFont(int) const {
 
 void TLxItemProp::SetParentFont(bool Value) {
     if (Value == FParentFont) return;
+    if (!Value) MakeFont(false);
     FParentFont = Value;
     if (Value) InheritFont(ParentItem());
 }
 
 void TLxItemProp::SetParentValueFont(bool Value) {
     if (Value == FParentValueFont) return;
+    if (!Value) MakeFont(true);
     FParentValueFont = Value;
     if (Value) InheritValueFont();
 }
 
 void TLxItemProp::ItemFontChanged(TFont* F) {
-    if (F == FFont.get()) {
+    if (F == FFont.get())
+        FollowFont(false);
+    else if (F == FValueFont.get())
+        FollowFont(true);
+}
+
+void TLxItemProp::FollowFont(bool Value) {
+    // The item's font changed (or, unmade, the font it follows did): it no
+    // longer counts as following while its children take the change.
+    // Unmade children follow by themselves (they are of the plain class).
+    if (!Value) {
         FParentFont = false;
-        for (int i = 0; i < FItems->Count(); ++i)
-            FItems->Items(i)->InheritFont(this);
-    } else if (F == FValueFont.get()) {
+        for (int i = 0; i < FItems->Count(); ++i) {
+            TLxItemProp* child = FItems->Items(i);
+            if (!child->FFont && child->FCategory == FCategory)
+                child->FollowFont(false);
+            else
+                child->InheritFont(this);
+        }
+    } else {
         FParentValueFont = false;
-        for (int i = 0; i < FItems->Count(); ++i)
-            FItems->Items(i)->InheritValueFont();
+        for (int i = 0; i < FItems->Count(); ++i) {
+            TLxItemProp* child = FItems->Items(i);
+            if (!child->FValueFont)
+                child->FollowFont(true);
+            else
+                child->InheritValueFont();
+        }
     }
     TLxItemOwner* editor = Editor();
     if (editor && IsRowVisible()) editor->InvalidateItem(this);
     ReportChange();
+    // An unmade font follows again at once, as after an inherited change.
+    if (!Value && !FFont) FParentFont = true;
+    if (Value && !FValueFont) FParentValueFont = true;
 }
 
 void TLxItemProp::InheritFont(TLxItemProp* Source) {
     if (!FParentFont) return;
+    if (!FFont) {
+        // An unmade top-level font follows the editor's font as the item was
+        // made with it: an unchanged editor font changes nothing.
+        TLxItemOwner* editor = Source ? nullptr : Editor();
+        if (editor && !ParentItem() && !FCategory && FontValue(false).SameAs(*editor->Font())) return;
+        MakeFont(false);
+    }
     if (Source) {
         if (Source->Category() == FCategory)
-            FFont->Assign(Source->Font());
+            FFont->Assign(IsPlainItem(Source) ? &Source->FontValue(false) : Source->Font());
         else
             // The source's font passes over this item to its own kind below.
             for (int i = 0; i < FItems->Count(); ++i)
@@ -807,8 +949,14 @@ void TLxItemProp::InheritFont(TLxItemProp* Source) {
 
 void TLxItemProp::InheritValueFont() {
     if (!FParentValueFont) return;
-    if (TLxItemProp* parent = ParentItem())
-        FValueFont->Assign(parent->ValueFont());
+    TLxItemProp* parent = ParentItem();
+    if (!FValueFont) {
+        TLxItemOwner* editor = parent ? nullptr : Editor();
+        if (editor && FontValue(true).SameAs(*editor->ValueFont())) return;
+        MakeFont(true);
+    }
+    if (parent)
+        FValueFont->Assign(IsPlainItem(parent) ? &parent->FontValue(true) : parent->ValueFont());
     else if (TLxItemOwner* editor = Editor())
         FValueFont->Assign(editor->ValueFont());
     FParentValueFont = true;
@@ -860,9 +1008,9 @@ void TLxItemProp::Assign(const TPersistent* Source) {
     SetData(src->FData);
     FTag = src->FTag;
     SetParentFont(src->FParentFont);
-    FFont->Assign(src->Font());
+    AssignFont(false, IsPlainItem(src) ? src->FontValue(false) : *src->Font());
     SetParentValueFont(src->FParentValueFont);
-    FValueFont->Assign(src->ValueFont());
+    AssignFont(true, IsPlainItem(src) ? src->FontValue(true) : *src->ValueFont());
     FValues->Assign(src->FValues.get());
     SetVisible(src->Visible());
     FItems->Assign(src->FItems.get());
@@ -1033,24 +1181,24 @@ TLxItemProp* TLxItemProps::AddByPath(const QString& Path, const QString& Value, 
     const QString delimiter = PathDelimiterOf(Editor());
     // Walks down level by level; each level visited reports its change on
     // the way out, innermost first, also when a step raises.
-    std::vector<TLxItemProps*> visited;
+    QVarLengthArray<TLxItemProps*, 8> visited;
     TFinally report([&] {
         for (auto it = visited.rbegin(); it != visited.rend(); ++it)
             (*it)->Changed();
     });
     TLxItemProps* level = this;
     qsizetype start = 0;
-    QString head;
+    QStringView head;
     for (;;) {
         visited.push_back(level);
         level->BeforeChange();
         const bool split = NextStep(Path, delimiter, start, head);
         // The last step with AlwaysNew makes a new item whatever is there.
-        const int index = !split && AlwaysNew ? -1 : level->IndexOfName(head);
+        const int index = !split && AlwaysNew ? -1 : level->FindName(head, nullptr, false);
         TLxItemProp* item;
         if (index < 0) {
             item = level->Add();
-            item->SetName(head);
+            item->SetName(head.size() == Path.size() ? Path : head.toString());
         } else {
             item = level->Items(index);
         }
@@ -1066,10 +1214,10 @@ TLxItemProp* TLxItemProps::FindByPath(const QString& Path) const {
     const QString delimiter = PathDelimiterOf(Editor());
     const TLxItemProps* level = this;
     qsizetype start = 0;
-    QString head;
+    QStringView head;
     for (;;) {
         const bool split = NextStep(Path, delimiter, start, head);
-        const int index = level->IndexOfName(head);
+        const int index = level->FindName(head, nullptr, false);
         if (index < 0) return nullptr;
         TLxItemProp* item = level->Items(index);
         if (!split) return item;
@@ -1078,10 +1226,30 @@ TLxItemProp* TLxItemProps::FindByPath(const QString& Path) const {
 }
 
 int TLxItemProps::IndexOfName(const QString& Name) const {
+    return FindName(Name, &Name, false);
+}
+
+int TLxItemProps::IndexOfCategory(const QString& Name) const {
+    return FindName(Name, &Name, true);
+}
+
+int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryOnly) const {
+    // The comparison takes strings; a step of a path becomes one only when
+    // the comparison is asked.
+    QString made;
+    auto equal = [&](const TLxItemProp* item, bool useKey) {
+        if (CategoryOnly && !item->FCategory) return false;
+        if (useKey && item->FName == Name) return true;
+        if (!Text) {
+            made = Name.toString();
+            Text = &made;
+        }
+        return CompareNames(*Text, item->FName) == 0;
+    };
     const int n = Count();
     if (!UsesNameIndex()) {
         for (int i = 0; i < n; ++i)
-            if (CompareNames(Name, Items(i)->Name()) == 0) return i;
+            if (equal(Items(i), false)) return i;
         return -1;
     }
     // Only items with the name's key can compare equal; among those, the
@@ -1091,8 +1259,7 @@ int TLxItemProps::IndexOfName(const QString& Name) const {
     if (n <= SmallCollection) {
         for (int i = 0; i < n; ++i) {
             const TLxItemProp* item = Items(i);
-            if (item->FNameKey == key && (item->FName == Name || CompareNames(Name, item->FName) == 0))
-                return i;
+            if (item->FNameKey == key && equal(item, true)) return i;
         }
         return -1;
     }
@@ -1100,35 +1267,7 @@ int TLxItemProps::IndexOfName(const QString& Name) const {
     const auto chain = FNameIndex->constFind(key);
     if (chain == FNameIndex->constEnd()) return -1;
     for (const TLxItemProp* p = chain->Head; p; p = p->FNextSame)
-        if (p->FName == Name || CompareNames(Name, p->FName) == 0) return p->Index();
-    return -1;
-}
-
-int TLxItemProps::IndexOfCategory(const QString& Name) const {
-    const int n = Count();
-    if (!UsesNameIndex()) {
-        for (int i = 0; i < n; ++i) {
-            TLxItemProp* item = Items(i);
-            if (item->Category() && CompareNames(Name, item->Name()) == 0) return i;
-        }
-        return -1;
-    }
-    const quint32 key = LxNameKey(Name);
-    if (n <= SmallCollection) {
-        for (int i = 0; i < n; ++i) {
-            const TLxItemProp* item = Items(i);
-            if (item->FCategory && item->FNameKey == key &&
-                (item->FName == Name || CompareNames(Name, item->FName) == 0))
-                return i;
-        }
-        return -1;
-    }
-    if (!FNameIndex) BuildNameIndex();
-    const auto chain = FNameIndex->constFind(key);
-    if (chain == FNameIndex->constEnd()) return -1;
-    for (const TLxItemProp* p = chain->Head; p; p = p->FNextSame)
-        if (p->FCategory && (p->FName == Name || CompareNames(Name, p->FName) == 0))
-            return p->Index();
+        if (equal(p, true)) return p->Index();
     return -1;
 }
 

@@ -187,8 +187,8 @@ public:
 
 protected:
     virtual QString GetFullName() const;
-    virtual TFont* GetFont() const { return FFont.get(); }
-    virtual TFont* GetValueFont() const { return FValueFont.get(); }
+    virtual TFont* GetFont() const;
+    virtual TFont* GetValueFont() const;
     virtual bool GetReadOnly() const { return FReadOnly || !FEnabled; }
     virtual bool GetVisible() const { return FVisible; }
     // Moves the item to its category and, in a sorted collection, to its
@@ -201,6 +201,15 @@ protected:
 private:
     friend class TLxItemPropValueStrings;
     void ItemFontChanged(TFont* F);
+    // Fonts equal to what they follow (the parent item's font, or at the top
+    // the editor's font the top-level items were made with) are made on
+    // first use. FontValue is the value of the name font (Value False) or
+    // the value font, made or not; MakeFont makes it; FollowFont runs what a
+    // change of an unmade font runs, when the font it follows changed.
+    const TFont& FontValue(bool Value) const;
+    void MakeFont(bool Value) const;
+    void FollowFont(bool Value);
+    void AssignFont(bool Value, const TFont& Source);
     void ValuesChanged();
     void ReportChange() { Changed(false); }
     // Sets the whole text of Values (split at line breaks).
@@ -250,9 +259,9 @@ private:
     TObject* FData = nullptr;
     int FTag = 0;
     bool FParentFont = true;
-    std::unique_ptr<TFont> FFont;
+    mutable std::unique_ptr<TFont> FFont;
     bool FParentValueFont = true;
-    std::unique_ptr<TFont> FValueFont;
+    mutable std::unique_ptr<TFont> FValueFont;
     bool FEnabled = true;
     bool FCategory = false;
     bool FDefaultCategory = false;
@@ -350,6 +359,9 @@ private:
     // Name lookup: whether the name index may stand in for a scan, and the
     // index itself, a chain of items per key in position order.
     bool UsesNameIndex() const;
+    // IndexOfName (IndexOfCategory with CategoryOnly); Text is Name as a
+    // string when the caller has one.
+    int FindName(QStringView Name, const QString* Text, bool CategoryOnly) const;
     void BuildNameIndex() const;
     void DropNameIndex() const { FNameIndex.reset(); }
     void IndexLink(TLxItemProp* Item) const;
@@ -366,6 +378,10 @@ private:
     mutable std::unique_ptr<TStringList> FCategories;
     QString FDefaultCategoryName;
     mutable TRoute FRoute;
+    // Top collection: the editor's fonts as the top-level items that follow
+    // them were made with.
+    std::unique_ptr<TFont> FTopFont;
+    std::unique_ptr<TFont> FTopValueFont;
     // Set while a collection emptied by its owner's destruction closes its
     // update bracket: that close reports nothing.
     bool FSilent = false;

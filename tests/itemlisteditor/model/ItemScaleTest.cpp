@@ -350,4 +350,110 @@ TEST(DeepTree, TwoHundredThousandLevelsLoadSaveExpandSortAndGo) {
     tree.reset();
 }
 
+
+// ------------------------------------------------------------------- fonts
+
+// Items of a derived class make their fonts at once, as every item once
+// did; they are the reference for items that make them on first use.
+class TEagerItem : public TLxItemProp {
+public:
+    using TLxItemProp::TLxItemProp;
+};
+
+// Records the item reports and repaints by full name.
+class TFontLogTree : public TRecordingTree {
+public:
+    QStringList Log;
+    void ItemsUpdate(TLxItemProp* Item) override {
+        if (Item) Log << QStringLiteral("u ") + Item->FullName();
+        TRecordingTree::ItemsUpdate(Item);
+    }
+    void InvalidateItem(TLxItemProp* Item) override {
+        Log << QStringLiteral("p ") + Item->FullName();
+        TRecordingTree::InvalidateItem(Item);
+    }
+};
+
+QStringList FontState(const TLxItemTree& Tree) {
+    QStringList out;
+    for (int i = 0; i < Tree.AllItemCount(); ++i) {
+        const TLxItemProp* item = Tree.AllItems(i);
+        out << QStringLiteral("%1 %2/%3/%4 %5/%6/%7 %8%9")
+                   .arg(item->FullName())
+                   .arg(item->Font()->Size())
+                   .arg(item->Font()->Style().ToInt())
+                   .arg(item->Font()->Name())
+                   .arg(item->ValueFont()->Size())
+                   .arg(item->ValueFont()->Style().ToInt())
+                   .arg(item->ValueFont()->Name())
+                   .arg(item->ParentFont())
+                   .arg(item->ParentValueFont());
+    }
+    return out;
+}
+
+TEST(FontsOnFirstUse, ReadAndReportAsFontsMadeWithEveryItem) {
+    for (unsigned seed : {21u, 22u, 23u, 24u, 25u, 26u}) {
+        TFontLogTree lazy, eager;
+        std::mt19937 rngLazy(seed), rngEager(seed);
+        auto run = [](TFontLogTree& tree, std::mt19937& rng, bool eagerItems) {
+            auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+            auto add = [&](TLxItemProps* props, const QString& name) {
+                TLxItemProp* item = eagerItems ? new TEagerItem(props) : props->Add();
+                item->SetName(name);
+                return item;
+            };
+            for (int i = 0; i < 4; ++i) {
+                TLxItemProp* top = add(tree.Items(), QStringLiteral("t%1").arg(i));
+                for (int j = 0; j < 3; ++j) {
+                    TLxItemProp* mid = add(top->Items(), QStringLiteral("m%1").arg(j));
+                    for (int k = 0; k < 2; ++k)
+                        add(mid->Items(), QStringLiteral("l%1").arg(k));
+                }
+            }
+            for (int step = 0; step < 60; ++step) {
+                const int n = tree.AllItemCount();
+                TLxItemProp* item = tree.AllItems(pick(n));
+                switch (pick(9)) {
+                case 0:
+                    item->Font()->SetSize(8 + pick(4));
+                    break;
+                case 1:
+                    item->ValueFont()->SetStyle(TFontStyles::FromInt(pick(4)));
+                    break;
+                case 2:
+                    tree.Font()->SetSize(8 + pick(4));
+                    break;
+                case 3:
+                    tree.ValueFont()->SetName(pick(2) ? QStringLiteral("Mono") : QStringLiteral("Sans Serif"));
+                    break;
+                case 4:
+                    item->SetCategory(!item->Category());
+                    break;
+                case 5:
+                    item->SetParentFont(pick(2) == 0);
+                    item->SetParentValueFont(pick(2) == 0);
+                    break;
+                case 6: {
+                    // Move an item without subtree under another item.
+                    TLxItemProp* target = tree.AllItems(pick(n));
+                    if (!item->HasChildren() && target != item) item->SetCollection(target->Items());
+                    break;
+                }
+                case 7:
+                    tree.CategoryFont()->SetStyle(TFontStyles::FromInt(pick(4)));
+                    break;
+                case 8:
+                    add(item->Items(), QStringLiteral("n%1").arg(step));
+                    break;
+                }
+            }
+        };
+        run(lazy, rngLazy, false);
+        run(eager, rngEager, true);
+        EXPECT_EQ(lazy.Log, eager.Log) << seed;
+        EXPECT_EQ(FontState(lazy), FontState(eager)) << seed;
+    }
+}
+
 } // namespace
