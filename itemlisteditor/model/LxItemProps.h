@@ -233,39 +233,41 @@ private:
     // ExpandAll/CollapseAll over the subtree without nesting calls.
     void SetExpandedAll(bool Value);
 
+    // Fields are grouped by size so that a million items waste no padding.
     QString FName;
     QString FHint;
-    bool FReadOnly = false;
-    bool FVisible = false;
-    TEditStyle FEditStyle = TEditStyle::esSimple;
     QString FEditMask;
     std::unique_ptr<TStringList> FPickList;
-    bool FExpressionMask = false;
     std::unique_ptr<TLxItemProps> FItems;
+    TObject* FData = nullptr;
+    mutable std::unique_ptr<TFont> FFont;
+    mutable std::unique_ptr<TFont> FValueFont;
+    std::unique_ptr<TLxItemPropValueStrings> FValues;
+    // The neighbours with the same name key in the collection's name index
+    // (in position order).
+    TLxItemProp* FPrevSame = nullptr;
+    TLxItemProp* FNextSame = nullptr;
+    TEditStyle FEditStyle = TEditStyle::esSimple;
     mutable int FDescendantCount = 0;
+    mutable int FSubRowCount = -1;
+    int FTag = 0;
+    // Hash of the name's lookup key (LxNameKey).
+    quint32 FNameKey = 0;
+    bool FReadOnly = false;
+    bool FVisible = false;
+    bool FExpressionMask = false;
+    bool FExpanded = false;
+    bool FParentFont = true;
+    bool FParentValueFont = true;
+    bool FEnabled = true;
+    bool FCategory = false;
+    bool FDefaultCategory = false;
     // FDescendantCount is out of date (so are the counts of all items above).
     mutable bool FCountStale = false;
     // The item is leaving its collection (extracting notification running).
     bool FLeaving = false;
     // The item's constructor is running: its dynamic type is not final yet.
     bool FConstructing = true;
-    // Hash of the name's lookup key, and the neighbours with the same key in
-    // the collection's name index (in position order).
-    quint32 FNameKey = 0;
-    TLxItemProp* FPrevSame = nullptr;
-    TLxItemProp* FNextSame = nullptr;
-    bool FExpanded = false;
-    mutable int FSubRowCount = -1;
-    TObject* FData = nullptr;
-    int FTag = 0;
-    bool FParentFont = true;
-    mutable std::unique_ptr<TFont> FFont;
-    bool FParentValueFont = true;
-    mutable std::unique_ptr<TFont> FValueFont;
-    bool FEnabled = true;
-    bool FCategory = false;
-    bool FDefaultCategory = false;
-    std::unique_ptr<TLxItemPropValueStrings> FValues;
 };
 
 // An ordered collection of items: the top collection of an editor or the
