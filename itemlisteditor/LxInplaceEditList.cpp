@@ -111,6 +111,11 @@ TPopupListbox* TLxInplaceEditList::PickListInstance() {
         FOwnList = new TPopupListbox(this);
         FOwnList->hide();
         FOwnList->SetPopup(true);
+        // A tool-tip window is never activated, so the list cannot take the
+        // keyboard focus from the editor on any window system.
+        FOwnList->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                 Qt::WindowDoesNotAcceptFocus);
+        FOwnList->setAttribute(Qt::WA_ShowWithoutActivating);
         FOwnList->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                      int Y) { ListMouseUp(Sender, Button, Shift, X, Y); };
         // OpenList sizes the list to whole rows itself.
@@ -241,6 +246,11 @@ void TLxInplaceEditList::mousePressEvent(QMouseEvent* Event) {
 void TLxInplaceEditList::mouseDoubleClickEvent(QMouseEvent* Event) {
     FLastMousePos = Event->position().toPoint();
     TInplaceEdit::mouseDoubleClickEvent(Event);
+}
+
+void TLxInplaceEditList::moveEvent(QMoveEvent* Event) {
+    TInplaceEdit::moveEvent(Event);
+    if (FListShown) CloseList(false);
 }
 
 void TLxInplaceEditList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

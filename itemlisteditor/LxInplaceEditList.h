@@ -136,6 +136,8 @@ protected:
     bool event(QEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    // The list belongs under the editor: it closes when the editor moves.
+    void moveEvent(QMoveEvent* Event) override;
 
     void TrackButton(int X, int Y);
     void StopTracking();

@@ -78,6 +78,30 @@ TEST_F(PickListFixture, AltUpAndF4ToggleTheList) {
     }
 }
 
+TEST_F(PickListFixture, ListClosesUnacceptedWhenTheEditorLosesItsPlace) {
+    struct Case {
+        const char* What;
+        std::function<void()> Act;
+    };
+    const Case cases[] = {
+        {"focus elsewhere", [&] { Host.Other->setFocus(); }},
+        {"editor moved", [&] { Edit()->move(Edit()->pos() + QPoint(0, 3)); }},
+        {"editor hidden", [&] { Host.Editor->HideEditor(); }},
+    };
+    for (const Case& c : cases) {
+        Host.Editor->setFocus();
+        Host.Goto(1, 1);
+        Host.Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Edit()->ListShown()) << c.What;
+        Host.Key(Qt::Key_Down);
+        c.Act();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Edit()->ListShown()) << c.What;
+        EXPECT_FALSE(List()->isVisible()) << c.What;
+        EXPECT_EQ(Item->Value(), "Green") << c.What;
+    }
+}
+
 TEST_F(PickListFixture, ReadOnlyListCanBeBrowsedButTakesNothing) {
     Item->SetReadOnly(true);
     Host.Goto(1, 1);
