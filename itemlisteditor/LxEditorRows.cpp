@@ -7,6 +7,7 @@
 #include "platform/controls/InplaceEdit.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -17,6 +18,21 @@ bool IsDescendantOf(const TLxItemProp* Item, const TLxItemProp* Ancestor) {
     return false;
 }
 
+// Number of items in Item's subtree, Item included.
+int SubtreeSize(const TLxItemProp* Item) {
+    int N = 0;
+    std::vector<const TLxItemProp*> Stack{Item};
+    while (!Stack.empty()) {
+        const TLxItemProp* I = Stack.back();
+        Stack.pop_back();
+        ++N;
+        if (const TLxItemProps* C = I->Items())
+            for (int K = 0; K < C->Count(); ++K)
+                Stack.push_back(C->Items(K));
+    }
+    return N;
+}
+
 bool IsVertical(TLxGridOrientation O) { return O == TLxGridOrientation::goVertical; }
 
 } // namespace
@@ -24,9 +40,15 @@ bool IsVertical(TLxGridOrientation O) { return O == TLxGridOrientation::goVertic
 // ---------------------------------------------------------------- lists
 
 TLxItemProp* TLxCustomItemListEditor::AllItems(int Index) const {
+    EnsureAllItems();
     if (Index < 0 || Index >= AllItemCount())
         throw EListError::IndexError(Index);
     return FAllItems[Index];
+}
+
+void TLxCustomItemListEditor::EnsureAllItems() const {
+    if (FAllDirty)
+        WalkAllItems();
 }
 
 TLxItemProp* TLxCustomItemListEditor::VisibleItems(int Index) const {
@@ -36,6 +58,7 @@ TLxItemProp* TLxCustomItemListEditor::VisibleItems(int Index) const {
 }
 
 int TLxCustomItemListEditor::IndexOfAllItem(const TLxItemProp* Item) const {
+    EnsureAllItems();
     auto It = std::find(FAllItems.begin(), FAllItems.end(), Item);
     return It == FAllItems.end() ? -1 : static_cast<int>(It - FAllItems.begin());
 }
@@ -63,9 +86,14 @@ void TLxCustomItemListEditor::RemoveVisible(TLxItemProp* Item) {
 
 void TLxCustomItemListEditor::RemoveWithSubtree(std::vector<TLxItemProp*>& List,
                                                 TLxItemProp* Item) {
-    auto It = std::find(List.begin(), List.end(), Item);
-    if (It == List.end())
+    if (&List == &FVisibleItems && !FVisibleSet.contains(Item))
         return;
+    // Searched from the end: a collection is cleared from its last item on,
+    // so the leaving item is near the end of the list.
+    auto RIt = std::find(List.rbegin(), List.rend(), Item);
+    if (RIt == List.rend())
+        return;
+    auto It = std::prev(RIt.base());
     auto End = It + 1;
     while (End != List.end() && IsDescendantOf(*End, Item))
         ++End;
@@ -202,8 +230,11 @@ void TLxCustomItemListEditor::UpdateRowCount() {
 
 // ---------------------------------------------------------------- full rebuild
 
-void TLxCustomItemListEditor::RebuildAllItems() {
+void TLxCustomItemListEditor::RebuildAllItems() { WalkAllItems(); }
+
+void TLxCustomItemListEditor::WalkAllItems() const {
     FAllItems.clear();
+    FAllDirty = false;
     if (!FItems)
         return;
     // Pre-order walk with an explicit stack, so deep trees cannot overflow.
@@ -328,7 +359,15 @@ void TLxCustomItemListEditor::InsertVisibleItem(TLxItemProp* Item) {
 void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotification Action) {
     switch (Action) {
     case TCollectionNotification::cnAdded:
-        InsertAllItem(Item);
+        if (FItems && FItems->UpdateCount() > 0 && !FAllDirty) {
+            // A batch: count now, walk once when the list is next read.
+            FAllCount = AllItemCount();
+            FAllDirty = true;
+        }
+        if (FAllDirty)
+            FAllCount += SubtreeSize(Item);
+        else
+            InsertAllItem(Item);
         // An item moved in from elsewhere is displayed at once; a new one
         // gets its row when its creation ends.
         if (Item->IsRowVisible() && !FVisibleSet.contains(Item))
@@ -336,7 +375,10 @@ void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotificat
         break;
     case TCollectionNotification::cnExtracting:
         ItemsChanging();
-        RemoveWithSubtree(FAllItems, Item);
+        if (FAllDirty)
+            FAllCount -= SubtreeSize(Item);
+        else
+            RemoveWithSubtree(FAllItems, Item);
         // Rows of a leaving item must not outlive it.
         RemoveWithSubtree(FVisibleItems, Item);
         break;
@@ -424,6 +466,16 @@ void TLxCustomItemListEditor::RefreshRows() {
         return;
     UpdateRowCount();
     Invalidate();
+    // Inside an update bracket the editor stays hidden; the bracket's end
+    // rebuilds and shows it again.
+    if (FItems && FItems->UpdateCount() > 0)
+        return;
+    ReloadEditor();
+}
+
+void TLxCustomItemListEditor::ReloadEditor() {
+    // A step that changed the tree may have hidden the editor; one that is
+    // always shown comes back.
     if (EditorMode())
         InvalidateEditor();
     else

@@ -69,7 +69,9 @@ public:
     TLxItemStrings* Strings() const { return FStrings.get(); }
     void SetStrings(const TStrings* Value);
     // All items in pre-order, hidden ones included.
-    int AllItemCount() const override { return static_cast<int>(FAllItems.size()); }
+    int AllItemCount() const override {
+        return FAllDirty ? FAllCount : static_cast<int>(FAllItems.size());
+    }
     TLxItemProp* AllItems(int Index) const override;
     // The items on data rows; entry i shows in logical data row i.
     int VisibleItemCount() const override { return static_cast<int>(FVisibleItems.size()); }
@@ -321,7 +323,11 @@ protected:
     // Set while AutoSizeColumns runs.
     bool FAutoSizing = false;
     TILEPropOptions FPropertyOptions;
-    std::vector<TLxItemProp*> FAllItems;
+    // Inside an update bracket of Items the list of all items is only
+    // counted (FAllDirty, FAllCount) and walked afresh when next read.
+    mutable std::vector<TLxItemProp*> FAllItems;
+    mutable bool FAllDirty = false;
+    int FAllCount = 0;
     std::vector<TLxItemProp*> FVisibleItems;
     QString FPathDelimiter;
     bool FCaseSensitive = false;
@@ -352,8 +358,13 @@ private:
     // Row just past the displayed rows of Item's subtree; -1 when Item has none.
     int RowAfterSubtree(const TLxItemProp* Item) const;
     void CollectVisibleItems();
+    // Walks the tree into FAllItems when it was left to be walked.
+    void EnsureAllItems() const;
+    void WalkAllItems() const;
     // Shows the in-place editor again after a step that hid it.
     void RestoreEditor(bool WasEditing);
+    // Reloads the in-place editor from the current cell, or shows it again.
+    void ReloadEditor();
     // Membership of FVisibleItems, for constant-time tests.
     QSet<const TLxItemProp*> FVisibleSet;
     void WriteItems(TStoreNode& Node, const TLxItemProps* Collection) const;
