@@ -360,6 +360,34 @@ TEST(InplaceEditListExpression, EnterChecksTheTextAgainstThePattern) {
     }
 }
 
+TEST(InplaceEditListExpression, NavigationKeysCheckBeforeTheyMove) {
+    struct Case {
+        int Key;
+        Qt::KeyboardModifiers Mods;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, Qt::NoModifier},   {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_PageDown, Qt::NoModifier},
+        {Qt::Key_PageUp, Qt::NoModifier}, {Qt::Key_Insert, Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        TEditorHost host;
+        host.Editor->SetOptions(host.Editor->Options().With(TGridOption::goTabs));
+        host.Add("A", "1");
+        TLxItemProp* item = host.Add("Port", "");
+        host.Add("C", "3");
+        item->SetEditMask("^[0-9]+$");
+        item->SetExpressionMask(true);
+        host.Goto(1, 2);
+        host.Type("4x");
+        host.Key(c.Key, c.Mods);
+        EXPECT_EQ(host.LastError(), "\"4x\" is not a valid property value") << c.Key;
+        EXPECT_EQ(host.Editor->Row(), 2) << c.Key;
+        EXPECT_EQ(host.Editor->Col(), 1) << c.Key;
+        EXPECT_EQ(item->Value(), "4") << c.Key;
+    }
+}
+
 TEST(InplaceEditListExpression, EscapeRevertsAValidTextAndRefusesAnInvalidOne) {
     TEditorHost host;
     TLxItemProp* item = host.Add("Port", "80");
