@@ -8,13 +8,11 @@
 
 void TLxCustomItemListEditor::SetColCount(int Value) {
     TCustomDrawGrid::SetColCount(Value);
-    if (FDisplayOptions.Contains(TILEDisplayOption::doAutoColResize))
-        AutoSizeColumns();
+    if (FDisplayOptions.Contains(TILEDisplayOption::doAutoColResize)) AutoSizeColumns();
 }
 
 void TLxCustomItemListEditor::SetOrientation(TLxGridOrientation Value) {
-    if (Value == FOrientation)
-        return;
+    if (Value == FOrientation) return;
     FOrientation = Value;
     OrientationChanged();
 }
@@ -31,8 +29,7 @@ void TLxCustomItemListEditor::SetDisplayOptions(TILEDisplayOptions Value) {
     AutoSizeColumns();
     // The displayed rows always match the option: switching it either way
     // rebuilds them.
-    if (Value.Contains(doShowReadOnly) != Old.Contains(doShowReadOnly))
-        RebuildVisibleItems();
+    if (Value.Contains(doShowReadOnly) != Old.Contains(doShowReadOnly)) RebuildVisibleItems();
     RefreshRows();
 }
 
@@ -41,23 +38,20 @@ void TLxCustomItemListEditor::SetTitleCaptions(const TStrings* Value) {
 }
 
 void TLxCustomItemListEditor::TitleCaptionsChanged() {
-    if (FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles))
-        RefreshRows();
+    if (FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles)) RefreshRows();
 }
 
 void TLxCustomItemListEditor::ShowTitleRow(bool Show) {
     if (FOrientation == TLxGridOrientation::goVertical) {
         if (Show) {
-            if (RowCount() < 2)
-                SetRowCount(2);
+            if (RowCount() < 2) SetRowCount(2);
             SetFixedRows(1);
         } else {
             SetFixedRows(0);
         }
     } else {
         if (Show) {
-            if (TCustomDrawGrid::ColCount() < 2)
-                TCustomDrawGrid::SetColCount(2);
+            if (TCustomDrawGrid::ColCount() < 2) TCustomDrawGrid::SetColCount(2);
             SetFixedCols(1);
         } else {
             SetFixedCols(0);
@@ -80,15 +74,15 @@ void TLxCustomItemListEditor::OrientationChanged() {
         TCustomDrawGrid::SetColCount(OldRows);
     }
     ShowTitleRow(FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles));
-    if (GetLogical(TLxLogicalValue::lvFixedCols) == 1)
-        SetLogical(TLxLogicalValue::lvFixedCols, 0);
+    if (GetLogical(TLxLogicalValue::lvFixedCols) == 1) SetLogical(TLxLogicalValue::lvFixedCols, 0);
     SetSelection({Sel.Top, Sel.Left, Sel.Bottom, Sel.Right});
     RefreshRows();
 }
 
 void TLxCustomItemListEditor::AutoSizeColumns() {
     using enum TILEDisplayOption;
-    if (FAutoSizing || !HandleAllocated() || !Showing() || !FDisplayOptions.Contains(doAutoColResize))
+    if (FAutoSizing || !HandleAllocated() || !Showing() ||
+        !FDisplayOptions.Contains(doAutoColResize))
         return;
     FAutoSizing = true;
     TLxFinally Clear([&] { FAutoSizing = false; });
@@ -97,12 +91,10 @@ void TLxCustomItemListEditor::AutoSizeColumns() {
     int Sum = 0;
     for (int I = 0; I < Count; ++I)
         Sum += ColWidths(I);
-    if (Sum == W)
-        return;
+    if (Sum == W) return;
     // Widths computed below zero are set to zero.
     auto Share = [&](int S) {
-        if (Count < 2)
-            return;
+        if (Count < 2) return;
         const int Each = std::max(0, S / (Count - 1));
         for (int I = 1; I < Count; ++I)
             SetColWidths(I, Each);
@@ -122,8 +114,7 @@ void TLxCustomItemListEditor::CalcSizingState(int X, int Y, TGridState& State, i
     State = TGridState::gsNormal;
     Index = -1;
     const TGridOptions Effective = Options();
-    if (!Effective.Contains(goColSizing) && !Effective.Contains(goRowSizing))
-        return;
+    if (!Effective.Contains(goColSizing) && !Effective.Contains(goRowSizing)) return;
     CalcDrawInfo(FixedInfo);
     FixedInfo.Vert.GridExtent = ClientHeight();
     FixedInfo.Horz.GridExtent = ClientWidth();
@@ -151,8 +142,7 @@ void TLxCustomItemListEditor::Resize() {
 
 void TLxCustomItemListEditor::ShowingChanged() {
     TCustomDrawGrid::ShowingChanged();
-    if (Showing())
-        AutoSizeColumns();
+    if (Showing()) AutoSizeColumns();
 }
 
 void TLxCustomItemListEditor::CreateWnd() {

@@ -10,30 +10,29 @@ void TLxCustomItemListEditor::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomDrawGrid::MouseMove(Shift, X, Y);
 }
 
-void TLxCustomItemListEditor::MouseLeave() { HandleMouseLeave(); }
+void TLxCustomItemListEditor::MouseLeave() {
+    HandleMouseLeave();
+}
 
 void TLxCustomItemListEditor::HandleMouseLeave() {
-    if (FHintWindow)
-        FHintWindow->HideHint();
+    if (FHintWindow) FHintWindow->HideHint();
 }
 
 void TLxCustomItemListEditor::HandleMouseMove(TShiftState, int X, int Y) {
-    if (FShowItemHintStyle == TGridShowHints::shNone || QPoint(X, Y) == FLastHintPoint)
-        return;
+    if (FShowItemHintStyle == TGridShowHints::shNone || QPoint(X, Y) == FLastHintPoint) return;
     FLastHintPoint = QPoint(X, Y);
     int ACol = -1;
     int ARow = -1;
     MouseToCell(X, Y, ACol, ARow);
-    const bool DataCell = FOrientation == TLxGridOrientation::goVertical ? ARow >= FixedRows()
-                                                                        : ACol >= FixedCols();
+    const bool DataCell =
+        FOrientation == TLxGridOrientation::goVertical ? ARow >= FixedRows() : ACol >= FixedCols();
     // A point outside the cells (-1 on either axis) shows no hint either.
     if (!DataCell || ACol < 0 || ARow < 0) {
         FHintWindow->HideHint();
         return;
     }
     TLxItemProp* Item = ItemAtCell(ACol, ARow, true);
-    if (!Item)
-        return;
+    if (!Item) return;
     QString HintString;
     GetItemHint(Item, ACol, ARow, HintString);
     if (HintString.isEmpty()) {
@@ -61,9 +60,14 @@ void TLxCustomItemListEditor::GetItemHint(TLxItemProp* Item, int ACol, int ARow,
     const QString Text = GetCellText(ACol, ARow);
     if (IsValueColumn(ACol, ARow)) {
         switch (FShowItemHintStyle) {
-        case TGridShowHints::shNone: break;
-        case TGridShowHints::shValueOnly: HintString = Text; break;
-        case TGridShowHints::shHintOnly: HintString = Item->Hint(); break;
+        case TGridShowHints::shNone:
+            break;
+        case TGridShowHints::shValueOnly:
+            HintString = Text;
+            break;
+        case TGridShowHints::shHintOnly:
+            HintString = Item->Hint();
+            break;
         case TGridShowHints::shValueAndHint:
             HintString = Text;
             if (!Item->Hint().isEmpty())
@@ -73,6 +77,5 @@ void TLxCustomItemListEditor::GetItemHint(TLxItemProp* Item, int ACol, int ARow,
     } else {
         HintString = Text;
     }
-    if (OnShowHints)
-        OnShowHints(Self(), Item, HintString);
+    if (OnShowHints) OnShowHints(Self(), Item, HintString);
 }

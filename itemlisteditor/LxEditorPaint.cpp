@@ -21,8 +21,7 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
         // An unfocused grid with HideSelection shows its current cell like
         // any other: clear the platform's highlight over the whole cell
         // before anything is drawn on it.
-        if (HiddenSelection)
-            P.fillRect(ARect, Color().ToQColor());
+        if (HiddenSelection) P.fillRect(ARect, Color().ToQColor());
 
         const TFont* F = nullptr;
         QColor TextColor;
@@ -37,8 +36,9 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
                     R.setLeft(R.left() + Level * FIndent);
                     const TPicture* Glyph = Item->Expanded() ? FMinusGlyph.get() : FPlusGlyph.get();
                     if (Glyph && !Glyph->Empty())
-                        P.drawImage(QPoint(R.left(), R.top() + (DefaultRowHeight() - Glyph->Height()) / 2),
-                                    Glyph->Bitmap());
+                        P.drawImage(
+                            QPoint(R.left(), R.top() + (DefaultRowHeight() - Glyph->Height()) / 2),
+                            Glyph->Bitmap());
                     R.setLeft(R.left() + FIndent);
                 } else {
                     R.setLeft(R.left() + (Level + 1) * FIndent);
@@ -79,8 +79,7 @@ QRect TLxCustomItemListEditor::MeasureHintText(int MaxWidth, const QString& Text
                                                const TFont* Font) const {
     const QFontMetrics M(Font ? Font->ToQFont() : font());
     int Flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
-    if (layoutDirection() == Qt::RightToLeft)
-        Flags |= Qt::AlignRight;
+    if (layoutDirection() == Qt::RightToLeft) Flags |= Qt::AlignRight;
     // Hint texts join lines with CR LF; measure them as the window shows them.
     QString Lines = Text;
     Lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -92,20 +91,19 @@ bool TLxCustomItemListEditor::IsGridFocused() const {
     // The focus widget of the window (kept while the window is inactive):
     // the grid itself or a control inside it, such as its in-place editor.
     const QWidget* Focus = window()->focusWidget();
-    if (!Focus)
-        Focus = QApplication::focusWidget();
+    if (!Focus) Focus = QApplication::focusWidget();
     for (const QWidget* W = Focus; W; W = W->parentWidget())
-        if (W == this)
-            return true;
+        if (W == this) return true;
     return false;
 }
 
-void TLxCustomItemListEditor::InvalidateAll() { Invalidate(); }
+void TLxCustomItemListEditor::InvalidateAll() {
+    Invalidate();
+}
 
 void TLxCustomItemListEditor::InvalidateItem(TLxItemProp* Item) {
     const int Row = IndexOfVisibleItem(Item);
-    if (Row < 0)
-        return;
+    if (Row < 0) return;
     const int Line = Row + GetLogical(TLxLogicalValue::lvFixedRows);
     if (FOrientation == TLxGridOrientation::goVertical)
         InvalidateRow(Line);
@@ -116,37 +114,44 @@ void TLxCustomItemListEditor::InvalidateItem(TLxItemProp* Item) {
 // ---------------------------------------------------------------- settings
 
 void TLxCustomItemListEditor::SetIndent(int Value) {
-    if (Value == FIndent || Value < 0)
-        return;
+    if (Value == FIndent || Value < 0) return;
     FIndent = Value;
     Invalidate();
 }
 
 void TLxCustomItemListEditor::SetHideSelection(bool Value) {
-    if (Value == FHideSelection)
-        return;
+    if (Value == FHideSelection) return;
     FHideSelection = Value;
     Invalidate();
 }
 
-void TLxCustomItemListEditor::SetValueFont(const TFont* Value) { FValueFont->Assign(Value); }
-void TLxCustomItemListEditor::SetCategoryFont(const TFont* Value) { FCategoryFont->Assign(Value); }
+void TLxCustomItemListEditor::SetValueFont(const TFont* Value) {
+    FValueFont->Assign(Value);
+}
+void TLxCustomItemListEditor::SetCategoryFont(const TFont* Value) {
+    FCategoryFont->Assign(Value);
+}
 void TLxCustomItemListEditor::SetTitleCaptionFont(const TFont* Value) {
     FTitleCaptionFont->Assign(Value);
 }
-void TLxCustomItemListEditor::SetPlusGlyph(const TPicture* Value) { FPlusGlyph->Assign(Value); }
-void TLxCustomItemListEditor::SetMinusGlyph(const TPicture* Value) { FMinusGlyph->Assign(Value); }
+void TLxCustomItemListEditor::SetPlusGlyph(const TPicture* Value) {
+    FPlusGlyph->Assign(Value);
+}
+void TLxCustomItemListEditor::SetMinusGlyph(const TPicture* Value) {
+    FMinusGlyph->Assign(Value);
+}
 
 // ---------------------------------------------------------------- font changes
 
 void TLxCustomItemListEditor::FontChanged() {
     TCustomDrawGrid::FontChanged();
+    // The delta fonts first, so that category items re-derive from the
+    // category font as it now is, not as it was before this change.
+    for (TLxCustomDeltaFont* F : {FTitleCaptionFont.get(), FCategoryFont.get(), FValueFont.get()})
+        if (F) F->ApplyBase(Font());
     if (FItems)
         for (int I = 0; I < FItems->Count(); ++I)
             FItems->Items(I)->InheritFont(nullptr);
-    for (TLxCustomDeltaFont* F : {FTitleCaptionFont.get(), FCategoryFont.get(), FValueFont.get()})
-        if (F)
-            F->ApplyBase(Font());
     Invalidate();
 }
 
@@ -157,11 +162,9 @@ void TLxCustomItemListEditor::ValueFontChanged() {
 }
 
 void TLxCustomItemListEditor::TitleCaptionFontChanged() {
-    if (FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles))
-        Invalidate();
+    if (FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles)) Invalidate();
 }
 
 void TLxCustomItemListEditor::CategoryFontChanged() {
-    if (FArrangeByCategory)
-        Invalidate();
+    if (FArrangeByCategory) Invalidate();
 }

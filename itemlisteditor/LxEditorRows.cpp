@@ -13,8 +13,7 @@ namespace {
 
 bool IsDescendantOf(const TLxItemProp* Item, const TLxItemProp* Ancestor) {
     for (const TLxItemProp* P = Item->ParentItem(); P; P = P->ParentItem())
-        if (P == Ancestor)
-            return true;
+        if (P == Ancestor) return true;
     return false;
 }
 
@@ -33,7 +32,9 @@ int SubtreeSize(const TLxItemProp* Item) {
     return N;
 }
 
-bool IsVertical(TLxGridOrientation O) { return O == TLxGridOrientation::goVertical; }
+bool IsVertical(TLxGridOrientation O) {
+    return O == TLxGridOrientation::goVertical;
+}
 
 } // namespace
 
@@ -41,19 +42,16 @@ bool IsVertical(TLxGridOrientation O) { return O == TLxGridOrientation::goVertic
 
 TLxItemProp* TLxCustomItemListEditor::AllItems(int Index) const {
     EnsureAllItems();
-    if (Index < 0 || Index >= AllItemCount())
-        throw EListError::IndexError(Index);
+    if (Index < 0 || Index >= AllItemCount()) throw EListError::IndexError(Index);
     return FAllItems[Index];
 }
 
 void TLxCustomItemListEditor::EnsureAllItems() const {
-    if (FAllDirty)
-        WalkAllItems();
+    if (FAllDirty) WalkAllItems();
 }
 
 TLxItemProp* TLxCustomItemListEditor::VisibleItems(int Index) const {
-    if (Index < 0 || Index >= VisibleItemCount())
-        throw EListError::IndexError(Index);
+    if (Index < 0 || Index >= VisibleItemCount()) throw EListError::IndexError(Index);
     return FVisibleItems[Index];
 }
 
@@ -64,8 +62,7 @@ int TLxCustomItemListEditor::IndexOfAllItem(const TLxItemProp* Item) const {
 }
 
 int TLxCustomItemListEditor::IndexOfVisibleItem(const TLxItemProp* Item) const {
-    if (!FVisibleSet.contains(Item))
-        return -1;
+    if (!FVisibleSet.contains(Item)) return -1;
     auto It = std::find(FVisibleItems.begin(), FVisibleItems.end(), Item);
     return It == FVisibleItems.end() ? -1 : static_cast<int>(It - FVisibleItems.begin());
 }
@@ -78,21 +75,18 @@ void TLxCustomItemListEditor::InsertVisibleAt(int Row, TLxItemProp* Item) {
 
 void TLxCustomItemListEditor::RemoveVisible(TLxItemProp* Item) {
     const int Row = IndexOfVisibleItem(Item);
-    if (Row < 0)
-        return;
+    if (Row < 0) return;
     FVisibleItems.erase(FVisibleItems.begin() + Row);
     FVisibleSet.remove(Item);
 }
 
 void TLxCustomItemListEditor::RemoveWithSubtree(std::vector<TLxItemProp*>& List,
                                                 TLxItemProp* Item) {
-    if (&List == &FVisibleItems && !FVisibleSet.contains(Item))
-        return;
+    if (&List == &FVisibleItems && !FVisibleSet.contains(Item)) return;
     // Searched from the end: a collection is cleared from its last item on,
     // so the leaving item is near the end of the list.
     auto RIt = std::find(List.rbegin(), List.rend(), Item);
-    if (RIt == List.rend())
-        return;
+    if (RIt == List.rend()) return;
     auto It = std::prev(RIt.base());
     auto End = It + 1;
     while (End != List.end() && IsDescendantOf(*End, Item))
@@ -108,12 +102,18 @@ void TLxCustomItemListEditor::RemoveWithSubtree(std::vector<TLxItemProp*>& List,
 int TLxCustomItemListEditor::GetLogical(TLxLogicalValue Which) const {
     const bool V = IsVertical(FOrientation);
     switch (Which) {
-    case TLxLogicalValue::lvColCount: return V ? TCustomDrawGrid::ColCount() : RowCount();
-    case TLxLogicalValue::lvCol: return V ? Col() : Row();
-    case TLxLogicalValue::lvFixedCols: return V ? FixedCols() : FixedRows();
-    case TLxLogicalValue::lvRowCount: return V ? RowCount() : TCustomDrawGrid::ColCount();
-    case TLxLogicalValue::lvRow: return V ? Row() : Col();
-    case TLxLogicalValue::lvFixedRows: return V ? FixedRows() : FixedCols();
+    case TLxLogicalValue::lvColCount:
+        return V ? TCustomDrawGrid::ColCount() : RowCount();
+    case TLxLogicalValue::lvCol:
+        return V ? Col() : Row();
+    case TLxLogicalValue::lvFixedCols:
+        return V ? FixedCols() : FixedRows();
+    case TLxLogicalValue::lvRowCount:
+        return V ? RowCount() : TCustomDrawGrid::ColCount();
+    case TLxLogicalValue::lvRow:
+        return V ? Row() : Col();
+    case TLxLogicalValue::lvFixedRows:
+        return V ? FixedRows() : FixedCols();
     }
     return 0;
 }
@@ -164,13 +164,10 @@ bool TLxCustomItemListEditor::IsValueColumn(int ACol, int ARow) const {
 
 TLxItemProp* TLxCustomItemListEditor::ItemAtCell(int ACol, int ARow, bool SkipFixed) const {
     const int N = VisibleItemCount();
-    if (N == 0)
-        return nullptr;
+    if (N == 0) return nullptr;
     int I = IsVertical(FOrientation) ? ARow : ACol;
-    if (SkipFixed)
-        I -= GetLogical(TLxLogicalValue::lvFixedRows);
-    if (I < 0 || I >= N)
-        return nullptr;
+    if (SkipFixed) I -= GetLogical(TLxLogicalValue::lvFixedRows);
+    if (I < 0 || I >= N) return nullptr;
     return FVisibleItems[I];
 }
 
@@ -181,27 +178,22 @@ QString TLxCustomItemListEditor::GetCellText(int ACol, int ARow) const {
                                                              : QString();
     const int N = VisibleItemCount();
     const int I = C.Row - C.FixedRows;
-    if (N == 0 || I < 0 || I >= N || C.Col < 0)
-        return {};
+    if (N == 0 || I < 0 || I >= N || C.Col < 0) return {};
     const TLxItemProp* Item = FVisibleItems[I];
-    if (C.Col == 0)
-        return Item->Name();
+    if (C.Col == 0) return Item->Name();
     const TLxItemPropValueStrings* Values = Item->Values();
-    if (!Values)
-        return {};
+    if (!Values) return {};
     // The list fits itself to the value columns on reading; a column past
     // what it holds (reachable only while the grid is being reshaped) is empty.
     const int V = C.Col - 1;
-    if (V >= Values->ValueCount() && V >= Values->Count())
-        return {};
+    if (V >= Values->ValueCount() && V >= Values->Count()) return {};
     return Values->Get(V);
 }
 
 void TLxCustomItemListEditor::SetCellText(int ACol, int ARow, const QString& Text) {
     const TLxLogicalCell C = LogicalCell(ACol, ARow);
     const int I = C.Row - C.FixedRows;
-    if (I < 0 || C.Col < 0)
-        return; // a title cell holds no item
+    if (I < 0 || C.Col < 0) return; // a title cell holds no item
     TLxItemProp* Target = I < VisibleItemCount() ? FVisibleItems[I] : FItems->Add();
     if (C.Col == 0)
         Target->SetName(Text);
@@ -218,10 +210,8 @@ int TLxCustomItemListEditor::CompareNames(const QString& S1, const QString& S2) 
 void TLxCustomItemListEditor::UpdateRowCount() {
     const int Fixed = GetLogical(TLxLogicalValue::lvFixedRows);
     const int N = Fixed + std::max(1, VisibleItemCount());
-    if (N == GetLogical(TLxLogicalValue::lvRowCount))
-        return;
-    if (N < GetLogical(TLxLogicalValue::lvRow))
-        SetLogical(TLxLogicalValue::lvRow, N - 1);
+    if (N == GetLogical(TLxLogicalValue::lvRowCount)) return;
+    if (N < GetLogical(TLxLogicalValue::lvRow)) SetLogical(TLxLogicalValue::lvRow, N - 1);
     SetLogical(TLxLogicalValue::lvRowCount, N);
     if (FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles) &&
         GetLogical(TLxLogicalValue::lvRow) == 0 && GetLogical(TLxLogicalValue::lvRowCount) > 1)
@@ -230,13 +220,14 @@ void TLxCustomItemListEditor::UpdateRowCount() {
 
 // ---------------------------------------------------------------- full rebuild
 
-void TLxCustomItemListEditor::RebuildAllItems() { WalkAllItems(); }
+void TLxCustomItemListEditor::RebuildAllItems() {
+    WalkAllItems();
+}
 
 void TLxCustomItemListEditor::WalkAllItems() const {
     FAllItems.clear();
     FAllDirty = false;
-    if (!FItems)
-        return;
+    if (!FItems) return;
     // Pre-order walk with an explicit stack, so deep trees cannot overflow.
     std::vector<std::pair<const TLxItemProps*, int>> Stack{{FItems.get(), 0}};
     while (!Stack.empty()) {
@@ -247,16 +238,14 @@ void TLxCustomItemListEditor::WalkAllItems() const {
         }
         TLxItemProp* Item = Coll->Items(Next++);
         FAllItems.push_back(Item);
-        if (Item->Items() && Item->Items()->Count() > 0)
-            Stack.emplace_back(Item->Items(), 0);
+        if (Item->Items() && Item->Items()->Count() > 0) Stack.emplace_back(Item->Items(), 0);
     }
 }
 
 void TLxCustomItemListEditor::CollectVisibleItems() {
     FVisibleItems.clear();
     FVisibleSet.clear();
-    if (!FItems)
-        return;
+    if (!FItems) return;
     std::vector<std::pair<const TLxItemProps*, int>> Stack{{FItems.get(), 0}};
     while (!Stack.empty()) {
         auto& [Coll, Next] = Stack.back();
@@ -265,12 +254,10 @@ void TLxCustomItemListEditor::CollectVisibleItems() {
             continue;
         }
         TLxItemProp* Item = Coll->Items(Next++);
-        if (!Item->IsRowVisible())
-            continue;
+        if (!Item->IsRowVisible()) continue;
         FVisibleItems.push_back(Item);
         FVisibleSet.insert(Item);
-        if (Item->Expanded())
-            Stack.emplace_back(Item->Items(), 0);
+        if (Item->Expanded()) Stack.emplace_back(Item->Items(), 0);
     }
 }
 
@@ -283,10 +270,8 @@ void TLxCustomItemListEditor::RebuildVisibleItems() {
 }
 
 void TLxCustomItemListEditor::RestoreEditor(bool WasEditing) {
-    if (FDestroying || !HandleAllocated())
-        return;
-    if (WasEditing || Options().Contains(TGridOption::goAlwaysShowEditor))
-        ShowEditor();
+    if (FDestroying || !HandleAllocated()) return;
+    if (WasEditing || Options().Contains(TGridOption::goAlwaysShowEditor)) ShowEditor();
 }
 
 // ---------------------------------------------------------------- incremental
@@ -327,8 +312,7 @@ void TLxCustomItemListEditor::InsertAllItem(TLxItemProp* Item) {
 
 int TLxCustomItemListEditor::RowAfterSubtree(const TLxItemProp* Item) const {
     int R = IndexOfVisibleItem(Item);
-    if (R < 0)
-        return -1;
+    if (R < 0) return -1;
     const int N = VisibleItemCount();
     while (R + 1 < N && IsDescendantOf(FVisibleItems[R + 1], Item))
         ++R;
@@ -343,8 +327,7 @@ void TLxCustomItemListEditor::InsertVisibleItem(TLxItemProp* Item) {
     if (Coll) {
         for (int I = Item->Index() - 1; I >= 0 && Row < 0; --I) {
             const TLxItemProp* S = Coll->Items(I);
-            if (S->CanShow())
-                Row = RowAfterSubtree(S);
+            if (S->CanShow()) Row = RowAfterSubtree(S);
         }
     }
     if (Row < 0) {
@@ -370,8 +353,7 @@ void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotificat
             InsertAllItem(Item);
         // An item moved in from elsewhere is displayed at once; a new one
         // gets its row when its creation ends.
-        if (Item->IsRowVisible() && !FVisibleSet.contains(Item))
-            UpdateItemRows(Item, true);
+        if (Item->IsRowVisible() && !FVisibleSet.contains(Item)) UpdateItemRows(Item, true);
         break;
     case TCollectionNotification::cnExtracting:
         ItemsChanging();
@@ -396,13 +378,11 @@ void TLxCustomItemListEditor::ItemsUpdate(TLxItemProp* Item) {
         RebuildAllItems();
         RebuildVisibleItems();
     }
-    if (EditorMode() && !Updating && FRowUpdateLock == 0 && !FDestroying)
-        InvalidateEditor();
+    if (EditorMode() && !Updating && FRowUpdateLock == 0 && !FDestroying) InvalidateEditor();
 }
 
 void TLxCustomItemListEditor::ItemShowStateChanged(TLxItemProp* Item) {
-    if (FDestroying || !Item || (FItems && FItems->UpdateCount() > 0))
-        return;
+    if (FDestroying || !Item || (FItems && FItems->UpdateCount() > 0)) return;
     TLxItemProp* Current = ItemAtCell(Col(), Row(), true);
     const bool Shown = Item->IsRowVisible();
     const bool Listed = FVisibleSet.contains(Item);
@@ -443,33 +423,28 @@ void TLxCustomItemListEditor::UpdateItemRows(TLxItemProp* Item, bool ParentShown
 }
 
 void TLxCustomItemListEditor::ItemsChanging() {
-    if (FRowUpdateLock == 0 && !FDestroying)
-        HideEditor();
+    if (FRowUpdateLock == 0 && !FDestroying) HideEditor();
 }
 
 // ---------------------------------------------------------------- row-update lock
 
 void TLxCustomItemListEditor::BeginRowUpdate() {
-    if (FRowUpdateLock == 0)
-        FLockedRowCount = VisibleItemCount();
+    if (FRowUpdateLock == 0) FLockedRowCount = VisibleItemCount();
     ++FRowUpdateLock;
 }
 
 void TLxCustomItemListEditor::EndRowUpdate() {
     --FRowUpdateLock;
-    if (FRowUpdateLock == 0 && VisibleItemCount() != FLockedRowCount)
-        RefreshRows();
+    if (FRowUpdateLock == 0 && VisibleItemCount() != FLockedRowCount) RefreshRows();
 }
 
 void TLxCustomItemListEditor::RefreshRows() {
-    if (FRowUpdateLock > 0 || FDestroying)
-        return;
+    if (FRowUpdateLock > 0 || FDestroying) return;
     UpdateRowCount();
     Invalidate();
     // Inside an update bracket the editor stays hidden; the bracket's end
     // rebuilds and shows it again.
-    if (FItems && FItems->UpdateCount() > 0)
-        return;
+    if (FItems && FItems->UpdateCount() > 0) return;
     ReloadEditor();
 }
 
@@ -511,53 +486,43 @@ void TLxCustomItemListEditor::FullExpand() {
 // ---------------------------------------------------------------- categories
 
 TLxItemProp* TLxCustomItemListEditor::Categorize(TLxItemProp* Item, const QString& PropName) {
-    if (FLoading)
-        return Item->ParentItem();
+    if (FLoading) return Item->ParentItem();
     TLxItemProp* Parent = Item->ParentItem();
-    TLxItemProps* Level = (Parent && Parent->Category()) ? Parent->Collection() : Item->Collection();
-    if (!Level)
-        return nullptr;
+    TLxItemProps* Level =
+        (Parent && Parent->Category()) ? Parent->Collection() : Item->Collection();
+    if (!Level) return nullptr;
     TLxItemProp* Fallback = Level->DefaultCategoryItem();
-    if (!Fallback && Level == FItems.get())
-        Fallback = Level->EnsureDefaultCategory();
+    if (!Fallback && Level == FItems.get()) Fallback = Level->EnsureDefaultCategory();
     QString Category = Level->Categories()->Values(PropName);
-    if (OnCategorize)
-        OnCategorize(Self(), Item, PropName, Category);
-    if (!Category.isEmpty())
-        return FindOrAddCategory(Level, Category);
+    if (OnCategorize) OnCategorize(Self(), Item, PropName, Category);
+    if (!Category.isEmpty()) return FindOrAddCategory(Level, Category);
     return Fallback;
 }
 
 TLxItemProp* TLxCustomItemListEditor::FindOrAddCategory(TLxItemProps* Collection,
                                                         const QString& Name) {
     const int I = Collection->IndexOfCategory(Name);
-    if (I >= 0)
-        return Collection->Items(I);
+    if (I >= 0) return Collection->Items(I);
     return Collection->AddCategory(Name);
 }
 
 int TLxCustomItemListEditor::IndexOfNameFrom(const TStrings* Lines, int Start,
                                              const QString& Name) const {
-    if (!Lines || Start < 0)
-        return -1;
+    if (!Lines || Start < 0) return -1;
     for (int I = Start; I < Lines->Count(); ++I) {
         const QString Line = Lines->Get(I);
         const int Eq = Line.indexOf(QLatin1Char('='));
-        if (Eq >= 0 && CompareNames(Line.left(Eq), Name) == 0)
-            return I;
+        if (Eq >= 0 && CompareNames(Line.left(Eq), Name) == 0) return I;
     }
     return -1;
 }
 
 void TLxCustomItemListEditor::CategorizeItem(TLxItemProp* Item, const TStrings* Lines, bool Copy) {
-    if (!Item || !Item->ParentItem())
-        return;
-    if (FLoading)
-        Copy = false;
+    if (!Item || !Item->ParentItem()) return;
+    if (FLoading) Copy = false;
     const int A = Lines ? Lines->IndexOfName(Item->Name()) : -1;
     TLxItemProp* K = Categorize(Item, Item->Name());
-    if (!K)
-        return;
+    if (!K) return;
     TLxItemProp* Parent = Item->ParentItem();
     auto LevelOf = [&]() -> TLxItemProps* {
         TLxItemProp* P = Item->ParentItem();
@@ -567,39 +532,34 @@ void TLxCustomItemListEditor::CategorizeItem(TLxItemProp* Item, const TStrings* 
     // first move so that both branches file the item at the same level.
     TLxItemProps* Level = LevelOf();
     if (!Copy) {
-        if (K->Items() != Item->Collection())
-            Item->SetCollection(K->Items());
+        if (K->Items() != Item->Collection()) Item->SetCollection(K->Items());
     } else if (K != Parent) {
         TLxItemProp* Dup = Item->Collection()->Add();
         Dup->Assign(Item);
         Dup->SetCollection(K->Items());
     }
-    if (A < 0 || !Level)
-        return;
+    if (A < 0 || !Level) return;
     for (int I = IndexOfNameFrom(Lines, A + 1, Item->Name()); I >= 0 && I < Lines->Count();
          I = IndexOfNameFrom(Lines, I + 1, Item->Name())) {
         const QString Line = Lines->Get(I);
         const QString Name = Line.mid(Line.indexOf(QLatin1Char('=')) + 1);
         if (Copy) {
             TLxItemProp* P = Item->ParentItem();
-            if (P && P->Category() && CompareNames(P->Name(), Name) == 0)
-                continue;
+            if (P && P->Category() && CompareNames(P->Name(), Name) == 0) continue;
             TLxItemProp* Cat = FindOrAddCategory(Level, Name);
             TLxItemProp* Dup = Item->Collection()->Add();
             Dup->Assign(Item);
             Dup->SetCollection(Cat->Items());
         } else {
             TLxItemProp* Cat = FindOrAddCategory(Level, Name);
-            if (Cat->Items() != Item->Collection())
-                Item->SetCollection(Cat->Items());
+            if (Cat->Items() != Item->Collection()) Item->SetCollection(Cat->Items());
         }
     }
 }
 
 void TLxCustomItemListEditor::CategorizeItems(TLxItemProps* Collection, const TStrings* Lines,
                                               bool Copy) {
-    if (!Collection)
-        return;
+    if (!Collection) return;
     std::vector<TLxItemProp*> Snapshot;
     Snapshot.reserve(Collection->Count());
     for (int I = 0; I < Collection->Count(); ++I)
@@ -610,21 +570,20 @@ void TLxCustomItemListEditor::CategorizeItems(TLxItemProps* Collection, const TS
 
 // ---------------------------------------------------------------- names and order
 
-bool TLxCustomItemListEditor::Sorted() const { return FItems && FItems->Sorted(); }
+bool TLxCustomItemListEditor::Sorted() const {
+    return FItems && FItems->Sorted();
+}
 
 void TLxCustomItemListEditor::SetSorted(bool Value) {
-    if (FItems)
-        FItems->SetSorted(Value);
+    if (FItems) FItems->SetSorted(Value);
 }
 
 void TLxCustomItemListEditor::SetCaseSensitive(bool Value) {
-    if (Value == FCaseSensitive)
-        return;
+    if (Value == FCaseSensitive) return;
     FCaseSensitive = Value;
     // A sorted tree keeps its order: names set from now on are placed by
     // the new rule.
-    if (Sorted())
-        FItems->Sort();
+    if (Sorted()) FItems->Sort();
 }
 
 TLxItemProps* TLxCustomItemListEditor::CreateItems(TPersistent* Owner) {

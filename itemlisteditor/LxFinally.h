@@ -5,8 +5,7 @@
 #include <exception>
 #include <utility>
 
-template <typename F>
-class TLxFinally {
+template <typename F> class TLxFinally {
 public:
     explicit TLxFinally(F Step) : FStep(std::move(Step)) {}
     TLxFinally(const TLxFinally&) = delete;

@@ -26,9 +26,13 @@ TLxHintWindow::TLxHintWindow(QWidget* Parent) : THintWindow(Parent) {
 
 TLxHintWindow::~TLxHintWindow() = default;
 
-int TLxHintWindow::Interval() const { return FHideTimer->Interval(); }
+int TLxHintWindow::Interval() const {
+    return FHideTimer->Interval();
+}
 
-void TLxHintWindow::SetInterval(int Value) { FHideTimer->SetInterval(Value); }
+void TLxHintWindow::SetInterval(int Value) {
+    FHideTimer->SetInterval(Value);
+}
 
 void TLxHintWindow::ShowHintAt(const QPoint& P, const QString& Text) {
     QRect R = CalcHintRect(ScreenSize().width(), DisplayText(Text));
@@ -37,8 +41,7 @@ void TLxHintWindow::ShowHintAt(const QPoint& P, const QString& Text) {
 }
 
 void TLxHintWindow::ActivateHint(const QRect& Rect, const QString& Caption) {
-    if (FInActivate)
-        return;
+    if (FInActivate) return;
     FInActivate = true;
     TLxFinally Done([this] { FInActivate = false; });
     FHideTimer->SetEnabled(true);
@@ -46,8 +49,7 @@ void TLxHintWindow::ActivateHint(const QRect& Rect, const QString& Caption) {
 }
 
 void TLxHintWindow::HideHint() {
-    if (isVisible())
-        ReleaseHandle();
+    if (isVisible()) ReleaseHandle();
 }
 
 void TLxHintWindow::HintTimerExpired() {
@@ -67,15 +69,12 @@ void TLxHintWindow::Paint(QPainter& Painter) {
 void TLxHintWindow::WriteSettings(TStoreNode& Node) const {
     Node.WriteIdent(QStringLiteral("Color"), ColorToIdent(Color()));
     WriteFont(Node, QStringLiteral("Font"), *Font());
-    if (Interval() != 1000)
-        Node.WriteInteger(QStringLiteral("Interval"), Interval());
+    if (Interval() != 1000) Node.WriteInteger(QStringLiteral("Interval"), Interval());
 }
 
 void TLxHintWindow::ReadSettings(const TStoreNode& Node) {
     if (const TStoreNode* N = Node.Find(QStringLiteral("Color")))
         SetColor(IdentToColor(N->AsIdent()));
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Font")))
-        ReadFont(*N, *Font());
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Interval")))
-        SetInterval(N->AsInteger());
+    if (const TStoreNode* N = Node.Find(QStringLiteral("Font"))) ReadFont(*N, *Font());
+    if (const TStoreNode* N = Node.Find(QStringLiteral("Interval"))) SetInterval(N->AsInteger());
 }

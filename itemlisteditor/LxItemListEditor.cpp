@@ -6,15 +6,17 @@
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/model/LxConsts.h"
-#include "platform/runtime/ComponentStore.h"
 #include "platform/controls/InplaceEdit.h"
+#include "platform/runtime/ComponentStore.h"
 #include "platform/runtime/Picture.h"
 
 #include <QBuffer>
 
 // The glyph bitmaps live in the library's resources; a static library must
 // register them itself.
-static void InitEditorResources() { Q_INIT_RESOURCE(resources); }
+static void InitEditorResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 
@@ -103,8 +105,7 @@ TLxCustomItemListEditor::~TLxCustomItemListEditor() {
     BeforeDestruction();
     // The in-place editor outlives this part of the object; let it lose the
     // focus now, while its reactions can still reach a whole editor.
-    if (TInplaceEdit* Edit = InplaceEditor())
-        Edit->clearFocus();
+    if (TInplaceEdit* Edit = InplaceEditor()) Edit->clearFocus();
     FHintWindow.reset();
     FStrings.reset();
     FItems.reset();
@@ -127,32 +128,33 @@ void TLxCustomItemListEditor::BeforeDestruction() {
 
 // ---------------------------------------------------------------- plain settings
 
-void TLxCustomItemListEditor::SetItems(const TLxItemProps* Value) { FItems->Assign(Value); }
+void TLxCustomItemListEditor::SetItems(const TLxItemProps* Value) {
+    FItems->Assign(Value);
+}
 
-void TLxCustomItemListEditor::SetStrings(const TStrings* Value) { FStrings->Assign(Value); }
+void TLxCustomItemListEditor::SetStrings(const TStrings* Value) {
+    FStrings->Assign(Value);
+}
 
-void TLxCustomItemListEditor::SetArrangeByCategory(bool Value) { FArrangeByCategory = Value; }
+void TLxCustomItemListEditor::SetArrangeByCategory(bool Value) {
+    FArrangeByCategory = Value;
+}
 
 void TLxCustomItemListEditor::SetPropertyOptions(TILEPropOptions Value) {
     using enum TILEPropOption;
-    if (!Value.Contains(propEdit) && FPropertyOptions.Contains(propEdit))
-        Value.Exclude(propAdd);
-    if (Value.Contains(propAdd) && !FPropertyOptions.Contains(propAdd))
-        Value.Include(propEdit);
+    if (!Value.Contains(propEdit) && FPropertyOptions.Contains(propEdit)) Value.Exclude(propAdd);
+    if (Value.Contains(propAdd) && !FPropertyOptions.Contains(propAdd)) Value.Include(propEdit);
     if (!Value.Contains(propEdit) && GetLogical(TLxLogicalValue::lvCol) == 0 &&
         GetLogical(TLxLogicalValue::lvColCount) > 1)
         SetLogical(TLxLogicalValue::lvCol, 1);
     FPropertyOptions = Value;
-    if (Value.Contains(propEdit) && FLoading)
-        SetLogical(TLxLogicalValue::lvCol, 0);
+    if (Value.Contains(propEdit) && FLoading) SetLogical(TLxLogicalValue::lvCol, 0);
 }
 
 void TLxCustomItemListEditor::SetDropDownRows(int Value) {
-    if (Value == FDropDownRows || Value < 1)
-        return;
+    if (Value == FDropDownRows || Value < 1) return;
     FDropDownRows = Value;
-    if (FInplaceEdit)
-        FInplaceEdit->SetDropDownRows(Value);
+    if (FInplaceEdit) FInplaceEdit->SetDropDownRows(Value);
 }
 
 // ---------------------------------------------------------------- stored settings
@@ -167,27 +169,27 @@ const std::vector<QString> PropOptionNames{QStringLiteral("propEdit"), QStringLi
                                            QStringLiteral("propDelete"),
                                            QStringLiteral("propUnique")};
 const std::vector<QString> GridOptionNames{
-    QStringLiteral("goFixedVertLine"),     QStringLiteral("goFixedHorzLine"),
-    QStringLiteral("goVertLine"),          QStringLiteral("goHorzLine"),
-    QStringLiteral("goRangeSelect"),       QStringLiteral("goDrawFocusSelected"),
-    QStringLiteral("goRowSizing"),         QStringLiteral("goColSizing"),
-    QStringLiteral("goRowMoving"),         QStringLiteral("goColMoving"),
-    QStringLiteral("goEditing"),           QStringLiteral("goTabs"),
-    QStringLiteral("goRowSelect"),         QStringLiteral("goAlwaysShowEditor"),
+    QStringLiteral("goFixedVertLine"), QStringLiteral("goFixedHorzLine"),
+    QStringLiteral("goVertLine"),      QStringLiteral("goHorzLine"),
+    QStringLiteral("goRangeSelect"),   QStringLiteral("goDrawFocusSelected"),
+    QStringLiteral("goRowSizing"),     QStringLiteral("goColSizing"),
+    QStringLiteral("goRowMoving"),     QStringLiteral("goColMoving"),
+    QStringLiteral("goEditing"),       QStringLiteral("goTabs"),
+    QStringLiteral("goRowSelect"),     QStringLiteral("goAlwaysShowEditor"),
     QStringLiteral("goThumbTracking")};
 const std::vector<QString> HintStyleNames{QStringLiteral("shNone"), QStringLiteral("shValueOnly"),
                                           QStringLiteral("shHintOnly"),
                                           QStringLiteral("shValueAndHint")};
 const std::vector<QString> OrientationNames{QStringLiteral("goVertical"),
                                             QStringLiteral("goHorizontal")};
-const std::vector<QString> ScrollStyleNames{QStringLiteral("ssNone"), QStringLiteral("ssHorizontal"),
+const std::vector<QString> ScrollStyleNames{QStringLiteral("ssNone"),
+                                            QStringLiteral("ssHorizontal"),
                                             QStringLiteral("ssVertical"), QStringLiteral("ssBoth")};
 const std::vector<QString> EditStyleNames{QStringLiteral("esSimple"), QStringLiteral("esEllipsis"),
                                           QStringLiteral("esPickList")};
 
 QString PictureText(const TPicture& P) {
-    if (P.Empty())
-        return {};
+    if (P.Empty()) return {};
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
@@ -208,56 +210,45 @@ void ReadPicture(const TStoreNode& N, TPicture& P) {
 }
 
 // Reads an entry when present: Apply runs with the node.
-template <typename F>
-void With(const TStoreNode& Node, const char* Name, F Apply) {
-    if (const TStoreNode* N = Node.Find(QString::fromLatin1(Name)))
-        Apply(*N);
+template <typename F> void With(const TStoreNode& Node, const char* Name, F Apply) {
+    if (const TStoreNode* N = Node.Find(QString::fromLatin1(Name))) Apply(*N);
 }
 
 } // namespace
 
 void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
     using enum TLxGridOrientation;
-    if (FArrangeByCategory)
-        Node.WriteBool(QStringLiteral("ArrangeByCategory"), true);
-    if (FCaseSensitive)
-        Node.WriteBool(QStringLiteral("CaseSensitive"), true);
+    if (FArrangeByCategory) Node.WriteBool(QStringLiteral("ArrangeByCategory"), true);
+    if (FCaseSensitive) Node.WriteBool(QStringLiteral("CaseSensitive"), true);
     WriteFont(Node, QStringLiteral("CategoryFont"), *FCategoryFont);
     if (Color() != TColor::System(QPalette::Base))
         Node.WriteIdent(QStringLiteral("Color"), ColorToIdent(Color()));
-    if (ColCount() != 2)
-        Node.WriteInteger(QStringLiteral("ColCount"), ColCount());
-    if (!DefaultDrawing())
-        Node.WriteBool(QStringLiteral("DefaultDrawing"), false);
+    if (ColCount() != 2) Node.WriteInteger(QStringLiteral("ColCount"), ColCount());
+    if (!DefaultDrawing()) Node.WriteBool(QStringLiteral("DefaultDrawing"), false);
     if (DefaultColWidth() != 150)
         Node.WriteInteger(QStringLiteral("DefaultColWidth"), DefaultColWidth());
     if (DefaultRowHeight() != 18)
         Node.WriteInteger(QStringLiteral("DefaultRowHeight"), DefaultRowHeight());
-    if (!FDeleteBlanks)
-        Node.WriteBool(QStringLiteral("DeleteBlanks"), false);
+    if (!FDeleteBlanks) Node.WriteBool(QStringLiteral("DeleteBlanks"), false);
     if (FDisplayOptions != DefaultDisplayOptions)
         Node.WriteSet(QStringLiteral("DisplayOptions"),
                       SetToNames<TILEDisplayOption>(FDisplayOptions, DisplayOptionNames));
     if (FDropDownRows != DefaultDropDownRows)
         Node.WriteInteger(QStringLiteral("DropDownRows"), FDropDownRows);
-    if (!isEnabled())
-        Node.WriteBool(QStringLiteral("Enabled"), false);
+    if (!isEnabled()) Node.WriteBool(QStringLiteral("Enabled"), false);
     if (FixedColor() != TColor::System(QPalette::Button))
         Node.WriteIdent(QStringLiteral("FixedColor"), ColorToIdent(FixedColor()));
-    if (FixedCols() != 0)
-        Node.WriteInteger(QStringLiteral("FixedCols"), FixedCols());
+    if (FixedCols() != 0) Node.WriteInteger(QStringLiteral("FixedCols"), FixedCols());
     WriteFont(Node, QStringLiteral("Font"), *Font());
-    if (GridLineWidth() != 1)
-        Node.WriteInteger(QStringLiteral("GridLineWidth"), GridLineWidth());
-    if (!FHideSelection)
-        Node.WriteBool(QStringLiteral("HideSelection"), false);
+    if (GridLineWidth() != 1) Node.WriteInteger(QStringLiteral("GridLineWidth"), GridLineWidth());
+    if (!FHideSelection) Node.WriteBool(QStringLiteral("HideSelection"), false);
     FHintWindow->WriteSettings(Node.AddObject(QStringLiteral("HintWindow")));
-    if (FIndent != DefaultIndent)
-        Node.WriteInteger(QStringLiteral("Indent"), FIndent);
+    if (FIndent != DefaultIndent) Node.WriteInteger(QStringLiteral("Indent"), FIndent);
     WriteItems(Node.AddObject(QStringLiteral("Items")), FItems.get());
     Node.WriteString(QStringLiteral("MinusGlyph"), PictureText(*FMinusGlyph));
     if (Options() != TGridOptions::FromInt(DefaultOptions))
-        Node.WriteSet(QStringLiteral("Options"), SetToNames<TGridOption>(Options(), GridOptionNames));
+        Node.WriteSet(QStringLiteral("Options"),
+                      SetToNames<TGridOption>(Options(), GridOptionNames));
     if (FOrientation != goVertical)
         Node.WriteIdent(QStringLiteral("Orientation"),
                         OrientationNames[static_cast<int>(FOrientation)]);
@@ -266,19 +257,17 @@ void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
     if (!FPropertyOptions.Empty())
         Node.WriteSet(QStringLiteral("PropertyOptions"),
                       SetToNames<TILEPropOption>(FPropertyOptions, PropOptionNames));
-    if (RowCount() != 2)
-        Node.WriteInteger(QStringLiteral("RowCount"), RowCount());
+    if (RowCount() != 2) Node.WriteInteger(QStringLiteral("RowCount"), RowCount());
     if (ScrollBars() != TScrollStyle::ssBoth)
         Node.WriteIdent(QStringLiteral("ScrollBars"),
                         ScrollStyleNames[static_cast<int>(ScrollBars())]);
     if (FShowItemHintStyle != TGridShowHints::shValueAndHint)
         Node.WriteIdent(QStringLiteral("ShowItemHintStyle"),
                         HintStyleNames[static_cast<int>(FShowItemHintStyle)]);
-    if (Sorted())
-        Node.WriteBool(QStringLiteral("Sorted"), true);
-    const QString DefaultCaptions = QString::fromUtf8(LxConsts::SPropertyTitle) +
-                                    QStringLiteral("\r\n") +
-                                    QString::fromUtf8(LxConsts::SValueTitle) + QStringLiteral("\r\n");
+    if (Sorted()) Node.WriteBool(QStringLiteral("Sorted"), true);
+    const QString DefaultCaptions =
+        QString::fromUtf8(LxConsts::SPropertyTitle) + QStringLiteral("\r\n") +
+        QString::fromUtf8(LxConsts::SValueTitle) + QStringLiteral("\r\n");
     if (FTitleCaptions->Text() != DefaultCaptions)
         Node.WriteStrings(QStringLiteral("TitleCaptions"), *FTitleCaptions);
     WriteFont(Node, QStringLiteral("TitleCaptionFont"), *FTitleCaptionFont);
@@ -296,30 +285,19 @@ void TLxCustomItemListEditor::WriteItems(TStoreNode& Node, const TLxItemProps* C
         const TLxItemProp* Parent = Item->ParentItem();
         if (!Item->ParentFont() || (Parent && Parent->Category() != Item->Category()))
             WriteFont(N, QStringLiteral("Font"), *Item->Font());
-        if (!Item->ParentValueFont())
-            WriteFont(N, QStringLiteral("ValueFont"), *Item->ValueFont());
-        if (!Item->ParentFont())
-            N.WriteBool(QStringLiteral("ParentFont"), false);
-        if (!Item->ParentValueFont())
-            N.WriteBool(QStringLiteral("ParentValueFont"), false);
-        if (Item->Category())
-            N.WriteBool(QStringLiteral("Category"), true);
-        if (Item->DefaultCategory())
-            N.WriteBool(QStringLiteral("DefaultCategory"), true);
-        if (Item->Expanded())
-            N.WriteBool(QStringLiteral("Expanded"), true);
-        if (!Item->Enabled())
-            N.WriteBool(QStringLiteral("Enabled"), false);
-        if (!Item->Name().isEmpty())
-            N.WriteString(QStringLiteral("Name"), Item->Name());
+        if (!Item->ParentValueFont()) WriteFont(N, QStringLiteral("ValueFont"), *Item->ValueFont());
+        if (!Item->ParentFont()) N.WriteBool(QStringLiteral("ParentFont"), false);
+        if (!Item->ParentValueFont()) N.WriteBool(QStringLiteral("ParentValueFont"), false);
+        if (Item->Category()) N.WriteBool(QStringLiteral("Category"), true);
+        if (Item->DefaultCategory()) N.WriteBool(QStringLiteral("DefaultCategory"), true);
+        if (Item->Expanded()) N.WriteBool(QStringLiteral("Expanded"), true);
+        if (!Item->Enabled()) N.WriteBool(QStringLiteral("Enabled"), false);
+        if (!Item->Name().isEmpty()) N.WriteString(QStringLiteral("Name"), Item->Name());
         if (Item->Values()->Count() > 0)
             N.WriteStrings(QStringLiteral("Values"), Item->Values()->ToStringList());
-        if (!Item->Hint().isEmpty())
-            N.WriteString(QStringLiteral("Hint"), Item->Hint());
-        if (Item->ReadOnly())
-            N.WriteBool(QStringLiteral("ReadOnly"), true);
-        if (!Item->Visible())
-            N.WriteBool(QStringLiteral("Visible"), false);
+        if (!Item->Hint().isEmpty()) N.WriteString(QStringLiteral("Hint"), Item->Hint());
+        if (Item->ReadOnly()) N.WriteBool(QStringLiteral("ReadOnly"), true);
+        if (!Item->Visible()) N.WriteBool(QStringLiteral("Visible"), false);
         if (Item->EditStyle() != TEditStyle::esSimple)
             N.WriteIdent(QStringLiteral("EditStyle"),
                          EditStyleNames[static_cast<int>(Item->EditStyle())]);
@@ -328,12 +306,10 @@ void TLxCustomItemListEditor::WriteItems(TStoreNode& Node, const TLxItemProps* C
         if (Item->HasPickList())
             N.WriteStrings(QStringLiteral("PickList"),
                            const_cast<TLxItemProp*>(Item)->PickList()->ToStringList());
-        if (Item->ExpressionMask())
-            N.WriteBool(QStringLiteral("ExpressionMask"), true);
+        if (Item->ExpressionMask()) N.WriteBool(QStringLiteral("ExpressionMask"), true);
         if (Item->Items()->Count() > 0 || Item->Items()->Categories()->Count() > 0)
             WriteItems(N.AddObject(QStringLiteral("Items")), Item->Items());
-        if (Item->Tag() != 0)
-            N.WriteInteger(QStringLiteral("Tag"), Item->Tag());
+        if (Item->Tag() != 0) N.WriteInteger(QStringLiteral("Tag"), Item->Tag());
     }
 }
 
@@ -345,7 +321,8 @@ void TLxCustomItemListEditor::ReadSettings(const TStoreNode& Node) {
     With(Node, "FixedColor",
          [&](const TStoreNode& N) { SetFixedColor(IdentToColor(N.AsIdent())); });
     With(Node, "Orientation", [&](const TStoreNode& N) {
-        SetOrientation(static_cast<TLxGridOrientation>(IdentToOrdinal(N.AsIdent(), OrientationNames)));
+        SetOrientation(
+            static_cast<TLxGridOrientation>(IdentToOrdinal(N.AsIdent(), OrientationNames)));
     });
     With(Node, "Options", [&](const TStoreNode& N) {
         SetOptions(NamesToSet<TGridOption, TGridOptions>(N.AsSet(), GridOptionNames));
@@ -358,7 +335,8 @@ void TLxCustomItemListEditor::ReadSettings(const TStoreNode& Node) {
     With(Node, "RowCount", [&](const TStoreNode& N) { SetRowCount(N.AsInteger()); });
     With(Node, "FixedCols", [&](const TStoreNode& N) { SetFixedCols(N.AsInteger()); });
     With(Node, "DefaultColWidth", [&](const TStoreNode& N) { SetDefaultColWidth(N.AsInteger()); });
-    With(Node, "DefaultRowHeight", [&](const TStoreNode& N) { SetDefaultRowHeight(N.AsInteger()); });
+    With(Node, "DefaultRowHeight",
+         [&](const TStoreNode& N) { SetDefaultRowHeight(N.AsInteger()); });
     With(Node, "GridLineWidth", [&](const TStoreNode& N) { SetGridLineWidth(N.AsInteger()); });
     With(Node, "DefaultDrawing", [&](const TStoreNode& N) { SetDefaultDrawing(N.AsBool()); });
     With(Node, "ScrollBars", [&](const TStoreNode& N) {
@@ -380,7 +358,8 @@ void TLxCustomItemListEditor::ReadSettings(const TStoreNode& Node) {
     With(Node, "DeleteBlanks", [&](const TStoreNode& N) { SetDeleteBlanks(N.AsBool()); });
     With(Node, "DropDownRows", [&](const TStoreNode& N) { SetDropDownRows(N.AsInteger()); });
     With(Node, "ShowItemHintStyle", [&](const TStoreNode& N) {
-        SetShowItemHintStyle(static_cast<TGridShowHints>(IdentToOrdinal(N.AsIdent(), HintStyleNames)));
+        SetShowItemHintStyle(
+            static_cast<TGridShowHints>(IdentToOrdinal(N.AsIdent(), HintStyleNames)));
     });
     With(Node, "HintWindow", [&](const TStoreNode& N) { FHintWindow->ReadSettings(N); });
     With(Node, "PathDelimiter", [&](const TStoreNode& N) { SetPathDelimiter(N.AsString()); });
@@ -408,11 +387,11 @@ void TLxCustomItemListEditor::ReadItems(const TStoreNode& Node, TLxItemProps* Co
     With(Node, "DefaultCategoryName",
          [&](const TStoreNode& N) { Collection->SetDefaultCategoryName(N.AsString()); });
     for (const TStoreNode& N : Node.Children) {
-        if (!N.IsObject || N.Name != QLatin1String("item"))
-            continue;
+        if (!N.IsObject || N.Name != QLatin1String("item")) continue;
         TLxItemProp* Item = Collection->Add();
         With(N, "Category", [&](const TStoreNode& V) { Item->SetCategory(V.AsBool()); });
-        With(N, "DefaultCategory", [&](const TStoreNode& V) { Item->SetDefaultCategory(V.AsBool()); });
+        With(N, "DefaultCategory",
+             [&](const TStoreNode& V) { Item->SetDefaultCategory(V.AsBool()); });
         With(N, "Font", [&](const TStoreNode& V) {
             TFont F;
             F.Assign(Item->Font());
@@ -427,12 +406,10 @@ void TLxCustomItemListEditor::ReadItems(const TStoreNode& Node, TLxItemProps* Co
         });
         const TStoreNode* PF = N.Find(QStringLiteral("ParentFont"));
         const bool ParentFont = PF ? PF->AsBool() : true;
-        if (Item->ParentFont() != ParentFont)
-            Item->SetParentFont(ParentFont);
+        if (Item->ParentFont() != ParentFont) Item->SetParentFont(ParentFont);
         const TStoreNode* PVF = N.Find(QStringLiteral("ParentValueFont"));
         const bool ParentValueFont = PVF ? PVF->AsBool() : true;
-        if (Item->ParentValueFont() != ParentValueFont)
-            Item->SetParentValueFont(ParentValueFont);
+        if (Item->ParentValueFont() != ParentValueFont) Item->SetParentValueFont(ParentValueFont);
         With(N, "Expanded", [&](const TStoreNode& V) { Item->SetExpanded(V.AsBool()); });
         With(N, "Enabled", [&](const TStoreNode& V) { Item->SetEnabled(V.AsBool()); });
         With(N, "Name", [&](const TStoreNode& V) { Item->SetName(V.AsString()); });
@@ -445,7 +422,8 @@ void TLxCustomItemListEditor::ReadItems(const TStoreNode& Node, TLxItemProps* Co
         With(N, "ReadOnly", [&](const TStoreNode& V) { Item->SetReadOnly(V.AsBool()); });
         With(N, "Visible", [&](const TStoreNode& V) { Item->SetVisible(V.AsBool()); });
         With(N, "EditStyle", [&](const TStoreNode& V) {
-            Item->SetEditStyle(static_cast<TEditStyle>(IdentToOrdinal(V.AsIdent(), EditStyleNames)));
+            Item->SetEditStyle(
+                static_cast<TEditStyle>(IdentToOrdinal(V.AsIdent(), EditStyleNames)));
         });
         With(N, "EditMask", [&](const TStoreNode& V) { Item->SetEditMask(V.AsString()); });
         With(N, "PickList", [&](const TStoreNode& V) {
@@ -453,7 +431,8 @@ void TLxCustomItemListEditor::ReadItems(const TStoreNode& Node, TLxItemProps* Co
             Lines.AddStrings(V.AsStrings());
             Item->SetPickList(&Lines);
         });
-        With(N, "ExpressionMask", [&](const TStoreNode& V) { Item->SetExpressionMask(V.AsBool()); });
+        With(N, "ExpressionMask",
+             [&](const TStoreNode& V) { Item->SetExpressionMask(V.AsBool()); });
         With(N, "Items", [&](const TStoreNode& V) { ReadItems(V, Item->Items()); });
         With(N, "Tag", [&](const TStoreNode& V) { Item->SetTag(V.AsInteger()); });
     }

@@ -7,13 +7,17 @@
 
 // ---------------------------------------------------------------- writing
 
-void TStoreNode::WriteInteger(const QString& AName, int V) { WriteIdent(AName, QString::number(V)); }
+void TStoreNode::WriteInteger(const QString& AName, int V) {
+    WriteIdent(AName, QString::number(V));
+}
 
 void TStoreNode::WriteBool(const QString& AName, bool V) {
     WriteIdent(AName, V ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-void TStoreNode::WriteString(const QString& AName, const QString& V) { WriteIdent(AName, QuoteString(V)); }
+void TStoreNode::WriteString(const QString& AName, const QString& V) {
+    WriteIdent(AName, QuoteString(V));
+}
 
 void TStoreNode::WriteIdent(const QString& AName, const QString& V) {
     TStoreNode N;
@@ -46,11 +50,21 @@ QString TStoreNode::QuoteString(const QString& S) {
     QString Out = QStringLiteral("\"");
     for (QChar C : S) {
         switch (C.unicode()) {
-        case '"': Out += QStringLiteral("\\\""); break;
-        case '\\': Out += QStringLiteral("\\\\"); break;
-        case '\n': Out += QStringLiteral("\\n"); break;
-        case '\r': Out += QStringLiteral("\\r"); break;
-        case '\t': Out += QStringLiteral("\\t"); break;
+        case '"':
+            Out += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            Out += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            Out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            Out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            Out += QStringLiteral("\\t");
+            break;
         default:
             if (C.unicode() < 0x20)
                 Out += QStringLiteral("\\u%1").arg(C.unicode(), 4, 16, QLatin1Char('0'));
@@ -95,29 +109,33 @@ QString ScanString(const QString& S, int& Pos, int Line) {
     ++Pos;
     while (Pos < S.size()) {
         QChar C = S[Pos++];
-        if (C == QLatin1Char('"'))
-            return Out;
+        if (C == QLatin1Char('"')) return Out;
         if (C != QLatin1Char('\\')) {
             Out += C;
             continue;
         }
-        if (Pos >= S.size())
-            break;
+        if (Pos >= S.size()) break;
         QChar E = S[Pos++];
         switch (E.unicode()) {
-        case 'n': Out += QLatin1Char('\n'); break;
-        case 'r': Out += QLatin1Char('\r'); break;
-        case 't': Out += QLatin1Char('\t'); break;
+        case 'n':
+            Out += QLatin1Char('\n');
+            break;
+        case 'r':
+            Out += QLatin1Char('\r');
+            break;
+        case 't':
+            Out += QLatin1Char('\t');
+            break;
         case 'u': {
             bool Ok = false;
             const uint Code = S.mid(Pos, 4).toUInt(&Ok, 16);
-            if (!Ok || Pos + 4 > S.size())
-                ReadFail(QStringLiteral("bad escape"), Line);
+            if (!Ok || Pos + 4 > S.size()) ReadFail(QStringLiteral("bad escape"), Line);
             Out += QChar(static_cast<char16_t>(Code));
             Pos += 4;
             break;
         }
-        default: Out += E;
+        default:
+            Out += E;
         }
     }
     ReadFail(QStringLiteral("unterminated string"), Line);
@@ -132,8 +150,7 @@ QStringList ScanStringList(const QString& V, int Line) {
             ++Pos;
     };
     SkipBlanks();
-    if (Pos < V.size() && V[Pos] == QLatin1Char(')'))
-        return Out;
+    if (Pos < V.size() && V[Pos] == QLatin1Char(')')) return Out;
     for (;;) {
         SkipBlanks();
         if (Pos >= V.size() || V[Pos] != QLatin1Char('"'))
@@ -159,21 +176,17 @@ TStoreNode TStoreNode::Parse(const QString& Text) {
     for (int I = 0; I < Lines.size(); ++I) {
         const QString L = Lines[I].trimmed();
         const int LineNo = I + 1;
-        if (L.isEmpty())
-            continue;
+        if (L.isEmpty()) continue;
         if (L == QLatin1String("}")) {
-            if (Stack.empty())
-                ReadFail(QStringLiteral("unbalanced '}'"), LineNo);
+            if (Stack.empty()) ReadFail(QStringLiteral("unbalanced '}'"), LineNo);
             Stack.pop_back();
             continue;
         }
         if (L.endsWith(QLatin1Char('{')) && !L.contains(QLatin1Char('='))) {
             const QString Name = L.chopped(1).trimmed();
-            if (Name.isEmpty())
-                ReadFail(QStringLiteral("name expected"), LineNo);
+            if (Name.isEmpty()) ReadFail(QStringLiteral("name expected"), LineNo);
             if (Stack.empty()) {
-                if (HaveRoot)
-                    ReadFail(QStringLiteral("more than one top object"), LineNo);
+                if (HaveRoot) ReadFail(QStringLiteral("more than one top object"), LineNo);
                 Root = TStoreNode(Name);
                 HaveRoot = true;
                 Stack.push_back(&Root);
@@ -183,27 +196,22 @@ TStoreNode TStoreNode::Parse(const QString& Text) {
             continue;
         }
         const int Eq = L.indexOf(QLatin1Char('='));
-        if (Eq <= 0 || Stack.empty())
-            ReadFail(QStringLiteral("entry expected"), LineNo);
+        if (Eq <= 0 || Stack.empty()) ReadFail(QStringLiteral("entry expected"), LineNo);
         const QString Name = L.left(Eq).trimmed();
         const QString Value = L.mid(Eq + 1).trimmed();
-        if (Value.isEmpty())
-            ReadFail(QStringLiteral("value expected"), LineNo);
+        if (Value.isEmpty()) ReadFail(QStringLiteral("value expected"), LineNo);
         // Check strings and lists now, so that errors name their line.
         if (Value.startsWith(QLatin1Char('"'))) {
             int Pos = 0;
             ScanString(Value, Pos, LineNo);
-            if (Pos != Value.size())
-                ReadFail(QStringLiteral("text after string"), LineNo);
+            if (Pos != Value.size()) ReadFail(QStringLiteral("text after string"), LineNo);
         } else if (Value.startsWith(QLatin1Char('('))) {
             ScanStringList(Value, LineNo);
         }
         Stack.back()->WriteIdent(Name, Value);
     }
-    if (!Stack.empty())
-        ReadFail(QStringLiteral("missing '}'"), Lines.size());
-    if (!HaveRoot)
-        ReadFail(QStringLiteral("no object"), 1);
+    if (!Stack.empty()) ReadFail(QStringLiteral("missing '}'"), Lines.size());
+    if (!HaveRoot) ReadFail(QStringLiteral("no object"), 1);
     return Root;
 }
 
@@ -211,24 +219,20 @@ TStoreNode TStoreNode::Parse(const QString& Text) {
 
 const TStoreNode* TStoreNode::Find(const QString& AName) const {
     for (const TStoreNode& C : Children)
-        if (C.Name == AName)
-            return &C;
+        if (C.Name == AName) return &C;
     return nullptr;
 }
 
 int TStoreNode::AsInteger() const {
     bool Ok = false;
     const int V = Value.toInt(&Ok);
-    if (!Ok || IsObject)
-        throw EReadError(QStringLiteral("Integer expected for %1").arg(Name));
+    if (!Ok || IsObject) throw EReadError(QStringLiteral("Integer expected for %1").arg(Name));
     return V;
 }
 
 bool TStoreNode::AsBool() const {
-    if (Value == QLatin1String("True"))
-        return true;
-    if (Value == QLatin1String("False"))
-        return false;
+    if (Value == QLatin1String("True")) return true;
+    if (Value == QLatin1String("False")) return false;
     throw EReadError(QStringLiteral("True or False expected for %1").arg(Name));
 }
 
@@ -250,8 +254,7 @@ QStringList TStoreNode::AsSet() const {
         throw EReadError(QStringLiteral("Set expected for %1").arg(Name));
     QStringList Out;
     for (const QString& M : Value.mid(1, Value.size() - 2).split(QLatin1Char(',')))
-        if (!M.trimmed().isEmpty())
-            Out << M.trimmed();
+        if (!M.trimmed().isEmpty()) Out << M.trimmed();
     return Out;
 }
 
@@ -290,15 +293,14 @@ QString ColorToIdent(const TColor& Color) {
 TColor IdentToColor(const QString& Ident) {
     if (Ident.startsWith(QLatin1Char('#'))) {
         const QColor C = QColor::fromString(Ident);
-        if (!C.isValid())
-            throw EReadError(QStringLiteral("Invalid colour: %1").arg(Ident));
+        if (!C.isValid()) throw EReadError(QStringLiteral("Invalid colour: %1").arg(Ident));
         return TColor(C);
     }
     if (Ident.startsWith(QLatin1String("cl"))) {
         bool Ok = false;
-        const int Role = QMetaEnum::fromType<QPalette::ColorRole>().keyToValue(Ident.mid(2).toLatin1(), &Ok);
-        if (Ok)
-            return TColor::System(static_cast<QPalette::ColorRole>(Role));
+        const int Role =
+            QMetaEnum::fromType<QPalette::ColorRole>().keyToValue(Ident.mid(2).toLatin1(), &Ok);
+        if (Ok) return TColor::System(static_cast<QPalette::ColorRole>(Role));
     }
     throw EReadError(QStringLiteral("Invalid colour: %1").arg(Ident));
 }
@@ -315,10 +317,8 @@ void ReadFont(const TStoreNode& Node, TFont& Font) {
     // Build the result apart and assign once, so the font reports one change.
     TFont F;
     F.Assign(&Font);
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Name")))
-        F.SetName(N->AsString());
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Size")))
-        F.SetSize(N->AsInteger());
+    if (const TStoreNode* N = Node.Find(QStringLiteral("Name"))) F.SetName(N->AsString());
+    if (const TStoreNode* N = Node.Find(QStringLiteral("Size"))) F.SetSize(N->AsInteger());
     if (const TStoreNode* N = Node.Find(QStringLiteral("Color")))
         F.SetColor(IdentToColor(N->AsIdent()));
     if (const TStoreNode* N = Node.Find(QStringLiteral("Style")))
@@ -328,8 +328,7 @@ void ReadFont(const TStoreNode& Node, TFont& Font) {
 
 int IdentToOrdinal(const QString& Ident, const std::vector<QString>& Names) {
     for (int I = 0; I < static_cast<int>(Names.size()); ++I)
-        if (Names[I] == Ident)
-            return I;
+        if (Names[I] == Ident) return I;
     throw EReadError(QStringLiteral("Invalid value: %1").arg(Ident));
 }
 
@@ -348,12 +347,13 @@ void RegisterClass(const QString& ClassName, TClassFactory Factory) {
     Registry()[ClassName] = std::move(Factory);
 }
 
-bool IsClassRegistered(const QString& ClassName) { return Registry().count(ClassName) != 0; }
+bool IsClassRegistered(const QString& ClassName) {
+    return Registry().count(ClassName) != 0;
+}
 
 TObject* CreateRegisteredClass(const QString& ClassName) {
     auto It = Registry().find(ClassName);
-    if (It == Registry().end() || !It->second)
-        return nullptr;
+    if (It == Registry().end() || !It->second) return nullptr;
     return It->second();
 }
 

@@ -103,8 +103,7 @@ template <typename E, typename S>
 QStringList SetToNames(const S& Set, const std::vector<QString>& Names) {
     QStringList Out;
     for (int I = 0; I < static_cast<int>(Names.size()); ++I)
-        if (Set.Contains(static_cast<E>(I)))
-            Out << Names[I];
+        if (Set.Contains(static_cast<E>(I))) Out << Names[I];
     return Out;
 }
 // Unknown member names raise EReadError.
@@ -114,10 +113,8 @@ S NamesToSet(const QStringList& Members, const std::vector<QString>& Names) {
     for (const QString& M : Members) {
         int Found = -1;
         for (int I = 0; I < static_cast<int>(Names.size()); ++I)
-            if (Names[I] == M)
-                Found = I;
-        if (Found < 0)
-            throw EReadError(QStringLiteral("Invalid set member: %1").arg(M));
+            if (Names[I] == M) Found = I;
+        if (Found < 0) throw EReadError(QStringLiteral("Invalid set member: %1").arg(M));
         Out.Include(static_cast<E>(Found));
     }
     return Out;

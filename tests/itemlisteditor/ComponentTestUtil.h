@@ -61,8 +61,7 @@ inline void ShowSized(TLxCustomItemListEditor& E, int Width = 445, int Height = 
     for (int Try = 0; Try < 3; ++Try) {
         const int DW = Width - E.ClientWidth();
         const int DH = Height - E.ClientHeight();
-        if (DW == 0 && DH == 0)
-            break;
+        if (DW == 0 && DH == 0) break;
         E.resize(E.width() + DW, E.height() + DH);
         QCoreApplication::processEvents();
     }

@@ -84,7 +84,7 @@ TEST(GeometryTest, MultiColumnValuesOffLeavesOneValueColumn) {
 TEST(GeometryTest, TitleRowComesAndGoesInBothOrientations) {
     struct Case {
         TLxGridOrientation Orientation;
-        int TitleCol, TitleRow; // a title cell
+        int TitleCol, TitleRow;         // a title cell
         int FirstNameCol, FirstNameRow; // the first item's name without titles
     } Cases[] = {
         {TLxGridOrientation::goVertical, 1, 0, 0, 0},
@@ -146,7 +146,7 @@ TEST(GeometryTest, BordersCanBeDraggedFromAnyRowOrColumn) {
     E.resize(400, 300);
     E.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&E));
-    const QRect Data = E.CellRect(0, 3);  // a data row, well below the titles
+    const QRect Data = E.CellRect(0, 3);    // a data row, well below the titles
     const int ColBorder = Data.right() + 1; // the line after column 0
     const int RowBorder = Data.bottom() + 1;
     const int MidX = Data.center().x(), MidY = Data.center().y();

@@ -11,14 +11,15 @@ using namespace lxtest;
 
 namespace {
 
-const QString LongText = QStringLiteral("a value far too long to fit into a value column of this width");
+const QString LongText =
+    QStringLiteral("a value far too long to fit into a value column of this width");
 
 class HintsTest : public ::testing::Test {
 protected:
     TLxItemListEditor E;
-    TLxItemProp* Fits = nullptr;     // row 1: short value, no hint
-    TLxItemProp* Hinted = nullptr;   // row 2: short value with a hint
-    TLxItemProp* Long = nullptr;     // row 3: cut-off value
+    TLxItemProp* Fits = nullptr;   // row 1: short value, no hint
+    TLxItemProp* Hinted = nullptr; // row 2: short value with a hint
+    TLxItemProp* Long = nullptr;   // row 3: cut-off value
     TLxHintWindow* Hint = nullptr;
 
     void SetUp() override {

@@ -40,8 +40,7 @@ protected:
         const int Bg = qGray(Img.pixel(Cell.right() - 1, Cell.bottom() - 1));
         for (int X = Cell.left(); X <= Cell.right(); ++X)
             for (int Y = Cell.top(); Y <= Cell.bottom(); ++Y)
-                if (qGray(Img.pixel(X, Y)) < Bg - 60)
-                    return X - Cell.left();
+                if (qGray(Img.pixel(X, Y)) < Bg - 60) return X - Cell.left();
         return -1;
     }
 
@@ -50,8 +49,7 @@ protected:
         QRgb Best = Img.pixel(Cell.topLeft());
         for (int X = Cell.left(); X <= Cell.right(); ++X)
             for (int Y = Cell.top(); Y <= Cell.bottom(); ++Y)
-                if (qGray(Img.pixel(X, Y)) < qGray(Best))
-                    Best = Img.pixel(X, Y);
+                if (qGray(Img.pixel(X, Y)) < qGray(Best)) Best = Img.pixel(X, Y);
         return QColor(Best);
     }
 };
@@ -100,7 +98,7 @@ TEST_F(PaintTest, LeavesAreIndentedOneStepMoreThanTheirLevel) {
         const char* Name;
         int Indent, Row, Expected;
     } Cases[] = {
-        {"level 0", 11, 1, 13}, {"level 1", 11, 3, 24},  {"children all hidden", 11, 4, 13},
+        {"level 0", 11, 1, 13}, {"level 1", 11, 3, 24},         {"children all hidden", 11, 4, 13},
         {"indent 0", 0, 1, 2},  {"indent 0, level 1", 0, 3, 2},
     };
     for (const Case& C : Cases) {
@@ -125,8 +123,7 @@ TEST_F(PaintTest, DisabledItemsPaintNameAndValueGreyed) {
     for (int Col : {0, 1}) {
         SCOPED_TRACE(Col);
         EXPECT_LT(qGray(Darkest(Img, E->CellRect(Col, 1)).rgb()), 40);
-        if (Col == 1)
-            continue; // the current cell of the enabled row may be highlighted
+        if (Col == 1) continue; // the current cell of the enabled row may be highlighted
         const QColor Dark = Darkest(Img, E->CellRect(Col, 2));
         EXPECT_NEAR(qGray(Dark.rgb()), qGray(Grey.rgb()), 12);
     }
@@ -168,8 +165,7 @@ TEST_F(PaintTest, DrawCellHandlerGetsTheIndentedRectOnlyWithDefaultDrawing) {
     AddPath(*E, QStringLiteral("P.child"))->ParentItem()->SetExpanded(true);
     QRect Got;
     E->OnDrawCell = [&](TObject*, int ACol, int ARow, const QRect& R, TGridDrawState) {
-        if (ACol == 0 && ARow == 2)
-            Got = R;
+        if (ACol == 0 && ARow == 2) Got = R;
     };
     const QRect Cell = E->CellRect(0, 2);
     struct Case {

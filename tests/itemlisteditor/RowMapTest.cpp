@@ -23,8 +23,7 @@ protected:
         ASSERT_EQ(AllList(E), All);
         std::vector<TLxItemProp*> Shown;
         for (TLxItemProp* I : All)
-            if (I->IsRowVisible())
-                Shown.push_back(I);
+            if (I->IsRowVisible()) Shown.push_back(I);
         ASSERT_EQ(VisibleList(E), Shown);
         EXPECT_EQ(E.GetLogical(TLxLogicalValue::lvRowCount),
                   E.GetLogical(TLxLogicalValue::lvFixedRows) + std::max<int>(1, Shown.size()));
@@ -50,28 +49,22 @@ TEST_F(RowMapTest, RandomEditsKeepListsInStepWithTheTree) {
                 break;
             }
             case 2: // delete an item with its subtree
-                if (I && Pick(2) == 0)
-                    delete I;
+                if (I && Pick(2) == 0) delete I;
                 break;
             case 3:
-                if (I)
-                    I->SetName(QStringLiteral("r%1").arg(Pick(50)));
+                if (I) I->SetName(QStringLiteral("r%1").arg(Pick(50)));
                 break;
             case 4: // move within its collection
-                if (I)
-                    I->SetIndex(Pick(I->Collection()->Count()));
+                if (I) I->SetIndex(Pick(I->Collection()->Count()));
                 break;
             case 5:
-                if (I)
-                    I->SetExpanded(!I->Expanded());
+                if (I) I->SetExpanded(!I->Expanded());
                 break;
             case 6:
-                if (I)
-                    I->SetVisible(Pick(3) > 0);
+                if (I) I->SetVisible(Pick(3) > 0);
                 break;
             case 7:
-                if (I)
-                    I->SetReadOnly(Pick(2) == 0);
+                if (I) I->SetReadOnly(Pick(2) == 0);
                 break;
             case 8:
                 E.SetDisplayOptions(E.DisplayOptions().Contains(doShowReadOnly)
@@ -91,8 +84,7 @@ TEST_F(RowMapTest, RandomEditsKeepListsInStepWithTheTree) {
                 break;
             }
             ExpectConsistent("after a random step");
-            if (::testing::Test::HasFatalFailure())
-                return;
+            if (::testing::Test::HasFatalFailure()) return;
         }
     }
 }
@@ -244,8 +236,7 @@ TEST_F(RowMapTest, ArrangeByCategoryFilesNamedItemsUnderTheirCategories) {
     QString Asked;
     E.OnCategorize = [&](TObject*, TLxItemProp*, const QString& Prop, QString& Category) {
         Asked += Prop + QLatin1Char(' ');
-        if (Prop == QLatin1String("Colour"))
-            Category = QStringLiteral("Look");
+        if (Prop == QLatin1String("Colour")) Category = QStringLiteral("Look");
     };
     for (const char* N : {"Port", "Colour", "Other"})
         E.Items()->Add()->SetName(QString::fromLatin1(N));

@@ -2,6 +2,7 @@
 #include "ComponentTestUtil.h"
 
 #include "itemlisteditor/LxHintWindow.h"
+#include "itemlisteditor/LxInplaceEditList.h"
 #include "platform/runtime/ComponentStore.h"
 #include "platform/runtime/Picture.h"
 
@@ -95,6 +96,44 @@ TEST(SettingsTest, OutOfRangeValuesAreIgnored) {
     EXPECT_EQ(E.Indent(), 0);
 }
 
+TEST(SettingsTest, FontChangesReachTheDeltaFontsAndTheItems) {
+    TLxItemListEditor E;
+    TLxItemProp* Plain = AddPath(E, QStringLiteral("plain"));
+    TLxItemProp* Cat = E.Items()->AddCategory(QStringLiteral("Cat"));
+    E.ValueFont()->SetColor(TColor(Qt::red));
+    E.Font()->SetSize(14);
+    E.Font()->SetName(QStringLiteral("Serif"));
+    for (TFont* F :
+         std::initializer_list<TFont*>{E.ValueFont(), E.CategoryFont(), E.TitleCaptionFont(),
+                                       Plain->Font(), Plain->ValueFont(), Cat->Font()}) {
+        EXPECT_EQ(F->Size(), 14);
+        EXPECT_EQ(F->Name(), QStringLiteral("Serif"));
+    }
+    // Each font keeps what it set apart from the editor's font.
+    EXPECT_EQ(E.ValueFont()->Color().ToQColor(), QColor(Qt::red));
+    EXPECT_EQ(Plain->ValueFont()->Color().ToQColor(), QColor(Qt::red));
+    EXPECT_TRUE(E.CategoryFont()->Style().Contains(TFontStyle::fsBold));
+    EXPECT_TRUE(Cat->Font()->Style().Contains(TFontStyle::fsBold));
+    EXPECT_EQ(Cat->Font()->Color().ToQColor(), QColor(128, 0, 128));
+    EXPECT_FALSE(Plain->Font()->Style().Contains(TFontStyle::fsBold));
+    // Assigning copies into the editor's own object.
+    TFont Other;
+    Other.SetSize(20);
+    E.SetTitleCaptionFont(&Other);
+    EXPECT_EQ(E.TitleCaptionFont()->Size(), 20);
+    EXPECT_NE(static_cast<TFont*>(E.TitleCaptionFont()), &Other);
+}
+
+TEST(SettingsTest, DropDownRowsReachTheInPlaceEditor) {
+    auto E = ShownEditor();
+    ASSERT_NE(E->InplaceEdit(), nullptr) << "shown with goAlwaysShowEditor";
+    EXPECT_EQ(E->InplaceEdit()->DropDownRows(), 8);
+    E->SetDropDownRows(5);
+    EXPECT_EQ(E->InplaceEdit()->DropDownRows(), 5);
+    E->SetDropDownRows(0);
+    EXPECT_EQ(E->InplaceEdit()->DropDownRows(), 5);
+}
+
 TEST(SettingsTest, AssigningStringsReplacesTheItems) {
     TLxItemListEditor E;
     AddPath(E, QStringLiteral("old"), QStringLiteral("1"));
@@ -108,18 +147,35 @@ TEST(SettingsTest, AssigningStringsReplacesTheItems) {
 TEST(SettingsTest, StoredDefaultsAreNotWritten) {
     TLxItemListEditor E;
     const TStoreNode Root = TStoreNode::Parse(E.SettingsText());
-    for (const char* Absent :
-         {"ArrangeByCategory", "CaseSensitive", "ColCount", "DefaultColWidth", "DefaultRowHeight",
-          "DeleteBlanks", "DisplayOptions", "DropDownRows", "FixedCols", "HideSelection", "Indent",
-          "Options", "Orientation", "PropertyOptions", "RowCount", "ShowItemHintStyle", "Sorted",
-          "Strings", "TitleCaptions", "Color", "FixedColor", "DefaultDrawing"})
+    for (const char* Absent : {"ArrangeByCategory",
+                               "CaseSensitive",
+                               "ColCount",
+                               "DefaultColWidth",
+                               "DefaultRowHeight",
+                               "DeleteBlanks",
+                               "DisplayOptions",
+                               "DropDownRows",
+                               "FixedCols",
+                               "HideSelection",
+                               "Indent",
+                               "Options",
+                               "Orientation",
+                               "PropertyOptions",
+                               "RowCount",
+                               "ShowItemHintStyle",
+                               "Sorted",
+                               "Strings",
+                               "TitleCaptions",
+                               "Color",
+                               "FixedColor",
+                               "DefaultDrawing"})
         EXPECT_FALSE(Root.Has(QString::fromLatin1(Absent))) << Absent;
     for (const char* Always : {"CategoryFont", "HintWindow", "Items", "MinusGlyph", "PathDelimiter",
                                "PlusGlyph", "TitleCaptionFont", "ValueFont"})
         EXPECT_TRUE(Root.Has(QString::fromLatin1(Always))) << Always;
     // The hint window's own default interval is 1000, so the 0 is written.
-    EXPECT_EQ(Root.Find(QStringLiteral("HintWindow"))->Find(QStringLiteral("Interval"))->AsInteger(),
-              0);
+    EXPECT_EQ(
+        Root.Find(QStringLiteral("HintWindow"))->Find(QStringLiteral("Interval"))->AsInteger(), 0);
 }
 
 TEST(SettingsTest, IndentIsStoredUnlessElevenAndReadsBack) {
