@@ -271,6 +271,25 @@ TEST_F(GlyphFixture, LeafRowsHaveNoGlyph) {
     EXPECT_EQ(Ed()->Row(), 3);
 }
 
+TEST(KeysMouse, NameCellClickEditsTheValueInBothOrientations) {
+    using enum TLxGridOrientation;
+    for (TLxGridOrientation o : {goVertical, goHorizontal}) {
+        TEditorHost host(QSize(700, 300));
+        host.Add("A", "1");
+        host.Add("B", "2");
+        host.Editor->SetOrientation(o);
+        host.Editor->SetLogical(TLxLogicalValue::lvCol, 1);
+        host.Editor->SetLogical(TLxLogicalValue::lvRow, 1);
+        const QRect name =
+            o == goVertical ? host.Editor->CellRect(0, 2) : host.Editor->CellRect(2, 0);
+        ASSERT_FALSE(name.isEmpty()) << int(o);
+        QTest::mouseClick(host.Editor->viewport(), Qt::LeftButton, {}, name.center());
+        EXPECT_EQ(host.Editor->GetLogical(TLxLogicalValue::lvRow), 2) << int(o);
+        EXPECT_EQ(host.Editor->GetLogical(TLxLogicalValue::lvCol), 1) << int(o);
+        EXPECT_EQ(host.Inplace()->Text(), "2") << int(o);
+    }
+}
+
 // --- Rows moved by the grid
 // ------------------------------------------------------------------------------
 
