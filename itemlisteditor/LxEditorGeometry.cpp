@@ -77,6 +77,9 @@ void TLxCustomItemListEditor::OrientationChanged() {
     if (GetLogical(TLxLogicalValue::lvFixedCols) == 1) SetLogical(TLxLogicalValue::lvFixedCols, 0);
     SetSelection({Sel.Top, Sel.Left, Sel.Bottom, Sel.Right});
     RefreshRows();
+    // The columns now are other things (items or the name and values):
+    // fit them to the client width as any new column count is fitted.
+    AutoSizeColumns();
 }
 
 void TLxCustomItemListEditor::AutoSizeColumns() {

@@ -177,3 +177,19 @@ TEST(GeometryTest, BordersCanBeDraggedFromAnyRowOrColumn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GeometryTest, TransposedColumnsAreFittedToo) {
+    auto E = ShownEditor(500, 280);
+    AddPath(*E, QStringLiteral("A"));
+    AddPath(*E, QStringLiteral("B"));
+    E->SetOrientation(TLxGridOrientation::goHorizontal);
+    // The title column keeps its width, the item columns share the rest.
+    EXPECT_EQ(Widths(*E), (std::vector<int>{150, 174, 174}));
+    EXPECT_FALSE(E->CellRect(2, 0).isEmpty());
+    E->SetOrientation(TLxGridOrientation::goVertical);
+    EXPECT_EQ(Widths(*E), (std::vector<int>{150, 348}));
+}
+
+} // namespace
