@@ -261,8 +261,10 @@ TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
     TLxItemOwner* editor = Collection ? Collection->Editor() : nullptr;
     TLxItemProp* ownerItem = Collection ? Collection->OwnerItem() : nullptr;
 
-    // 1. The sub-item collection.
-    FItems.reset(editor ? editor->CreateItems(this) : CreateItems());
+    // 1. The sub-item collection. A plain item makes it on first use, unless
+    // its collection is sorted: a new sorted sub-collection reports.
+    if (!plain || (Collection && Collection->Sorted()))
+        FItems.reset(editor ? editor->CreateItems(this) : CreateItems());
 
     // 2, 3. Fonts from the owning item or the editor. A font equal to what
     // it follows is made only when needed: under an item of its own kind,
@@ -307,7 +309,7 @@ TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
     FValues = std::make_unique<TLxItemPropValueStrings>(this);
 
     // 7. Sub-items follow the collection's name order.
-    if (Collection) FItems->SetSorted(Collection->Sorted());
+    if (Collection && FItems) FItems->SetSorted(Collection->Sorted());
 
     // 8, 9. Plain editing; the item becomes visible and gets its row.
     FReadOnly = false;
@@ -323,9 +325,9 @@ TLxItemProp::~TLxItemProp() {
     } catch (...) {
     }
     // The subtree, last to first, each child leaving through ChildNotify.
-    if (IsPlainProps(FItems.get()))
+    if (FItems && IsPlainProps(FItems.get()))
         DestroySubtree();
-    else
+    else if (FItems)
         FItems->DestroyItems();
     // Leave the collection while the item is still whole, then release
     // what it owns.
@@ -359,7 +361,7 @@ void TLxItemProp::SetIndex(int Value) {
 }
 
 void TLxItemProp::DestroySubtree() {
-    if (FItems->Count() == 0) return;
+    if (ItemCount() == 0) return;
     // The same order as nested destructors: an item's rows go first (Visible
     // False), then its subtree from the last child, then the item leaves.
     // Every collection being emptied holds its update counter meanwhile, so
@@ -370,8 +372,8 @@ void TLxItemProp::DestroySubtree() {
         TLxItemProps* items = node->FItems.get();
         if (items->Count() > 0) {
             TLxItemProp* child = items->Items(items->Count() - 1);
-            if (!IsPlainItem(child) || !IsPlainProps(child->FItems.get()) ||
-                child->FItems->Count() == 0) {
+            if (child->ItemCount() == 0 || !IsPlainItem(child) ||
+                !IsPlainProps(child->FItems.get())) {
                 delete child;
                 continue;
             }
@@ -452,8 +454,7 @@ int TLxItemProp::DescendantCount() const {
     std::vector<Frame> stack{{this, 0, 0}};
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const TLxItemProps* items = f.Item->FItems.get();
-        if (f.Next >= items->Count()) {
+        if (f.Next >= f.Item->ItemCount()) {
             const int sum = f.Sum;
             f.Item->FDescendantCount = sum;
             f.Item->FCountStale = false;
@@ -461,7 +462,7 @@ int TLxItemProp::DescendantCount() const {
             if (!stack.empty()) stack.back().Sum += 1 + sum;
             continue;
         }
-        const TLxItemProp* child = items->Items(f.Next++);
+        const TLxItemProp* child = f.Item->FItems->Items(f.Next++);
         if (child->FLeaving) continue;
         if (child->FCountStale)
             stack.push_back({child, 0, 0});
@@ -484,7 +485,7 @@ int TLxItemProp::SubRowCount() const {
         Frame& f = stack.back();
         const TLxItemProp* item = f.Item;
         const bool open = item->FVisible && item->Expanded();
-        if (!open || f.Next >= item->FItems->Count()) {
+        if (!open || f.Next >= item->ItemCount()) {
             const int rows = open ? f.Sum : 0;
             item->FSubRowCount = rows;
             stack.pop_back();
@@ -502,11 +503,11 @@ int TLxItemProp::SubRowCount() const {
 }
 
 bool TLxItemProp::HasChildren() const {
-    return FItems->Count() > 0;
+    return ItemCount() > 0;
 }
 
 bool TLxItemProp::HasShownChildren() const {
-    for (int i = 0; i < FItems->Count(); ++i)
+    for (int i = 0; i < ItemCount(); ++i)
         if (FItems->Items(i)->CanShow()) return true;
     return false;
 }
@@ -607,7 +608,7 @@ void TLxItemProp::SetValues(const TStrings* Lines) {
 }
 
 void TLxItemProp::SetItems(const TLxItemProps* Source) {
-    FItems->Assign(Source);
+    Items()->Assign(Source);
 }
 
 void TLxItemProp::SetHint(const QString& Value) {
@@ -656,7 +657,7 @@ void TLxItemProp::SetCategory(bool Value) {
     if (Value == FCategory) return;
     // Fonts that follow this item or that this item follows assume the
     // same kind on both sides; they keep their values as they are.
-    for (int i = 0; i < FItems->Count(); ++i)
+    for (int i = 0; i < ItemCount(); ++i)
         FItems->Items(i)->MakeFont(false);
     MakeFont(false);
     // Category items stay shown when read-only.
@@ -720,21 +721,27 @@ void TLxItemProp::SetExpandedAll(bool Value) {
     };
     std::vector<Frame> stack;
     auto open = [&](TLxItemProp* item) {
-        item->FItems->BeginUpdate();
+        if (item->FItems)
+            item->FItems->BeginUpdate();
+        else
+            item->UnmadeItemsChanging();
         stack.push_back({item, 0});
         item->FExpanded = Value;
     };
     auto close = [&] {
         TLxItemProp* item = stack.back().Item;
         stack.pop_back();
-        item->FItems->EndUpdate();
+        if (item->FItems)
+            item->FItems->EndUpdate();
+        else
+            item->UnmadeItemsChanged();
         item->ShowStateChanged();
     };
     try {
         open(this);
         while (!stack.empty()) {
             Frame& f = stack.back();
-            if (f.Next >= f.Item->FItems->Count()) {
+            if (f.Next >= f.Item->ItemCount()) {
                 close();
                 continue;
             }
@@ -900,7 +907,7 @@ void TLxItemProp::FollowFont(bool Value) {
     // Unmade children follow by themselves (they are of the plain class).
     if (!Value) {
         FParentFont = false;
-        for (int i = 0; i < FItems->Count(); ++i) {
+        for (int i = 0; i < ItemCount(); ++i) {
             TLxItemProp* child = FItems->Items(i);
             if (!child->FFont && child->FCategory == FCategory)
                 child->FollowFont(false);
@@ -909,7 +916,7 @@ void TLxItemProp::FollowFont(bool Value) {
         }
     } else {
         FParentValueFont = false;
-        for (int i = 0; i < FItems->Count(); ++i) {
+        for (int i = 0; i < ItemCount(); ++i) {
             TLxItemProp* child = FItems->Items(i);
             if (!child->FValueFont)
                 child->FollowFont(true);
@@ -939,7 +946,7 @@ void TLxItemProp::InheritFont(TLxItemProp* Source) {
             FFont->Assign(IsPlainItem(Source) ? &Source->FontValue(false) : Source->Font());
         else
             // The source's font passes over this item to its own kind below.
-            for (int i = 0; i < FItems->Count(); ++i)
+            for (int i = 0; i < ItemCount(); ++i)
                 FItems->Items(i)->InheritFont(Source);
     } else if (TLxItemOwner* editor = Editor()) {
         FFont->Assign(FCategory ? editor->CategoryFont() : editor->Font());
@@ -1013,7 +1020,15 @@ void TLxItemProp::Assign(const TPersistent* Source) {
     AssignFont(true, IsPlainItem(src) ? src->FontValue(true) : *src->ValueFont());
     FValues->Assign(src->FValues.get());
     SetVisible(src->Visible());
-    FItems->Assign(src->FItems.get());
+    if (!FItems && !src->FItems) {
+        // Copying one empty collection into another: its update bracket
+        // opens and closes, and the sorted flag is copied.
+        UnmadeItemsChanging();
+        FItemsSorted = src->FItemsSorted;
+        UnmadeItemsChanged();
+    } else {
+        Items()->Assign(src->Items());
+    }
     if (CanShow() != shown || Expanded() != expanded) ShowStateChanged();
     ReportChange();
 }
@@ -1063,7 +1078,7 @@ void TLxItemProp::MarkAncestors(bool Counts) {
 
 void TLxItemProp::ForgetRoutes() {
     // A collection whose route is not known has none known below it.
-    if (!FItems->FRoute.Known) return;
+    if (!FItems || !FItems->FRoute.Known) return;
     std::vector<TLxItemProps*> stack{FItems.get()};
     while (!stack.empty()) {
         TLxItemProps* c = stack.back();
@@ -1071,8 +1086,27 @@ void TLxItemProp::ForgetRoutes() {
         if (!c->FRoute.Known) continue;
         c->FRoute.Known = false;
         for (int i = 0; i < c->Count(); ++i)
-            stack.push_back(c->Items(i)->FItems.get());
+            if (TLxItemProps* sub = c->Items(i)->FItems.get()) stack.push_back(sub);
     }
+}
+
+TLxItemProps* TLxItemProp::MakeItems() const {
+    auto* self = const_cast<TLxItemProp*>(this);
+    TLxItemOwner* editor = Editor();
+    FItems.reset(editor ? editor->CreateItems(self) : self->CreateItems());
+    FItems->FSorted = FItemsSorted;
+    return FItems.get();
+}
+
+void TLxItemProp::UnmadeItemsChanging() {
+    // BeginUpdate of an empty collection outside any bracket.
+    if (TLxItemOwner* editor = Editor()) editor->ItemsChanging();
+}
+
+void TLxItemProp::UnmadeItemsChanged() {
+    // EndUpdate of an empty collection: a whole-collection report, which
+    // reaches this item as its owner.
+    ChildUpdate(nullptr);
 }
 
 void TLxItemProp::StoreName(const QString& Value) {
@@ -1420,7 +1454,19 @@ void TLxItemProps::SetSorted(bool Value) {
         while (!stack.empty()) {
             Frame& f = stack.back();
             if (f.Next < f.Props->Count()) {
-                open(f.Props->Items(f.Next++)->Items());
+                TLxItemProp* child = f.Props->Items(f.Next++);
+                if (child->FItems) {
+                    open(child->FItems.get());
+                } else if (child->FItemsSorted != Value) {
+                    // What an empty collection does: with Value True its
+                    // bracket opens and closes and the editor repaints.
+                    if (Value) child->UnmadeItemsChanging();
+                    child->FItemsSorted = Value;
+                    if (Value) {
+                        child->UnmadeItemsChanged();
+                        if (TLxItemOwner* editor = child->Editor()) editor->InvalidateAll();
+                    }
+                }
                 continue;
             }
             TLxItemProps* props = f.Props;
@@ -1491,7 +1537,10 @@ void SortSubtree(TLxItemProps* Top, bool NonRecursive, S& SortOne, D& Derived) {
                 props->EndUpdate();
                 continue;
             }
-            TLxItemProps* sub = f.Props->Items(f.Next++)->Items();
+            TLxItemProp* child = f.Props->Items(f.Next++);
+            // An empty collection has nothing to sort and reports nothing.
+            if (child->ItemCount() == 0) continue;
+            TLxItemProps* sub = child->Items();
             if (!IsPlainProps(sub))
                 Derived(sub);
             else if (!sub->Sorted() && sub->Count() > 0)

@@ -109,7 +109,12 @@ public:
     virtual void SetValue(const QString& Value);
     TLxItemPropValueStrings* Values() const { return FValues.get(); }
     void SetValues(const TStrings* Lines);
-    TLxItemProps* Items() const { return FItems.get(); }
+    // The sub-items. Items of this class that are not in a sorted
+    // collection make the collection when it is first asked for.
+    TLxItemProps* Items() const { return FItems ? FItems.get() : MakeItems(); }
+    // Number of sub-items, without making the collection: walks over large
+    // trees use it so that leaves stay without one.
+    int ItemCount() const;
     void SetItems(const TLxItemProps* Source);
     const QString& Hint() const { return FHint; }
     virtual void SetHint(const QString& Value);
@@ -232,13 +237,18 @@ private:
     void DestroySubtree();
     // ExpandAll/CollapseAll over the subtree without nesting calls.
     void SetExpandedAll(bool Value);
+    // Makes the sub-item collection; the reports that an empty one would
+    // send when it opens and closes its update bracket, for one not made.
+    TLxItemProps* MakeItems() const;
+    void UnmadeItemsChanging();
+    void UnmadeItemsChanged();
 
     // Fields are grouped by size so that a million items waste no padding.
     QString FName;
     QString FHint;
     QString FEditMask;
     std::unique_ptr<TStringList> FPickList;
-    std::unique_ptr<TLxItemProps> FItems;
+    mutable std::unique_ptr<TLxItemProps> FItems;
     TObject* FData = nullptr;
     mutable std::unique_ptr<TFont> FFont;
     mutable std::unique_ptr<TFont> FValueFont;
@@ -262,6 +272,8 @@ private:
     bool FEnabled = true;
     bool FCategory = false;
     bool FDefaultCategory = false;
+    // The Sorted flag of the sub-item collection while it is not made.
+    bool FItemsSorted = false;
     // FDescendantCount is out of date (so are the counts of all items above).
     mutable bool FCountStale = false;
     // The item is leaving its collection (extracting notification running).
@@ -395,3 +407,7 @@ private:
 // key: the key keeps only the ASCII letters and digits of the name's
 // canonical decomposition, in lower case.
 quint32 LxNameKey(QStringView Name);
+
+inline int TLxItemProp::ItemCount() const {
+    return FItems ? FItems->Count() : 0;
+}

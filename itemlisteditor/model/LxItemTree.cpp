@@ -75,7 +75,7 @@ void TLxItemTree::RebuildAll() const {
         }
         TLxItemProp* item = props->Items(next++);
         FAllItems.push_back(item);
-        if (item->Items()->Count() > 0) stack.push_back({item->Items(), 0});
+        if (item->ItemCount() > 0) stack.push_back({item->Items(), 0});
     }
     FAllDirty = false;
 }

@@ -372,6 +372,20 @@ public:
         Log << QStringLiteral("p ") + Item->FullName();
         TRecordingTree::InvalidateItem(Item);
     }
+    // Everything else the owner hears, for the tests of whole-tree steps.
+    bool LogAll = false;
+    void ItemsChanging() override {
+        if (LogAll) Log << QStringLiteral("c");
+        TRecordingTree::ItemsChanging();
+    }
+    void InvalidateAll() override {
+        if (LogAll) Log << QStringLiteral("a");
+        TRecordingTree::InvalidateAll();
+    }
+    void ItemShowStateChanged(TLxItemProp* Item) override {
+        if (LogAll) Log << QStringLiteral("s ") + Item->FullName();
+        TRecordingTree::ItemShowStateChanged(Item);
+    }
 };
 
 QStringList FontState(const TLxItemTree& Tree) {
@@ -453,6 +467,69 @@ TEST(FontsOnFirstUse, ReadAndReportAsFontsMadeWithEveryItem) {
         run(eager, rngEager, true);
         EXPECT_EQ(lazy.Log, eager.Log) << seed;
         EXPECT_EQ(FontState(lazy), FontState(eager)) << seed;
+    }
+}
+
+// Leaves make no sub-item collection until asked; expanding, collapsing,
+// sorting and copying them tell the owner exactly what leaves with a
+// collection of their own tell it.
+TEST(SubItemsOnFirstUse, WholeTreeStepsReportAsWithCollectionsMadeWithEveryItem) {
+    for (unsigned seed : {31u, 32u, 33u, 34u}) {
+        TFontLogTree lazy, eager;
+        std::mt19937 rngLazy(seed), rngEager(seed);
+        auto run = [](TFontLogTree& tree, std::mt19937& rng, bool eagerItems) {
+            auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+            auto add = [&](TLxItemProps* props, const QString& name) {
+                // As Add does: the collection is about to change.
+                if (eagerItems) props->BeforeChange();
+                TLxItemProp* item = eagerItems ? new TEagerItem(props) : props->Add();
+                item->SetName(name);
+                return item;
+            };
+            for (int i = 0; i < 3; ++i) {
+                TLxItemProp* top = add(tree.Items(), QStringLiteral("t%1").arg(2 - i));
+                for (int j = 0; j < 3; ++j)
+                    add(top->Items(), QStringLiteral("m%1").arg(3 - j));
+            }
+            tree.LogAll = true;
+            for (int step = 0; step < 40; ++step) {
+                const int n = tree.AllItemCount();
+                TLxItemProp* item = tree.AllItems(pick(n));
+                switch (pick(6)) {
+                case 0:
+                    item->ExpandAll();
+                    break;
+                case 1:
+                    item->CollapseAll();
+                    break;
+                case 2:
+                    tree.Items()->SetSorted(!tree.Items()->Sorted());
+                    break;
+                case 3: {
+                    // Copying between items of which neither holds the other.
+                    TLxItemProp* source = tree.AllItems(pick(n));
+                    auto holds = [](const TLxItemProp* a, const TLxItemProp* b) {
+                        for (const TLxItemProp* p = b; p; p = p->ParentItem())
+                            if (p == a) return true;
+                        return false;
+                    };
+                    if (!holds(item, source) && !holds(source, item)) item->Assign(source);
+                    break;
+                }
+                case 4:
+                    tree.Items()->Sort(false);
+                    break;
+                case 5:
+                    if (item->Level() < 2) add(item->Items(), QStringLiteral("n%1").arg(pick(5)));
+                    break;
+                }
+            }
+        };
+        run(lazy, rngLazy, false);
+        run(eager, rngEager, true);
+        EXPECT_EQ(lazy.Log, eager.Log) << seed;
+        EXPECT_EQ(SavedLines(lazy), SavedLines(eager)) << seed;
+        EXPECT_EQ(Describe(lazy), Describe(eager)) << seed;
     }
 }
 
