@@ -73,17 +73,36 @@ private:
 
 // ---------------------------------------------------------------- figures
 
+// Processor time of the process (user and system), in milliseconds. On a
+// machine shared with other work it tells the work done from the waiting.
+double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 class TStopwatch {
 public:
-    TStopwatch() { FTimer.start(); }
+    TStopwatch() : FCpu(CpuMs()) { FTimer.start(); }
     double Ms() const { return FTimer.nsecsElapsed() / 1e6; }
+    double CpuMsSpent() const { return CpuMs() - FCpu; }
 
 private:
     QElapsedTimer FTimer;
+    double FCpu;
 };
 
 void Figure(const char* Name, double Value, const char* Unit) {
     std::printf("%-14s %12.1f %s\n", Name, Value, Unit);
+}
+
+// The wall time and the processor time of one step.
+void Figures(const char* Name, const TStopwatch& Watch) {
+    const double wall = Watch.Ms();
+    const double cpu = Watch.CpuMsSpent();
+    Figure(Name, wall, "ms");
+    Figure((QByteArray(Name) + " cpu").constData(), cpu, "ms");
 }
 
 // Peak resident memory of the process so far.
@@ -125,7 +144,7 @@ void TimedLoad(TLxItemTree& Tree, const QString& FileName) {
     TStopwatch watch;
     LoadInto(Tree, FileName);
     const int items = Tree.AllItemCount();
-    Figure("load", watch.Ms(), "ms");
+    Figures("load", watch);
     Figure("items", items, "");
     if (items > 0) Figure("heap/item", (HeapBytes() - heapBefore) / items, "bytes");
 }
@@ -195,7 +214,7 @@ int RunSave(TArgs& Args) {
     TimedLoad(tree, files.at(0));
     TStopwatch watch;
     tree.Strings()->SaveToFile(files.at(1));
-    Figure("save", watch.Ms(), "ms");
+    Figures("save", watch);
     PrintPeak();
     return 0;
 }
@@ -235,14 +254,14 @@ int RunExpand(TArgs& Args) {
         TStopwatch watch;
         ExpandOrCollapse(tree, true);
         const int rows = tree.VisibleItemCount();
-        Figure("expand", watch.Ms(), "ms");
+        Figures("expand", watch);
         Figure("rows", rows, "");
     }
     {
         TStopwatch watch;
         ExpandOrCollapse(tree, false);
         const int rows = tree.VisibleItemCount();
-        Figure("collapse", watch.Ms(), "ms");
+        Figures("collapse", watch);
         Figure("rows", rows, "");
     }
     PrintPeak();
@@ -258,7 +277,7 @@ int RunSort(TArgs& Args) {
     tree.Items()->SetSorted(true);
     // The new order reaches the list of all items.
     if (tree.AllItemCount() > 0) tree.AllItems(0);
-    Figure("sort", watch.Ms(), "ms");
+    Figures("sort", watch);
     PrintPeak();
     return 0;
 }

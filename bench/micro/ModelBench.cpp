@@ -1,0 +1,101 @@
+// Item model costs that must not grow with the size or depth of the tree:
+// looking a name up among many siblings, building the full name of a deep
+// item, and adding a line along a path whose parents exist.
+
+#include "itemlisteditor/model/LxItemTree.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A tree whose top collection holds Count items key0, key1, ...
+std::unique_ptr<TLxItemTree> WideTree(int Count) {
+    auto tree = std::make_unique<TLxItemTree>();
+    QString text;
+    for (int i = 0; i < Count; ++i)
+        text += QStringLiteral("key%1=value %1\r\n").arg(i);
+    tree->Strings()->SetText(text);
+    return tree;
+}
+
+// A chain of Depth items named n0, n1, ... one under the other.
+std::unique_ptr<TLxItemTree> DeepTree(int Depth) {
+    auto tree = std::make_unique<TLxItemTree>();
+    QStringList steps;
+    for (int i = 0; i < Depth; ++i)
+        steps << QStringLiteral("n%1").arg(i);
+    tree->Strings()->Add(steps.join(QLatin1Char('.')) + QStringLiteral("=v"));
+    return tree;
+}
+
+// The last sibling, spelled as it was added: found through the index.
+void BM_IndexOfNameExact(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto tree = WideTree(n);
+    const QString name = QStringLiteral("key%1").arg(n - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tree->Items()->IndexOfName(name));
+}
+BENCHMARK(BM_IndexOfNameExact)->Range(8, 1 << 17);
+
+// Another case: the comparison decides among the items with the same key.
+void BM_IndexOfNameOtherCase(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto tree = WideTree(n);
+    const QString name = QStringLiteral("KEY%1").arg(n - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tree->Items()->IndexOfName(name));
+}
+BENCHMARK(BM_IndexOfNameOtherCase)->Range(8, 1 << 17);
+
+// A name no sibling has.
+void BM_IndexOfNameMissing(benchmark::State& state) {
+    auto tree = WideTree(static_cast<int>(state.range(0)));
+    const QString name = QStringLiteral("absent");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tree->Items()->IndexOfName(name));
+}
+BENCHMARK(BM_IndexOfNameMissing)->Range(8, 1 << 17);
+
+// Full name of the deepest item: one step per level, nothing more.
+void BM_FullName(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    auto tree = DeepTree(depth);
+    const TLxItemProp* deepest = tree->AllItems(depth - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(deepest->FullName());
+    state.SetComplexityN(depth);
+}
+BENCHMARK(BM_FullName)->RangeMultiplier(4)->Range(4, 1 << 14)->Complexity(benchmark::oN);
+
+// A new key under a group that exists, among Count groups: the cost of one
+// line of a load, which must not grow with the number of siblings.
+void BM_AddByPathUnderExistingParent(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TLxItemTree tree;
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("group%1.sub.key=1\r\n").arg(i);
+    tree.Strings()->SetText(text);
+    const QString path = QStringLiteral("group%1.sub.extra").arg(n / 2);
+    int added = 0;
+    for (auto _ : state) {
+        tree.Items()->AddByPath(path, QStringLiteral("v"), true);
+        ++added;
+    }
+    state.counters["siblings"] = n;
+    benchmark::DoNotOptimize(added);
+}
+BENCHMARK(BM_AddByPathUnderExistingParent)->Range(8, 1 << 15);
+
+// A whole line through the line view, as a load adds it, into a flat tree
+// of Count items: the last step always makes a new item.
+void BM_AddFlatLine(benchmark::State& state) {
+    auto tree = WideTree(static_cast<int>(state.range(0)));
+    const QString line = QStringLiteral("another=value");
+    for (auto _ : state)
+        tree->Strings()->Add(line);
+}
+BENCHMARK(BM_AddFlatLine)->Range(8, 1 << 15);
+
+} // namespace
