@@ -134,6 +134,9 @@ public:
     virtual TLxItemProp* ItemAtCell(int ACol, int ARow, bool SkipFixed) const;
     virtual QString GetCellText(int ACol, int ARow) const;
     virtual void SetCellText(int ACol, int ARow, const QString& Text);
+    // Locale-aware, case-sensitive only with CaseSensitive. A derived editor
+    // that compares by another rule also returns false from
+    // CompareNamesByLocale, so that the collections stop using their index.
     int CompareNames(const QString& S1, const QString& S2) const override;
     virtual void UpdateRowCount();
     void RebuildAllItems();

@@ -131,6 +131,32 @@ TEST_F(PaintTest, DisabledItemsPaintNameAndValueGreyed) {
     EXPECT_NEAR(qGray(DarkValue.rgb()), qGray(Grey.rgb()), 12);
 }
 
+TEST_F(PaintTest, TitlesCategoriesAndValuesPaintInTheirFonts) {
+    E->Font()->SetSize(12);
+    E->SetDefaultRowHeight(24);
+    E->TitleCaptionFont()->SetColor(TColor(QColor(200, 0, 0)));
+    E->ValueFont()->SetColor(TColor(QColor(0, 0, 200)));
+    TLxItemProp* Cat = E->Items()->AddCategory(QStringLiteral("Category"));
+    Cat->Values()->SetText(QStringLiteral("v"));
+    AddPath(*E, QStringLiteral("Item"), QStringLiteral("value"));
+    E->SetRow(2);
+    E->SetCol(0);
+    const QImage Img = Shot();
+    struct Case {
+        const char* Name;
+        int Col, Row;
+        QColor Expected;
+    } Cases[] = {
+        {"title", 0, 0, QColor(200, 0, 0)},
+        {"category name", 0, 1, QColor(128, 0, 128)},
+        {"value", 1, 1, QColor(0, 0, 200)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Darkest(Img, E->CellRect(C.Col, C.Row)), C.Expected);
+    }
+}
+
 TEST_F(PaintTest, HideSelectionClearsTheCurrentCellOnlyWithoutFocus) {
     AddPath(*E, QStringLiteral("A"), QStringLiteral("1"));
     E->SetOptions(E->Options().With(goDrawFocusSelected));
