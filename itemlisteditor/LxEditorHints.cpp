@@ -19,7 +19,9 @@ void TLxCustomItemListEditor::HandleMouseLeave() {
 }
 
 void TLxCustomItemListEditor::HandleMouseMove(TShiftState, int X, int Y) {
-    if (FShowItemHintStyle == TGridShowHints::shNone || QPoint(X, Y) == FLastHintPoint) return;
+    if (!FHintWindow || FShowItemHintStyle == TGridShowHints::shNone ||
+        QPoint(X, Y) == FLastHintPoint)
+        return;
     FLastHintPoint = QPoint(X, Y);
     int ACol = -1;
     int ARow = -1;
