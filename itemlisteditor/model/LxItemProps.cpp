@@ -903,33 +903,47 @@ void TLxItemProp::ItemFontChanged(TFont* F) {
 
 void TLxItemProp::FollowFont(bool Value) {
     // The item's font changed (or, unmade, the font it follows did): it no
-    // longer counts as following while its children take the change.
-    // Unmade children follow by themselves (they are of the plain class).
-    if (!Value) {
-        FParentFont = false;
-        for (int i = 0; i < ItemCount(); ++i) {
-            TLxItemProp* child = FItems->Items(i);
-            if (!child->FFont && child->FCategory == FCategory)
-                child->FollowFont(false);
-            else
-                child->InheritFont(this);
+    // longer counts as following while its children take the change, then
+    // it repaints and reports. Unmade children follow by themselves (they
+    // are of the plain class); an explicit stack stands in for the nested
+    // calls, so a long chain of them needs no deep stack.
+    struct Frame {
+        TLxItemProp* Item;
+        int Next;
+    };
+    auto begin = [Value](TLxItemProp* item) {
+        (Value ? item->FParentValueFont : item->FParentFont) = false;
+    };
+    auto end = [Value](TLxItemProp* item) {
+        TLxItemOwner* editor = item->Editor();
+        if (editor && item->IsRowVisible()) editor->InvalidateItem(item);
+        item->ReportChange();
+        // An unmade font follows again at once, as after an inherited change.
+        if (!Value && !item->FFont) item->FParentFont = true;
+        if (Value && !item->FValueFont) item->FParentValueFont = true;
+    };
+    std::vector<Frame> stack{{this, 0}};
+    begin(this);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        TLxItemProp* item = f.Item;
+        if (f.Next >= item->ItemCount()) {
+            stack.pop_back();
+            end(item);
+            continue;
         }
-    } else {
-        FParentValueFont = false;
-        for (int i = 0; i < ItemCount(); ++i) {
-            TLxItemProp* child = FItems->Items(i);
-            if (!child->FValueFont)
-                child->FollowFont(true);
-            else
-                child->InheritValueFont();
+        TLxItemProp* child = item->FItems->Items(f.Next++);
+        const bool follows = Value ? !child->FValueFont
+                                   : !child->FFont && child->FCategory == item->FCategory;
+        if (follows) {
+            begin(child);
+            stack.push_back({child, 0});
+        } else if (Value) {
+            child->InheritValueFont();
+        } else {
+            child->InheritFont(item);
         }
     }
-    TLxItemOwner* editor = Editor();
-    if (editor && IsRowVisible()) editor->InvalidateItem(this);
-    ReportChange();
-    // An unmade font follows again at once, as after an inherited change.
-    if (!Value && !FFont) FParentFont = true;
-    if (Value && !FValueFont) FParentValueFont = true;
 }
 
 void TLxItemProp::InheritFont(TLxItemProp* Source) {

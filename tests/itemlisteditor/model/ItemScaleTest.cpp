@@ -335,6 +335,11 @@ TEST(DeepTree, TwoHundredThousandLevelsLoadSaveExpandSortAndGo) {
     EXPECT_EQ(tree->VisibleItemCount(), 2);
     EXPECT_EQ(top->SubRowCount(), 0);
 
+    // A font set at the top reaches the deepest item of its kind.
+    top->Font()->SetStyle(TFontStyles{TFontStyle::fsBold});
+    EXPECT_TRUE(deepest->Font()->Style().Contains(TFontStyle::fsBold));
+    EXPECT_TRUE(deepest->ParentFont());
+
     // Sorting every level.
     tree->Items()->SetSorted(true);
     EXPECT_EQ(tree->Items()->Items(0)->Name(), QString());
