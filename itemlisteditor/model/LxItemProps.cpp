@@ -251,7 +251,12 @@ TCollectionItem* TLxItemProp::CreateItem(TCollection* Collection) {
     // Items of this class made here may leave fonts equal to their
     // parent's unmade (see FontValue).
     GMakingPlainItem = true;
-    return new TLxItemProp(props);
+    try {
+        return new TLxItemProp(props);
+    } catch (...) {
+        GMakingPlainItem = false;
+        throw;
+    }
 }
 
 TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
