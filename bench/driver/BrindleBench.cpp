@@ -1,6 +1,8 @@
-// brindle-bench: a headless driver of the item model. Each subcommand works
-// on a TLxItemTree (the item tree without a grid), so files can be generated,
-// loaded, saved and measured without a window.
+// brindle-bench: a headless driver of the item model. The measuring
+// subcommands work on a TLxItemTree (the item tree without a grid), so files
+// can be generated, loaded, saved and measured without a window; roundtrip
+// loads and saves through the grid component itself (TLxItemListEditor), on
+// Qt's offscreen platform unless another platform is chosen.
 //
 //   brindle-bench generate KIND LINES OUT     KIND: flat, sections, tree
 //   brindle-bench load FILE                   time of the load
@@ -15,10 +17,11 @@
 //
 // Exit codes: 0 done, 1 the work failed (message on stderr), 2 bad usage.
 
+#include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxItemTree.h"
 #include "platform/runtime/Exceptions.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
@@ -123,14 +126,17 @@ void PrintPeak() {
 
 // ---------------------------------------------------------------- loading
 
-// Tree settings shared by the subcommands that load files.
-void ApplyTreeOptions(TArgs& Args, TLxItemTree& Tree) {
+// Tree settings shared by the subcommands that load files; Tree is the
+// headless tree or the grid component.
+template <typename TTree>
+void ApplyTreeOptions(TArgs& Args, TTree& Tree) {
     if (auto d = Args.TakeValue(QStringLiteral("--delimiter"))) Tree.SetPathDelimiter(*d);
     if (Args.TakeFlag(QStringLiteral("--unique")))
         Tree.SetPropertyOptions(Tree.PropertyOptions().With(TILEPropOption::propUnique));
 }
 
-void LoadInto(TLxItemTree& Tree, const QString& FileName) {
+template <typename TTree>
+void LoadInto(TTree& Tree, const QString& FileName) {
     Tree.Strings()->LoadFromFile(FileName);
     if (Tree.Strings()->LoadCutAt() >= 0)
         PrintErr(QStringLiteral("note: %1: the text ends at a NUL byte at offset %2")
@@ -219,13 +225,14 @@ int RunSave(TArgs& Args) {
     return 0;
 }
 
-// Loads IN through the line view and saves the tree to OUT.
+// Loads IN through the line view of a real grid component and saves its
+// tree to OUT.
 int RunRoundTrip(TArgs& Args) {
-    TLxItemTree tree;
-    ApplyTreeOptions(Args, tree);
+    TLxItemListEditor editor;
+    ApplyTreeOptions(Args, editor);
     const QStringList files = Args.Positional(2);
-    LoadInto(tree, files.at(0));
-    tree.Strings()->SaveToFile(files.at(1));
+    LoadInto(editor, files.at(0));
+    editor.Strings()->SaveToFile(files.at(1));
     return 0;
 }
 
@@ -319,7 +326,10 @@ int Usage(const QString& Problem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The grid component needs a widget platform; without a display the
+    // offscreen one serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return Usage(QString());
     const QString name = args.takeFirst();
