@@ -5,7 +5,9 @@
 #include "itemlisteditor/LxItemListEditor.h"
 #include "platform/runtime/RtlConsts.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -42,6 +44,15 @@ QFileDialog* MakeDialog(QWidget* parent, const char* title, QFileDialog::AcceptM
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
     return dialog;
+}
+
+// Runs a file dialog. The file-name completer's pop-up can outlive a dialog
+// accepted while it is open, and would then swallow the next click.
+bool RunDialog(QFileDialog* dialog) {
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (completer->popup()) completer->popup()->hide();
+    return accepted;
 }
 
 QFont LayoutFont() {
@@ -223,12 +234,12 @@ void TfrmEditINI::SaveFile(const QString& FileName) {
 }
 
 void TfrmEditINI::LoadClick() {
-    if (OpenDialog1->exec() != QDialog::Accepted) return;
+    if (!RunDialog(OpenDialog1)) return;
     LoadFile(OpenFileName());
 }
 
 void TfrmEditINI::SaveClick() {
-    if (SaveDialog1->exec() != QDialog::Accepted) return;
+    if (!RunDialog(SaveDialog1)) return;
     SaveFile(SaveFileName());
 }
 

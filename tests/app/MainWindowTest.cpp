@@ -2,10 +2,13 @@
 #include "itemlisteditor/LxItemListEditor.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +155,21 @@ TEST_F(MainWindowTest, StatusBarFollowsTheSelectedCell) {
     grid()->SetRow(0);
     EXPECT_EQ(window.StatusPanels[1]->text(), QString("Row: 0"));
     EXPECT_EQ(window.StatusPanels[2]->text(), QString("One"));
+}
+
+TEST_F(MainWindowTest, GlyphInTheFixedNameColumnExpandsAndCollapses) {
+    window.show();
+    window.LoadFile(writeFile("g.ini", "Top.Child=1\r\nOther=2\r\n"));
+    TLxItemProp* top = grid()->Items()->Items(0);
+    ASSERT_FALSE(top->Expanded());
+    const QRect cell = grid()->CellRect(0, 1);
+    const QPoint glyph(cell.left() + 4, cell.top() + grid()->DefaultRowHeight() / 2);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, glyph);
+    EXPECT_TRUE(top->Expanded());
+    EXPECT_EQ(grid()->GetCellText(0, 2), QString("Child"));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, glyph);
+    EXPECT_FALSE(top->Expanded());
 }
 
 } // namespace
