@@ -1,6 +1,6 @@
 // Fuzz target: the bytes as a file through load, save, load, save.
 #include "fuzz/FuzzMain.h"
-#include "fuzz/FuzzTargets.h"
+#include "fuzz/ModelTargets.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 // Fuzz target: compile a pattern and search a text, with and without case.
 #include "fuzz/FuzzMain.h"
-#include "fuzz/FuzzTargets.h"
+#include "fuzz/MatcherTarget.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     BrindleFuzz::StartApplication();

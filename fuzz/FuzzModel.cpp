@@ -1,7 +1,7 @@
 // Fuzz target: a sequence of tree operations with the flat lists checked
 // after each.
 #include "fuzz/FuzzMain.h"
-#include "fuzz/FuzzTargets.h"
+#include "fuzz/ModelTargets.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     BrindleFuzz::StartApplication();
