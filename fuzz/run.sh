@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets one after another (default 600 s each, inputs up to
-# MAX_LEN bytes, 4096 by default) from the
-# fuzz build, each on a working corpus seeded from fuzz/corpus/<target>.
+# MAX_LEN bytes, 4096 by default) from the fuzz build, each on a working
+# corpus seeded from fuzz/corpus/<target>:
+#   fuzz/run.sh [seconds] [matcher|lineview|model ...]
 # Findings land in build-fuzz/findings/<target>; keep a minimised copy of
 # each under fuzz/regressions/<target> so the replay tests run it.
 set -euo pipefail
