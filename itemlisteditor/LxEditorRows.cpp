@@ -17,6 +17,21 @@ bool IsDescendantOf(const TLxItemProp* Item, const TLxItemProp* Ancestor) {
     return false;
 }
 
+// Position of Item in List, -1 when absent. The search runs from both ends
+// at once: the items looked up most (the current row's near the top, new
+// and leaving items near the end) are found quickly.
+int FindFromBothEnds(const std::vector<TLxItemProp*>& List, const TLxItemProp* Item) {
+    int Lo = 0;
+    int Hi = static_cast<int>(List.size()) - 1;
+    while (Lo <= Hi) {
+        if (List[Lo] == Item) return Lo;
+        if (List[Hi] == Item) return Hi;
+        ++Lo;
+        --Hi;
+    }
+    return -1;
+}
+
 // Number of items in Item's subtree, Item included.
 int SubtreeSize(const TLxItemProp* Item) {
     int N = 0;
@@ -57,14 +72,12 @@ TLxItemProp* TLxCustomItemListEditor::VisibleItems(int Index) const {
 
 int TLxCustomItemListEditor::IndexOfAllItem(const TLxItemProp* Item) const {
     EnsureAllItems();
-    auto It = std::find(FAllItems.begin(), FAllItems.end(), Item);
-    return It == FAllItems.end() ? -1 : static_cast<int>(It - FAllItems.begin());
+    return FindFromBothEnds(FAllItems, Item);
 }
 
 int TLxCustomItemListEditor::IndexOfVisibleItem(const TLxItemProp* Item) const {
     if (!FVisibleSet.contains(Item)) return -1;
-    auto It = std::find(FVisibleItems.begin(), FVisibleItems.end(), Item);
-    return It == FVisibleItems.end() ? -1 : static_cast<int>(It - FVisibleItems.begin());
+    return FindFromBothEnds(FVisibleItems, Item);
 }
 
 void TLxCustomItemListEditor::InsertVisibleAt(int Row, TLxItemProp* Item) {
@@ -83,11 +96,11 @@ void TLxCustomItemListEditor::RemoveVisible(TLxItemProp* Item) {
 void TLxCustomItemListEditor::RemoveWithSubtree(std::vector<TLxItemProp*>& List,
                                                 TLxItemProp* Item) {
     if (&List == &FVisibleItems && !FVisibleSet.contains(Item)) return;
-    // Searched from the end: a collection is cleared from its last item on,
-    // so the leaving item is near the end of the list.
-    auto RIt = std::find(List.rbegin(), List.rend(), Item);
-    if (RIt == List.rend()) return;
-    auto It = std::prev(RIt.base());
+    // A collection is cleared from its last item on, so the leaving item is
+    // near the end of the list.
+    const int At = FindFromBothEnds(List, Item);
+    if (At < 0) return;
+    auto It = List.begin() + At;
     auto End = It + 1;
     while (End != List.end() && IsDescendantOf(*End, Item))
         ++End;
