@@ -9,6 +9,7 @@
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemStrings.h"
 #include "itemlisteditor/model/LxItemTree.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TextCodec.h"
 
@@ -55,17 +56,10 @@ private:
 // Lines, when given, is the owner's line view, whose count must match.
 inline std::string CheckFlatLists(const TLxItemOwner& Tree, const TStrings* Lines = nullptr) {
     std::vector<TLxItemProp*> pre;
-    std::vector<std::pair<TLxItemProps*, int>> stack{{Tree.Items(), 0}};
-    while (!stack.empty()) {
-        auto& [props, next] = stack.back();
-        if (next >= props->Count()) {
-            stack.pop_back();
-            continue;
-        }
-        TLxItemProp* item = props->Items(next++);
+    LxWalkPreOrder(Tree.Items(), [&pre](TLxItemProp* item) {
         pre.push_back(item);
-        if (item->ItemCount() > 0) stack.push_back({item->Items(), 0});
-    }
+        return true;
+    });
     if (Tree.AllItemCount() != static_cast<int>(pre.size()))
         return "AllItemCount " + std::to_string(Tree.AllItemCount()) + " but the tree holds " +
                std::to_string(pre.size());

@@ -1,5 +1,7 @@
 #include "itemlisteditor/model/LxItemTree.h"
 
+#include "itemlisteditor/model/LxTreeWalk.h"
+
 TLxItemTree::TLxItemTree()
     : FFont(std::make_unique<TFont>()), FCategoryFont(std::make_unique<TFont>()),
       FValueFont(std::make_unique<TFont>()), FStrings(std::make_unique<TLxItemStrings>(this)),
@@ -65,18 +67,10 @@ void TLxItemTree::RebuildAll() const {
     FAllItems.reserve(FAllCount);
     FAllIndex.clear();
     FAllIndexed = false;
-    // Pre-order with an explicit stack of (collection, next position).
-    std::vector<std::pair<TLxItemProps*, int>> stack{{FItems.get(), 0}};
-    while (!stack.empty()) {
-        auto& [props, next] = stack.back();
-        if (next >= props->Count()) {
-            stack.pop_back();
-            continue;
-        }
-        TLxItemProp* item = props->Items(next++);
+    LxWalkPreOrder(FItems.get(), [this](TLxItemProp* item) {
         FAllItems.push_back(item);
-        if (item->ItemCount() > 0) stack.push_back({item->Items(), 0});
-    }
+        return true;
+    });
     FAllDirty = false;
 }
 
@@ -86,18 +80,11 @@ void TLxItemTree::RebuildVisible() const {
     FVisibleIndexed = false;
     // Every item walked has a shown, expanded parent, so it has a row
     // exactly when it can show.
-    std::vector<std::pair<TLxItemProps*, int>> stack{{FItems.get(), 0}};
-    while (!stack.empty()) {
-        auto& [props, next] = stack.back();
-        if (next >= props->Count()) {
-            stack.pop_back();
-            continue;
-        }
-        TLxItemProp* item = props->Items(next++);
-        if (!item->CanShow()) continue;
+    LxWalkPreOrder(FItems.get(), [this](TLxItemProp* item) {
+        if (!item->CanShow()) return false;
         FVisibleItems.push_back(item);
-        if (item->Expanded()) stack.push_back({item->Items(), 0});
-    }
+        return item->Expanded();
+    });
     FVisibleDirty = false;
 }
 
