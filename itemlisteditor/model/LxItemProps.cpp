@@ -290,35 +290,37 @@ TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
         followFont = false;
     }
     if (!followFont) {
-        FFont = std::make_unique<TFont>();
+        auto& font = Extra()->Font;
+        font = std::make_unique<TFont>();
         if (ownerItem)
-            FFont->Assign(ownerItem->Font());
+            font->Assign(ownerItem->Font());
         else if (editor)
-            FFont->Assign(editor->Font());
-        FFont->OnChange = [this](TObject*) { ItemFontChanged(FFont.get()); };
+            font->Assign(editor->Font());
+        font->OnChange = [this](TObject*) { ItemFontChanged(OwnFont(false)); };
     }
     if (!followValueFont) {
-        FValueFont = std::make_unique<TFont>();
+        auto& font = Extra()->ValueFont;
+        font = std::make_unique<TFont>();
         if (ownerItem)
-            FValueFont->Assign(ownerItem->ValueFont());
+            font->Assign(ownerItem->ValueFont());
         else if (editor)
-            FValueFont->Assign(editor->ValueFont());
-        FValueFont->OnChange = [this](TObject*) { ItemFontChanged(FValueFont.get()); };
+            font->Assign(editor->ValueFont());
+        font->OnChange = [this](TObject*) { ItemFontChanged(OwnFont(true)); };
     }
 
     // 4, 5. Enabled; join the collection (no value and no row yet).
     FEnabled = true;
     if (Collection) TCollectionItem::SetCollection(Collection);
 
-    // 6. The value list.
-    FValues = std::make_unique<TLxItemPropValueStrings>(this);
+    // 6. The value (its list is made when first asked for).
+    FValuesReady = true;
 
     // 7. Sub-items follow the collection's name order.
     if (Collection && FItems) FItems->SetSorted(Collection->Sorted());
 
     // 8, 9. Plain editing; the item becomes visible and gets its row.
     FReadOnly = false;
-    FEditStyle = TEditStyle::esSimple;
+    FEditStyle = static_cast<quint8>(TEditStyle::esSimple);
     SetVisible(true);
     FConstructing = false;
 }
@@ -338,10 +340,44 @@ TLxItemProp::~TLxItemProp() {
     // what it owns.
     TCollectionItem::SetCollection(nullptr);
     FItems.reset();
-    FPickList.reset();
-    FFont.reset();
-    FValueFont.reset();
-    FValues.reset();
+    if (FExtra) {
+        FExtra->PickList.reset();
+        FExtra->Font.reset();
+        FExtra->ValueFont.reset();
+        FExtra->Values.reset();
+    }
+    FExtra.reset();
+}
+
+TLxItemProp::TExtra* TLxItemProp::Extra() const {
+    if (!FExtra) FExtra = std::make_unique<TExtra>();
+    return FExtra.get();
+}
+
+const QString& TLxItemProp::EmptyText() {
+    static const QString empty;
+    return empty;
+}
+
+TLxItemPropValueStrings* TLxItemProp::MakeValues() const {
+    // The list takes the plain value as its one string, without reports:
+    // nothing changes for anybody looking.
+    auto list = std::make_unique<TLxItemPropValueStrings>(const_cast<TLxItemProp*>(this));
+    if (!FValue.isEmpty()) {
+        list->SetSuppressChanges(true);
+        list->TStringList::Add(FValue);
+        list->SetSuppressChanges(false);
+    }
+    TExtra* extra = Extra();
+    extra->Values = std::move(list);
+    FValue = QString();
+    return extra->Values.get();
+}
+
+QString TLxItemProp::ValueText() const {
+    if (FExtra && FExtra->Values) return FExtra->Values->Text();
+    if (FValue.isEmpty()) return QString();
+    return FValue + QLatin1String("\r\n");
 }
 
 TLxItemProps* TLxItemProp::CreateItems() {
@@ -532,11 +568,11 @@ bool TLxItemProp::IsRowVisible() const {
 }
 
 bool TLxItemProp::IsValueEmpty() const {
-    return Trim(FValues->Text()).isEmpty();
+    return Trim(ValueText()).isEmpty();
 }
 
 QString TLxItemProp::GetDisplayName() const {
-    return FName + QLatin1Char('=') + TrimRight(FValues->Text());
+    return FName + QLatin1Char('=') + TrimRight(ValueText());
 }
 
 // ------------------------------------------------------------ name, value
@@ -572,44 +608,65 @@ static bool CurrentValueColumn(const TLxItemProp* Item, int& Column) {
 
 QString TLxItemProp::Value() const {
     int col = 0;
-    if (CurrentValueColumn(this, col)) return FValues->Get(col - 1);
-    return TrimRight(FValues->Text());
+    if (CurrentValueColumn(this, col)) return Values()->Get(col - 1);
+    if (!(FExtra && FExtra->Values)) return TrimRight(FValue);
+    return TrimRight(FExtra->Values->Text());
 }
 
 void TLxItemProp::SetValue(const QString& Value) {
     int col = 0;
     if (CurrentValueColumn(this, col)) {
-        FValues->Put(col - 1, Value);
+        Values()->Put(col - 1, Value);
         return;
     }
     SetValueText(Value);
 }
 
 void TLxItemProp::SetValueText(const QString& Value) {
-    // Setting the same lines again reports nothing.
+    // Setting the same lines again reports nothing. Without a value list
+    // the item holds one line or none itself; a change then reports what
+    // the list reports when its update bracket closes (ValuesChanged).
+    TLxItemPropValueStrings* list = FExtra ? FExtra->Values.get() : nullptr;
     const bool oneLine = !Value.contains(QLatin1Char('\r')) && !Value.contains(QLatin1Char('\n'));
     if (!oneLine) {
-        if (TStrings::SplitLines(Value) == FValues->Lines()) return;
-        FValues->SetText(Value);
+        const QStringList lines = TStrings::SplitLines(Value);
+        if (!list) {
+            if (FValue.isEmpty() ? lines.isEmpty() : lines == QStringList{FValue}) return;
+            if (lines.size() == 1 && !lines.front().isEmpty()) {
+                FValue = lines.front();
+                ValuesChanged();
+                return;
+            }
+            list = Values();
+        } else if (lines == list->Lines()) {
+            return;
+        }
+        list->SetText(Value);
+        return;
+    }
+    if (!list) {
+        if (Value == FValue) return;
+        FValue = Value;
+        ValuesChanged();
         return;
     }
     // One line (or none): the same steps as setting the text, without
     // splitting it.
-    const int count = FValues->Count();
-    if (Value.isEmpty() ? count == 0 : count == 1 && FValues->TStringList::Get(0) == Value) return;
-    FValues->BeginUpdate();
+    const int count = list->Count();
+    if (Value.isEmpty() ? count == 0 : count == 1 && list->TStringList::Get(0) == Value) return;
+    list->BeginUpdate();
     try {
-        FValues->Clear();
-        if (!Value.isEmpty()) FValues->Add(Value);
+        list->Clear();
+        if (!Value.isEmpty()) list->Add(Value);
     } catch (...) {
-        FValues->EndUpdate();
+        list->EndUpdate();
         throw;
     }
-    FValues->EndUpdate();
+    list->EndUpdate();
 }
 
 void TLxItemProp::SetValues(const TStrings* Lines) {
-    FValues->Assign(Lines);
+    Values()->Assign(Lines);
 }
 
 void TLxItemProp::SetItems(const TLxItemProps* Source) {
@@ -617,13 +674,38 @@ void TLxItemProp::SetItems(const TLxItemProps* Source) {
 }
 
 void TLxItemProp::SetHint(const QString& Value) {
-    if (Value == FHint) return;
-    FHint = Value;
+    if (Value == Hint()) return;
+    Extra()->Hint = Value;
     ReportChange();
 }
 
 void TLxItemProp::ValuesChanged() {
     ReportChange();
+}
+
+void TLxItemProp::AssignValues(const TLxItemProp* Source) {
+    const TLxItemPropValueStrings* from = Source->FExtra ? Source->FExtra->Values.get() : nullptr;
+    if (!from && !(FExtra && FExtra->Values)) {
+        // Both plain: the copy reports as the list's copy does, once, also
+        // when nothing changed.
+        FValue = Source->FValue;
+        ValuesChanged();
+        return;
+    }
+    TLxItemPropValueStrings* list = Values();
+    if (from) {
+        list->Assign(from);
+        return;
+    }
+    list->BeginUpdate();
+    try {
+        list->Clear();
+        if (!Source->FValue.isEmpty()) list->TStringList::Add(Source->FValue);
+    } catch (...) {
+        list->EndUpdate();
+        throw;
+    }
+    list->EndUpdate();
 }
 
 // ------------------------------------------------------------------ states
@@ -776,14 +858,14 @@ void TLxItemProp::SetExpandedAll(bool Value) {
 // ----------------------------------------------------------------- editing
 
 void TLxItemProp::SetEditStyle(TEditStyle Value) {
-    if (Value == FEditStyle) return;
-    FEditStyle = Value;
+    if (Value == EditStyle()) return;
+    FEditStyle = static_cast<quint8>(Value);
     ReportChange();
 }
 
 void TLxItemProp::SetEditMask(const QString& Value) {
-    if (Value == FEditMask) return;
-    FEditMask = Value;
+    if (Value == EditMask()) return;
+    Extra()->EditMask = Value;
     ReportChange();
 }
 
@@ -794,11 +876,12 @@ void TLxItemProp::SetExpressionMask(bool Value) {
 }
 
 TStringList* TLxItemProp::GetPickList() {
-    if (!FPickList) {
-        FPickList = std::make_unique<TStringList>();
-        FPickList->OnChange = [this](TObject*) { PickListChanged(); };
+    auto& list = Extra()->PickList;
+    if (!list) {
+        list = std::make_unique<TStringList>();
+        list->OnChange = [this](TObject*) { PickListChanged(); };
     }
-    return FPickList.get();
+    return list.get();
 }
 
 void TLxItemProp::SetPickList(const TStrings* Lines) {
@@ -806,20 +889,20 @@ void TLxItemProp::SetPickList(const TStrings* Lines) {
 }
 
 bool TLxItemProp::HasPickList() const {
-    return FPickList && FPickList->Count() > 0;
+    return FExtra && FExtra->PickList && FExtra->PickList->Count() > 0;
 }
 
 void TLxItemProp::PickListChanged() {
-    const bool lines = FPickList && FPickList->Count() > 0;
-    if (FEditStyle == TEditStyle::esSimple && lines)
+    const bool lines = HasPickList();
+    if (EditStyle() == TEditStyle::esSimple && lines)
         SetEditStyle(TEditStyle::esPickList);
-    else if (FEditStyle == TEditStyle::esPickList && !lines)
+    else if (EditStyle() == TEditStyle::esPickList && !lines)
         SetEditStyle(TEditStyle::esSimple);
 }
 
 void TLxItemProp::SetData(TObject* Value) {
-    if (Value == FData) return;
-    FData = Value;
+    if (Value == Data()) return;
+    Extra()->Data = Value;
     ReportChange();
 }
 
@@ -827,17 +910,17 @@ void TLxItemProp::SetData(TObject* Value) {
 
 TFont* TLxItemProp::GetFont() const {
     MakeFont(false);
-    return FFont.get();
+    return OwnFont(false);
 }
 
 TFont* TLxItemProp::GetValueFont() const {
     MakeFont(true);
-    return FValueFont.get();
+    return OwnFont(true);
 }
 
 const TFont& TLxItemProp::FontValue(bool Value) const {
     for (const TLxItemProp* item = this;;) {
-        if (const TFont* own = Value ? item->FValueFont.get() : item->FFont.get()) return *own;
+        if (const TFont* own = item->OwnFont(Value)) return *own;
         const TLxItemProps* c = item->Collection();
         if (c && c->FOwnerItem) {
             const TLxItemProp* parent = c->FOwnerItem;
@@ -854,23 +937,20 @@ const TFont& TLxItemProp::FontValue(bool Value) const {
 }
 
 void TLxItemProp::MakeFont(bool Value) const {
-    std::unique_ptr<TFont>& slot = Value ? FValueFont : FFont;
-    if (slot) return;
+    if (OwnFont(Value)) return;
     auto font = std::make_unique<TFont>();
     font->Assign(&FontValue(Value));
     auto* self = const_cast<TLxItemProp*>(this);
-    if (Value)
-        font->OnChange = [self](TObject*) { self->ItemFontChanged(self->FValueFont.get()); };
-    else
-        font->OnChange = [self](TObject*) { self->ItemFontChanged(self->FFont.get()); };
-    slot = std::move(font);
+    font->OnChange = [self, Value](TObject*) { self->ItemFontChanged(self->OwnFont(Value)); };
+    TExtra* extra = Extra();
+    (Value ? extra->ValueFont : extra->Font) = std::move(font);
 }
 
 void TLxItemProp::AssignFont(bool Value, const TFont& Source) {
     // Copying equal attributes changes nothing, made or not.
-    if (!(Value ? FValueFont : FFont) && FontValue(Value).SameAs(Source)) return;
+    if (!OwnFont(Value) && FontValue(Value).SameAs(Source)) return;
     MakeFont(Value);
-    (Value ? FValueFont : FFont)->Assign(&Source);
+    OwnFont(Value)->Assign(&Source);
 }
 
 void TLxItemProp::SetFont(const TFont* Value) {
@@ -900,9 +980,10 @@ void TLxItemProp::SetParentValueFont(bool Value) {
 }
 
 void TLxItemProp::ItemFontChanged(TFont* F) {
-    if (F == FFont.get())
+    if (!F) return;
+    if (F == OwnFont(false))
         FollowFont(false);
-    else if (F == FValueFont.get())
+    else if (F == OwnFont(true))
         FollowFont(true);
 }
 
@@ -917,15 +998,18 @@ void TLxItemProp::FollowFont(bool Value) {
         int Next;
     };
     auto begin = [Value](TLxItemProp* item) {
-        (Value ? item->FParentValueFont : item->FParentFont) = false;
+        if (Value)
+            item->FParentValueFont = false;
+        else
+            item->FParentFont = false;
     };
     auto end = [Value](TLxItemProp* item) {
         TLxItemOwner* editor = item->Editor();
         if (editor && item->IsRowVisible()) editor->InvalidateItem(item);
         item->ReportChange();
         // An unmade font follows again at once, as after an inherited change.
-        if (!Value && !item->FFont) item->FParentFont = true;
-        if (Value && !item->FValueFont) item->FParentValueFont = true;
+        if (!Value && !item->OwnFont(false)) item->FParentFont = true;
+        if (Value && !item->OwnFont(true)) item->FParentValueFont = true;
     };
     std::vector<Frame> stack{{this, 0}};
     begin(this);
@@ -938,8 +1022,8 @@ void TLxItemProp::FollowFont(bool Value) {
             continue;
         }
         TLxItemProp* child = item->FItems->Items(f.Next++);
-        const bool follows = Value ? !child->FValueFont
-                                   : !child->FFont && child->FCategory == item->FCategory;
+        const bool follows = Value ? !child->OwnFont(true)
+                                   : !child->OwnFont(false) && child->FCategory == item->FCategory;
         if (follows) {
             begin(child);
             stack.push_back({child, 0});
@@ -953,7 +1037,7 @@ void TLxItemProp::FollowFont(bool Value) {
 
 void TLxItemProp::InheritFont(TLxItemProp* Source) {
     if (!FParentFont) return;
-    if (!FFont) {
+    if (!OwnFont(false)) {
         // An unmade top-level font follows the editor's font as the item was
         // made with it: an unchanged editor font changes nothing.
         TLxItemOwner* editor = Source ? nullptr : Editor();
@@ -962,13 +1046,13 @@ void TLxItemProp::InheritFont(TLxItemProp* Source) {
     }
     if (Source) {
         if (Source->Category() == FCategory)
-            FFont->Assign(IsPlainItem(Source) ? &Source->FontValue(false) : Source->Font());
+            OwnFont(false)->Assign(IsPlainItem(Source) ? &Source->FontValue(false) : Source->Font());
         else
             // The source's font passes over this item to its own kind below.
             for (int i = 0; i < ItemCount(); ++i)
                 FItems->Items(i)->InheritFont(Source);
     } else if (TLxItemOwner* editor = Editor()) {
-        FFont->Assign(FCategory ? editor->CategoryFont() : editor->Font());
+        OwnFont(false)->Assign(FCategory ? editor->CategoryFont() : editor->Font());
     }
     FParentFont = true;
 }
@@ -976,15 +1060,15 @@ void TLxItemProp::InheritFont(TLxItemProp* Source) {
 void TLxItemProp::InheritValueFont() {
     if (!FParentValueFont) return;
     TLxItemProp* parent = ParentItem();
-    if (!FValueFont) {
+    if (!OwnFont(true)) {
         TLxItemOwner* editor = parent ? nullptr : Editor();
         if (editor && FontValue(true).SameAs(*editor->ValueFont())) return;
         MakeFont(true);
     }
     if (parent)
-        FValueFont->Assign(IsPlainItem(parent) ? &parent->FontValue(true) : parent->ValueFont());
+        OwnFont(true)->Assign(IsPlainItem(parent) ? &parent->FontValue(true) : parent->ValueFont());
     else if (TLxItemOwner* editor = Editor())
-        FValueFont->Assign(editor->ValueFont());
+        OwnFont(true)->Assign(editor->ValueFont());
     FParentValueFont = true;
 }
 
@@ -1021,23 +1105,23 @@ void TLxItemProp::Assign(const TPersistent* Source) {
     FCategory = src->FCategory;
     SetDefaultCategory(src->FDefaultCategory);
     StoreName(src->FName);
-    FHint = src->FHint;
+    if (FExtra || !src->Hint().isEmpty()) Extra()->Hint = src->Hint();
     FReadOnly = src->ReadOnly();
-    SetEditStyle(src->FEditStyle);
-    SetEditMask(src->FEditMask);
-    if (src->FPickList)
-        GetPickList()->Assign(src->FPickList.get());
-    else if (FPickList)
-        FPickList->Clear();
+    SetEditStyle(src->EditStyle());
+    SetEditMask(src->EditMask());
+    if (src->FExtra && src->FExtra->PickList)
+        GetPickList()->Assign(src->FExtra->PickList.get());
+    else if (FExtra && FExtra->PickList)
+        FExtra->PickList->Clear();
     SetExpressionMask(src->FExpressionMask);
     FExpanded = src->Expanded();
-    SetData(src->FData);
-    FTag = src->FTag;
+    SetData(src->Data());
+    SetTag(src->Tag());
     SetParentFont(src->FParentFont);
     AssignFont(false, IsPlainItem(src) ? src->FontValue(false) : *src->Font());
     SetParentValueFont(src->FParentValueFont);
     AssignFont(true, IsPlainItem(src) ? src->FontValue(true) : *src->ValueFont());
-    FValues->Assign(src->FValues.get());
+    AssignValues(src);
     SetVisible(src->Visible());
     if (!FItems && !src->FItems) {
         // Copying one empty collection into another: its update bracket

@@ -63,6 +63,12 @@ private:
 // One item of the tree. It owns its sub-item collection, fonts, value list
 // and pick list. Create it through a collection (Add, Insert, AddByPath);
 // delete it to remove it with its whole subtree.
+//
+// A tree may hold millions of items, so an item keeps only what nearly
+// every item uses: its name, a value of one line (or none) as a plain
+// string, and its links and flags. The value list is made when Values() is
+// first asked for and from then on holds the value; hint, edit mask, pick
+// list, own fonts, data and tag live in a block made on their first write.
 class TLxItemProp : public TCollectionItem {
 public:
     // Collection may be nullptr: the item then belongs to none until it is
@@ -107,7 +113,12 @@ public:
     virtual void SetName(const QString& Value);
     QString Value() const;
     virtual void SetValue(const QString& Value);
-    TLxItemPropValueStrings* Values() const { return FValues.get(); }
+    // The value list, made on first call from the value the item holds;
+    // nullptr while the item's constructor has not reached it yet.
+    TLxItemPropValueStrings* Values() const {
+        if (FExtra && FExtra->Values) return FExtra->Values.get();
+        return FValuesReady ? MakeValues() : nullptr;
+    }
     void SetValues(const TStrings* Lines);
     // The sub-items. Items of this class that are not in a sorted
     // collection make the collection when it is first asked for.
@@ -116,7 +127,7 @@ public:
     // trees use it so that leaves stay without one.
     int ItemCount() const;
     void SetItems(const TLxItemProps* Source);
-    const QString& Hint() const { return FHint; }
+    const QString& Hint() const { return FExtra ? FExtra->Hint : EmptyText(); }
     virtual void SetHint(const QString& Value);
 
     // States.
@@ -140,9 +151,9 @@ public:
     virtual void CollapseAll();
 
     // Editing of the value cell.
-    TEditStyle EditStyle() const { return FEditStyle; }
+    TEditStyle EditStyle() const { return static_cast<TEditStyle>(FEditStyle); }
     virtual void SetEditStyle(TEditStyle Value);
-    const QString& EditMask() const { return FEditMask; }
+    const QString& EditMask() const { return FExtra ? FExtra->EditMask : EmptyText(); }
     virtual void SetEditMask(const QString& Value);
     bool ExpressionMask() const { return FExpressionMask; }
     virtual void SetExpressionMask(bool Value);
@@ -154,10 +165,12 @@ public:
     bool HasPickList() const;
 
     // Attached data (the line view's objects) and a free user value.
-    TObject* Data() const { return FData; }
+    TObject* Data() const { return FExtra ? FExtra->Data : nullptr; }
     virtual void SetData(TObject* Value);
-    int Tag() const { return FTag; }
-    void SetTag(int Value) { FTag = Value; }
+    int Tag() const { return FExtra ? FExtra->Tag : 0; }
+    void SetTag(int Value) {
+        if (FExtra || Value != 0) Extra()->Tag = Value;
+    }
 
     // Fonts of the name cell and of the value cells.
     TFont* Font() const { return GetFont(); }
@@ -180,9 +193,9 @@ public:
     virtual void AssignEvents(const TPersistent* Source);
 
     // Events; the item's handlers are used instead of the editor's.
-    TNotifyEvent OnEditButtonClick;
-    TLxGetPickListEvent OnGetPickList;
-    TLxOnValidateEvent OnValidate;
+    TLxItemEvent<TNotifyEvent> OnEditButtonClick;
+    TLxItemEvent<TLxGetPickListEvent> OnGetPickList;
+    TLxItemEvent<TLxOnValidateEvent> OnValidate;
 
     // Reports travelling up the tree.
     virtual void BeforeChange();
@@ -205,6 +218,30 @@ protected:
 
 private:
     friend class TLxItemPropValueStrings;
+    // What few items use, made on first write.
+    struct TExtra {
+        QString Hint;
+        QString EditMask;
+        std::unique_ptr<TStringList> PickList;
+        std::unique_ptr<TFont> Font;
+        std::unique_ptr<TFont> ValueFont;
+        TObject* Data = nullptr;
+        int Tag = 0;
+        // The value list once made.
+        std::unique_ptr<TLxItemPropValueStrings> Values;
+    };
+    TExtra* Extra() const;
+    static const QString& EmptyText();
+    // The item's own name font (Value False) or value font, nullptr while
+    // it follows another one unmade.
+    TFont* OwnFont(bool Value) const {
+        return FExtra ? (Value ? FExtra->ValueFont : FExtra->Font).get() : nullptr;
+    }
+    // Makes the value list from the plain value.
+    TLxItemPropValueStrings* MakeValues() const;
+    // The value's whole text as the list's Text() gives it, without making
+    // the list.
+    QString ValueText() const;
     void ItemFontChanged(TFont* F);
     // Fonts equal to what they follow (the parent item's font, or at the top
     // the editor's font the top-level items were made with) are made on
@@ -216,6 +253,8 @@ private:
     void FollowFont(bool Value);
     void AssignFont(bool Value, const TFont& Source);
     void ValuesChanged();
+    // Copies the value of Source, as the value list's Assign does.
+    void AssignValues(const TLxItemProp* Source);
     void ReportChange() { Changed(false); }
     // Sets the whole text of Values (split at line breaks).
     void SetValueText(const QString& Value);
@@ -245,41 +284,40 @@ private:
 
     // Fields are grouped by size so that a million items waste no padding.
     QString FName;
-    QString FHint;
-    QString FEditMask;
-    std::unique_ptr<TStringList> FPickList;
+    // The value while there is no value list: empty for no line, else the
+    // one line (the list's single string).
+    mutable QString FValue;
     mutable std::unique_ptr<TLxItemProps> FItems;
-    TObject* FData = nullptr;
-    mutable std::unique_ptr<TFont> FFont;
-    mutable std::unique_ptr<TFont> FValueFont;
-    std::unique_ptr<TLxItemPropValueStrings> FValues;
+    mutable std::unique_ptr<TExtra> FExtra;
     // The neighbours with the same name key in the collection's name index
     // (in position order).
     TLxItemProp* FPrevSame = nullptr;
     TLxItemProp* FNextSame = nullptr;
-    TEditStyle FEditStyle = TEditStyle::esSimple;
     mutable int FDescendantCount = 0;
     mutable int FSubRowCount = -1;
-    int FTag = 0;
     // Hash of the name's lookup key (LxNameKey).
     quint32 FNameKey = 0;
-    bool FReadOnly = false;
-    bool FVisible = false;
-    bool FExpressionMask = false;
-    bool FExpanded = false;
-    bool FParentFont = true;
-    bool FParentValueFont = true;
-    bool FEnabled = true;
-    bool FCategory = false;
-    bool FDefaultCategory = false;
+    // Flags as bits, TEditStyle as a byte.
+    quint8 FEditStyle = 0;
+    bool FReadOnly : 1 = false;
+    bool FVisible : 1 = false;
+    bool FExpressionMask : 1 = false;
+    bool FExpanded : 1 = false;
+    bool FParentFont : 1 = true;
+    bool FParentValueFont : 1 = true;
+    bool FEnabled : 1 = true;
+    bool FCategory : 1 = false;
+    bool FDefaultCategory : 1 = false;
     // The Sorted flag of the sub-item collection while it is not made.
-    bool FItemsSorted = false;
+    bool FItemsSorted : 1 = false;
     // FDescendantCount is out of date (so are the counts of all items above).
-    mutable bool FCountStale = false;
+    mutable bool FCountStale : 1 = false;
     // The item is leaving its collection (extracting notification running).
-    bool FLeaving = false;
+    bool FLeaving : 1 = false;
     // The item's constructor is running: its dynamic type is not final yet.
-    bool FConstructing = true;
+    bool FConstructing : 1 = true;
+    // The constructor got to the value (Values() answers from then on).
+    bool FValuesReady : 1 = false;
 };
 
 // An ordered collection of items: the top collection of an editor or the

@@ -18,7 +18,7 @@ TLxItemProp* TLxItemStrings::ItemAt(int Index) const {
 }
 
 QString TLxItemStrings::ItemLine(const TLxItemProp* Item) {
-    QString value = Item->Values()->Text();
+    QString value = Item->ValueText();
     qsizetype n = value.size();
     while (n > 0 && value.at(n - 1).unicode() <= 0x20)
         --n;
@@ -65,22 +65,32 @@ int TLxItemStrings::IndexOfName(const QString& Name) const {
 
 namespace {
 
-// Appends the value part of an item's line: the strings of Values joined by
-// line breaks, without trailing blanks and control characters.
-void AppendValue(QString& Line, const TLxItemPropValueStrings* Values) {
-    const qsizetype start = Line.size();
-    const QStringList lines = Values->Lines();
-    for (const QString& s : lines) {
-        Line += s;
-        Line += QLatin1String("\r\n");
-    }
+// Drops the characters at or below the blank from the end of Line, back to
+// position Start at most.
+void TrimLineEnd(QString& Line, qsizetype Start) {
     qsizetype n = Line.size();
-    while (n > start && Line.at(n - 1).unicode() <= 0x20)
+    while (n > Start && Line.at(n - 1).unicode() <= 0x20)
         --n;
     Line.truncate(n);
 }
 
 } // namespace
+
+void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
+    // The strings of the value joined by line breaks, without trailing
+    // blanks and control characters.
+    const qsizetype start = Line.size();
+    if (const TLxItemPropValueStrings* values = Item->FExtra ? Item->FExtra->Values.get() : nullptr) {
+        const int n = values->Count();
+        for (int i = 0; i < n; ++i) {
+            Line += values->TStringList::Get(i);
+            Line += QLatin1String("\r\n");
+        }
+    } else {
+        Line += Item->FValue;
+    }
+    TrimLineEnd(Line, start);
+}
 
 template <typename F> void TLxItemStrings::ForEachLine(F&& Emit) const {
     const int n = Count();
@@ -109,7 +119,7 @@ template <typename F> void TLxItemStrings::ForEachLine(F&& Emit) const {
         // An item class of its own may name itself differently.
         line = typeid(*item) == typeid(TLxItemProp) ? path : item->FullName();
         line += QLatin1Char('=');
-        AppendValue(line, item->Values());
+        AppendValue(line, item);
         Emit(line);
     }
 }

@@ -52,6 +52,8 @@ private:
     // Calls Emit(line) for every line, in order, with the line in a buffer
     // that is reused for the next one.
     template <typename F> void ForEachLine(F&& Emit) const;
+    // Appends the value part of Item's line.
+    static void AppendValue(QString& Line, const TLxItemProp* Item);
 
     TLxItemOwner* FEditor;
     bool FShowVisibleOnly = false;
