@@ -1,0 +1,243 @@
+// The compact item: a value held without its list until the list is asked
+// for reads, reports and saves exactly as one held in the list; events and
+// rarely set fields behave as plain members.
+
+#include "ModelTestSupport.h"
+
+#include <functional>
+
+namespace {
+
+// What an observer can see of an item's value.
+struct TValueView {
+    QString Value;
+    QString Display;
+    bool Empty;
+    QString Line;
+    bool operator==(const TValueView&) const = default;
+};
+
+TValueView ViewOf(const TLxItemProp* Item) {
+    return {Item->Value(), Item->DisplayName(), Item->IsValueEmpty(),
+            TLxItemStrings::ItemLine(Item)};
+}
+
+void PrintTo(const TValueView& V, std::ostream* os) {
+    *os << V.Value.toStdString() << " | " << V.Display.toStdString() << " | " << V.Empty
+        << " | " << V.Line.toStdString();
+}
+
+// Two items side by side, one whose value list was made at once and one that
+// holds its value plainly until the end; every step must look and report
+// alike on both.
+struct ValuePathCase {
+    const char* Case;
+    std::vector<QString> Values;
+};
+
+TEST(CompactValue, PlainValueReadsAndReportsAsTheList) {
+    const ValuePathCase cases[] = {
+        {"one line", {"x"}},
+        {"same again", {"x", "x"}},
+        {"cleared", {"x", ""}},
+        {"empty on empty", {"", ""}},
+        {"trailing blanks", {"  v \t"}},
+        {"two lines", {"a\r\nb"}},
+        {"one line ending in a break", {"a\r\n", "a", "a\n"}},
+        {"lone breaks", {"a\rb", "a\nb"}},
+        {"one empty line", {"\r\n", ""}},
+        {"blank lines", {"x", "\r\n\r\n", "x"}},
+        {"line then lines then line", {"p", "p\r\nq", "p"}},
+        {"null and empty", {QString(), QStringLiteral(""), QString()}},
+    };
+    for (const ValuePathCase& c : cases) {
+        TRecordingTree tree;
+        TLxItemProp* listed = tree.Items()->Add();
+        TLxItemProp* plain = tree.Items()->Add();
+        listed->SetName("n");
+        plain->SetName("n");
+        ASSERT_NE(listed->Values(), nullptr);
+        for (const QString& v : c.Values) {
+            tree.ResetCounts();
+            listed->SetValue(v);
+            const int listedReports = tree.ReportsFor(listed);
+            plain->SetValue(v);
+            EXPECT_EQ(tree.ReportsFor(plain), listedReports) << c.Case;
+            EXPECT_EQ(tree.Changings, 0) << c.Case;
+            EXPECT_EQ(ViewOf(plain), ViewOf(listed)) << c.Case;
+        }
+        const QStringList saved = SavedLines(tree);
+        ASSERT_EQ(saved.size(), 2);
+        EXPECT_EQ(saved[1], saved[0]) << c.Case;
+        EXPECT_EQ(tree.Strings()->Text(), saved[0] + "\r\n" + saved[1] + "\r\n") << c.Case;
+        // Made now, the list holds what the item held.
+        EXPECT_EQ(plain->Values()->Count(), listed->Values()->Count()) << c.Case;
+        EXPECT_EQ(plain->Values()->Lines(), listed->Values()->Lines()) << c.Case;
+        EXPECT_EQ(plain->Values()->Text(), listed->Values()->Text()) << c.Case;
+        EXPECT_EQ(ViewOf(plain), ViewOf(listed)) << c.Case;
+    }
+}
+
+TEST(CompactValue, TheListMadeLateIsTheValueFromThenOn) {
+    TRecordingTree tree;
+    tree.SetValueColumnCount(2);
+    TLxItemProp* item = tree.Items()->Add();
+    item->SetValue("a");
+    tree.ResetCounts();
+    // Reading a cell fits the made list to the grid's two value columns
+    // without a report, as before.
+    EXPECT_EQ(item->Values()->Get(1), "");
+    EXPECT_EQ(item->Values()->Lines(), (QStringList{"a", ""}));
+    EXPECT_EQ(tree.ReportsFor(item), 0);
+    item->Values()->Put(1, "b");
+    EXPECT_EQ(tree.ReportsFor(item), 1);
+    EXPECT_EQ(item->Value(), "a\r\nb");
+    EXPECT_EQ(TLxItemStrings::ItemLine(item), "=a\r\nb");
+    item->SetValue("c");
+    EXPECT_EQ(item->Values()->Lines(), (QStringList{"c"}));
+    EXPECT_EQ(tree.ReportsFor(item), 2);
+}
+
+TEST(CompactValue, CurrentValueColumnGoesThroughTheList) {
+    TRecordingTree tree;
+    tree.SetValueColumnCount(2);
+    TLxItemProp* item = tree.Items()->Add();
+    item->SetValue("a");
+    tree.SetCurrent(item, 2);
+    EXPECT_EQ(item->Value(), "");
+    item->SetValue("b");
+    tree.SetCurrent(nullptr, 0);
+    EXPECT_EQ(item->Values()->Lines(), (QStringList{"a", "b"}));
+    EXPECT_EQ(item->Value(), "a\r\nb");
+}
+
+// Copying an item copies its value whichever way either side holds it, with
+// the one report of the list's copy.
+TEST(CompactValue, AssignCopiesPlainAndListedValuesAlike) {
+    struct Case {
+        bool SourceListed;
+        bool TargetListed;
+        QString Source;
+        QString Target;
+    };
+    const Case cases[] = {
+        {false, false, "v", "w"}, {false, true, "v", "w"}, {true, false, "v", "w"},
+        {true, true, "v", "w"},   {false, false, "", "w"}, {true, false, "a\r\nb", ""},
+        {false, true, "v", "v"},  {false, false, "v", "v"},
+    };
+    for (const Case& c : cases) {
+        TRecordingTree tree;
+        TLxItemProp* src = tree.Items()->Add();
+        TLxItemProp* dst = tree.Items()->Add();
+        src->SetValue(c.Source);
+        dst->SetValue(c.Target);
+        if (c.SourceListed) src->Values();
+        if (c.TargetListed) dst->Values();
+        const QStringList sourceLines = TStrings::SplitLines(c.Source);
+        tree.ResetCounts();
+        dst->Assign(src);
+        EXPECT_EQ(dst->Values()->Lines(), sourceLines) << c.SourceListed << c.TargetListed;
+        EXPECT_EQ(dst->Value(), src->Value());
+        // Assign ends with a report of its own; the value adds one.
+        EXPECT_EQ(tree.ReportsFor(dst), 2) << c.SourceListed << c.TargetListed;
+    }
+}
+
+TEST(CompactValue, LoadedValuesSaveAsTheyCameIn) {
+    TLxItemTree tree;
+    const QString text = "a.b=1\r\na.c= two \r\nd=\r\ne\r\nf==x\r\n";
+    tree.Strings()->SetText(text);
+    EXPECT_EQ(tree.Strings()->Text(), "a=\r\na.b=1\r\na.c= two\r\nd=\r\ne=\r\nf==x\r\n");
+    EXPECT_EQ(tree.Items()->FindByPath("a.c")->Values()->Lines(), QStringList{" two "});
+    EXPECT_EQ(tree.Items()->FindByPath("d")->Values()->Count(), 0);
+}
+
+// ------------------------------------------------------------------ events
+
+TEST(CompactEvents, ReadAndWriteAsHandlers) {
+    TLxItemTree tree;
+    TLxItemProp* item = tree.Items()->Add();
+    EXPECT_FALSE(item->OnValidate);
+    EXPECT_THROW(item->OnValidate(nullptr, item, 1), std::bad_function_call);
+
+    int calls = 0;
+    int lastCol = -1;
+    item->OnValidate = [&](TObject*, TLxItemProp*, int ACol) {
+        ++calls;
+        lastCol = ACol;
+    };
+    ASSERT_TRUE(item->OnValidate);
+    item->OnValidate(nullptr, item, 3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lastCol, 3);
+
+    // Copied through AssignEvents: both hold a working handler.
+    TLxItemProp* other = tree.Items()->Add();
+    other->AssignEvents(item);
+    ASSERT_TRUE(other->OnValidate);
+    other->OnValidate(nullptr, other, 4);
+    EXPECT_EQ(calls, 2);
+
+    // An empty std::function and nullptr both unset.
+    item->OnValidate = TLxOnValidateEvent{};
+    EXPECT_FALSE(item->OnValidate);
+    other->OnValidate = nullptr;
+    EXPECT_FALSE(other->OnValidate);
+    const TLxOnValidateEvent& asFunction = other->OnValidate;
+    EXPECT_FALSE(asFunction);
+
+    TLxItemProp* source = tree.Items()->Add();
+    int clicks = 0;
+    source->OnEditButtonClick = TNotifyEvent([&](TObject*) { ++clicks; });
+    item->AssignEvents(source);
+    item->OnEditButtonClick(item);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(item->OnGetPickList);
+}
+
+// ------------------------------------------------------------ rare fields
+
+TEST(CompactFields, RareFieldsReadDefaultsUntilSetAndCopy) {
+    TRecordingTree tree;
+    TLxItemProp* item = tree.Items()->Add();
+    EXPECT_TRUE(item->Hint().isEmpty());
+    EXPECT_TRUE(item->EditMask().isEmpty());
+    EXPECT_EQ(item->Data(), nullptr);
+    EXPECT_EQ(item->Tag(), 0);
+    EXPECT_FALSE(item->HasPickList());
+    EXPECT_EQ(item->EditStyle(), TEditStyle::esSimple);
+
+    tree.ResetCounts();
+    item->SetHint("");
+    item->SetEditMask("");
+    item->SetData(nullptr);
+    EXPECT_EQ(tree.ReportsFor(item), 0);
+
+    TObject data;
+    item->SetHint("h");
+    item->SetEditMask("000");
+    item->SetData(&data);
+    item->SetTag(7);
+    item->PickList()->Add("p");
+    EXPECT_EQ(item->EditStyle(), TEditStyle::esPickList);
+    EXPECT_EQ(tree.ReportsFor(item), 4); // hint, mask, data, edit style
+
+    TLxItemProp* copy = tree.Items()->Add();
+    copy->Assign(item);
+    EXPECT_EQ(copy->Hint(), "h");
+    EXPECT_EQ(copy->EditMask(), "000");
+    EXPECT_EQ(copy->Data(), &data);
+    EXPECT_EQ(copy->Tag(), 7);
+    EXPECT_EQ(copy->PickList()->Count(), 1);
+
+    // Copying defaults back clears them again.
+    TLxItemProp* blank = tree.Items()->Add();
+    copy->Assign(blank);
+    EXPECT_TRUE(copy->Hint().isEmpty());
+    EXPECT_TRUE(copy->EditMask().isEmpty());
+    EXPECT_EQ(copy->Data(), nullptr);
+    EXPECT_EQ(copy->Tag(), 0);
+    EXPECT_FALSE(copy->HasPickList());
+}
+
+} // namespace
