@@ -56,13 +56,13 @@ QString PathDelimiterOf(const TLxItemOwner* Editor) {
 // Cuts the next step of Path from position Start: the text up to the next
 // occurrence of the whole Delimiter (an empty one never occurs). Returns
 // whether the delimiter occurred; Start then moves past it.
-bool NextStep(const QString& Path, const QString& Delimiter, qsizetype& Start, QStringView& Head) {
+bool NextStep(QStringView Path, const QString& Delimiter, qsizetype& Start, QStringView& Head) {
     const qsizetype p = Delimiter.isEmpty() ? -1 : Path.indexOf(Delimiter, Start);
     if (p < 0) {
-        Head = QStringView(Path).mid(Start);
+        Head = Path.mid(Start);
         return false;
     }
-    Head = QStringView(Path).mid(Start, p - Start);
+    Head = Path.mid(Start, p - Start);
     Start = p + Delimiter.size();
     return true;
 }
@@ -1315,6 +1315,11 @@ TLxItemProp* TLxItemProps::Insert(int Index) {
 }
 
 TLxItemProp* TLxItemProps::AddByPath(const QString& Path, const QString& Value, bool AlwaysNew) {
+    return AddPath(Path, &Path, Value, AlwaysNew);
+}
+
+TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, const QString& Value,
+                                   bool AlwaysNew) {
     const QString delimiter = PathDelimiterOf(Editor());
     // Walks down level by level; each level visited reports its change on
     // the way out, innermost first, also when a step raises.
@@ -1335,7 +1340,7 @@ TLxItemProp* TLxItemProps::AddByPath(const QString& Path, const QString& Value, 
         TLxItemProp* item;
         if (index < 0) {
             item = level->Add();
-            item->SetName(head.size() == Path.size() ? Path : head.toString());
+            item->SetName(PathText && head.size() == Path.size() ? *PathText : head.toString());
         } else {
             item = level->Items(index);
         }

@@ -391,6 +391,9 @@ private:
     friend class TLxItemProp;
     friend class TLxItemStrings;
     void QuickSort(int L, int R, const TLxItemPropsCompare& Compare);
+    // AddByPath; PathText is Path as a string when the caller has one.
+    TLxItemProp* AddPath(QStringView Path, const QString* PathText, const QString& Value,
+                         bool AlwaysNew);
     // Sort by the name comparison with the names' case folded once.
     void SortByName(bool NonRecursive);
     void SetSortedFlag(bool Value);

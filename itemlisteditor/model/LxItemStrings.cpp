@@ -3,6 +3,8 @@
 #include "itemlisteditor/model/LxItemProps.h"
 #include "platform/runtime/TextCodec.h"
 
+#include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -92,7 +94,7 @@ void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
     TrimLineEnd(Line, start);
 }
 
-template <typename F> void TLxItemStrings::ForEachLine(F&& Emit) const {
+template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     const int n = Count();
     const QString delimiter = FEditor->PathDelimiter();
     // Path holds the full name of the item on top of Stack; Stack holds the
@@ -120,8 +122,13 @@ template <typename F> void TLxItemStrings::ForEachLine(F&& Emit) const {
         line = typeid(*item) == typeid(TLxItemProp) ? path : item->FullName();
         line += QLatin1Char('=');
         AppendValue(line, item);
-        Emit(line);
+        if constexpr (std::is_same_v<decltype(Emit(line)), bool>) {
+            if (!Emit(line)) return false;
+        } else {
+            Emit(line);
+        }
     }
+    return true;
 }
 
 QString TLxItemStrings::Text() const {
@@ -134,6 +141,34 @@ QString TLxItemStrings::Text() const {
 }
 
 void TLxItemStrings::SetText(const QString& Text) {
+    LoadLines([&](const std::function<void(QStringView)>& Piece) {
+        if (!Text.isEmpty()) Piece(Text);
+    });
+}
+
+void TLxItemStrings::LoadFromFile(const QString& FileName) {
+    // Opening learns the encoding before anything changes; a file that
+    // cannot be read leaves the tree as it is.
+    TTextFileReader reader(FileName);
+    LoadLines([&](const std::function<void(QStringView)>& Piece) { reader.Read(Piece); });
+    SetLoadResult(reader.Encoding(), reader.CutAt());
+}
+
+void TLxItemStrings::AddLine(QStringView Line) {
+    // What Add does with the line as a string, without making one: the
+    // name part is looked up along its path and the value made once.
+    if (typeid(*this) != typeid(TLxItemStrings)) {
+        Add(Line.toString());
+        return;
+    }
+    const qsizetype p = Line.indexOf(QLatin1Char('='));
+    const QStringView name = p < 0 ? Line : Line.left(p);
+    const QString value = p < 0 ? QString() : Line.mid(p + 1).toString();
+    const bool alwaysNew = !FEditor->PropertyOptions().Contains(TILEPropOption::propUnique);
+    FEditor->Items()->AddPath(name, nullptr, value, alwaysNew);
+}
+
+template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {
     TLxItemProps* items = FEditor->Items();
     BeginUpdate();
     try {
@@ -145,19 +180,43 @@ void TLxItemStrings::SetText(const QString& Text) {
     try {
         Clear();
         // The lines as SplitLines cuts them: at CR LF, a lone CR or a lone
-        // LF; a line end at the very end makes no extra line.
-        const QChar* p = Text.constData();
-        const QChar* const stop = p + Text.size();
-        while (p < stop) {
-            const QChar* start = p;
-            while (p < stop && *p != QLatin1Char('\r') && *p != QLatin1Char('\n'))
+        // LF; a line end at the very end makes no extra line. A line that
+        // runs over the end of a piece is carried into the next one.
+        QString carry;
+        bool skipLf = false;
+        ReadPieces([&](QStringView Piece) {
+            const QChar* p = Piece.data();
+            const QChar* const stop = p + Piece.size();
+            if (skipLf && p < stop) {
+                if (*p == QLatin1Char('\n')) ++p;
+                skipLf = false;
+            }
+            while (p < stop) {
+                const QChar* start = p;
+                while (p < stop && *p != QLatin1Char('\r') && *p != QLatin1Char('\n'))
+                    ++p;
+                if (p == stop) {
+                    carry.append(start, p - start);
+                    break;
+                }
+                if (carry.isEmpty()) {
+                    AddLine(QStringView(start, p - start));
+                } else {
+                    carry.append(start, p - start);
+                    AddLine(carry);
+                    carry.clear();
+                }
+                const bool cr = *p == QLatin1Char('\r');
                 ++p;
-            Add(QString(start, p - start));
-            if (p == stop) break;
-            const bool cr = *p == QLatin1Char('\r');
-            ++p;
-            if (cr && p < stop && *p == QLatin1Char('\n')) ++p;
-        }
+                if (cr) {
+                    if (p == stop)
+                        skipLf = true;
+                    else if (*p == QLatin1Char('\n'))
+                        ++p;
+                }
+            }
+        });
+        if (!carry.isEmpty()) AddLine(carry);
     } catch (...) {
         // The lines added so far stay; the editor still gets its report.
         try {
@@ -182,28 +241,33 @@ void TLxItemStrings::SaveToFile(const QString& FileName) const {
         TStrings::SaveToFile(FileName);
         return;
     }
-    // Latin-1 text that holds a character beyond Latin-1 is written as
-    // UTF-8 as a whole, as the text codec does.
+    // The lines go to the file in chunks. Latin-1 text that holds a
+    // character beyond Latin-1 is written as UTF-8 as a whole, as the text
+    // codec does: the file starts over when the first such line comes.
+    TSaveFileWriter file(FileName);
     bool latin1 = encoding == TTextEncoding::Latin1;
-    QByteArray bytes;
     QString chunk;
     auto flush = [&] {
-        if (latin1) {
-            for (QChar c : chunk)
+        file.Write(latin1 ? chunk.toLatin1() : chunk.toUtf8());
+        chunk.truncate(0);
+    };
+    auto put = [&](const QString& Line) {
+        if (latin1)
+            for (QChar c : Line)
                 if (c.unicode() > 0xFF) {
                     latin1 = false;
-                    bytes = QString::fromLatin1(bytes).toUtf8();
-                    break;
+                    return false;
                 }
-        }
-        bytes += latin1 ? chunk.toLatin1() : chunk.toUtf8();
-        chunk.clear();
-    };
-    ForEachLine([&](const QString& Line) {
         chunk += Line;
         chunk += QLatin1String("\r\n");
         if (chunk.size() >= (1 << 16)) flush();
-    });
+        return true;
+    };
+    if (!ForEachLine(put)) {
+        file.Restart();
+        chunk.truncate(0);
+        ForEachLine(put);
+    }
     flush();
-    WriteFileBytes(FileName, bytes);
+    file.Commit();
 }

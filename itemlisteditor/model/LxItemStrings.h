@@ -44,14 +44,23 @@ public:
     // once, at the end.
     QString Text() const override;
     void SetText(const QString& Text) override;
-    // Writes the lines straight into the file's bytes, without the whole
-    // text in between.
+    // Reads the file in pieces and adds its lines as SetText does, without
+    // the whole text in between.
+    void LoadFromFile(const QString& FileName) override;
+    // Writes the lines to the file in chunks, without the whole text or all
+    // its bytes in between.
     void SaveToFile(const QString& FileName) const override;
 
 private:
     // Calls Emit(line) for every line, in order, with the line in a buffer
-    // that is reused for the next one.
-    template <typename F> void ForEachLine(F&& Emit) const;
+    // that is reused for the next one. An Emit that returns bool stops the
+    // walk with False; the result tells whether the walk got to the end.
+    template <typename F> bool ForEachLine(F&& Emit) const;
+    // Removes all items and adds the lines of the text that ReadPieces(Piece)
+    // hands out piece by piece, inside the update brackets of SetText.
+    template <typename R> void LoadLines(R&& ReadPieces);
+    // Adds one line as Add does.
+    void AddLine(QStringView Line);
     // Appends the value part of Item's line.
     static void AppendValue(QString& Line, const TLxItemProp* Item);
 

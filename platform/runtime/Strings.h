@@ -74,6 +74,11 @@ protected:
     virtual void SetUpdateState(bool Updating);
     virtual int CompareStrings(const QString& S1, const QString& S2) const;
     [[noreturn]] static void IndexError(int Index);
+    // What a load learned about the file, for lists that load it their own way.
+    void SetLoadResult(TTextEncoding Encoding, qint64 CutAt) {
+        FEncoding = Encoding;
+        FLoadCutAt = CutAt;
+    }
 
 private:
     int FUpdateCount = 0;

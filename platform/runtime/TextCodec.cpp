@@ -9,6 +9,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QString DecodeUtf16(const QByteArray& body, bool littleEndian, qint64& cutAt) {
@@ -90,24 +93,147 @@ QByteArray ReadFileBytes(const QString& FileName) {
 }
 
 void WriteFileBytes(const QString& FileName, const QByteArray& Bytes) {
-    auto fail = [&](const QString& why) {
-        throw EFCreateError(Format(RtlConsts::SFCreateError, {FileName, why}));
-    };
+    TSaveFileWriter file(FileName);
+    file.Write(Bytes);
+    file.Commit();
+}
+
+// ------------------------------------------------------------ file pieces
+
+namespace {
+
+// Opens FileName for reading as ReadFileBytes does.
+void OpenForReading(QFile& File, const QString& FileName) {
+    if (QFileInfo(FileName).isDir())
+        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Is a folder")}));
+    if (!File.open(QIODevice::ReadOnly))
+        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
+}
+
+// Reads the next chunk into Buffer (at most Limit bytes); false at the end.
+bool ReadChunk(QFile& File, const QString& FileName, QByteArray& Buffer, qint64 Limit) {
+    Buffer.resize(Limit);
+    const qint64 n = Limit > 0 ? File.read(Buffer.data(), Limit) : 0;
+    if (n < 0 || File.error() != QFileDevice::NoError)
+        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
+    Buffer.truncate(n);
+    return n > 0;
+}
+
+} // namespace
+
+TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) {
+    QFile file(FileName);
+    OpenForReading(file, FileName);
+    QByteArray chunk;
+    ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize);
+    if (chunk.size() >= 2) {
+        const auto b0 = static_cast<unsigned char>(chunk[0]);
+        const auto b1 = static_cast<unsigned char>(chunk[1]);
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
+            // Rare enough to be decoded whole.
+            QByteArray bytes = chunk + file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
+            TDecodedText decoded = DecodeText(bytes);
+            FEncoding = decoded.Encoding;
+            FCutAt = decoded.CutAt;
+            FWholeText = std::move(decoded.Text);
+            return;
+        }
+    }
+    // UTF-8 unless the bytes before the first NUL are not valid UTF-8; the
+    // decoder carries sequences across chunks, as over the whole bytes.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString scratch;
+    qint64 offset = 0;
+    do {
+        const qsizetype nul = chunk.indexOf('\0');
+        if (nul >= 0) {
+            FCutAt = offset + nul;
+            chunk.truncate(nul);
+        }
+        scratch.resize(utf8.requiredSpace(chunk.size()));
+        utf8.appendToBuffer(scratch.data(), chunk);
+        if (utf8.hasError()) break;
+        if (FCutAt >= 0) break;
+        offset += chunk.size();
+    } while (ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize));
+    FEncoding = utf8.hasError() ? TTextEncoding::Latin1 : TTextEncoding::Utf8;
+    if (FEncoding == TTextEncoding::Latin1 && FCutAt < 0) {
+        // The rest still decides where the text ends.
+        offset += chunk.size();
+        while (FCutAt < 0 && ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize)) {
+            const qsizetype nul = chunk.indexOf('\0');
+            if (nul >= 0) FCutAt = offset + nul;
+            offset += chunk.size();
+        }
+    }
+}
+
+TTextFileReader::~TTextFileReader() = default;
+
+void TTextFileReader::Read(const std::function<void(QStringView)>& Piece) {
+    if (FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE) {
+        if (!FWholeText.isEmpty()) Piece(FWholeText);
+        return;
+    }
+    QFile file(FFileName);
+    OpenForReading(file, FFileName);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const bool latin1 = FEncoding == TTextEncoding::Latin1;
+    QByteArray chunk;
+    QString text;
+    qint64 left = FCutAt >= 0 ? FCutAt : std::numeric_limits<qint64>::max();
+    while (left > 0 && ReadChunk(file, FFileName, chunk, std::min(left, TTextFileReader::ChunkSize))) {
+        left -= chunk.size();
+        // Text is reused from chunk to chunk.
+        if (latin1) {
+            text.resize(chunk.size());
+            QChar* out = text.data();
+            for (qsizetype i = 0; i < chunk.size(); ++i)
+                out[i] = QChar(static_cast<unsigned char>(chunk[i]));
+        } else {
+            text.resize(utf8.requiredSpace(chunk.size()));
+            const QChar* end = utf8.appendToBuffer(text.data(), chunk);
+            text.truncate(end - text.constData());
+        }
+        if (!text.isEmpty()) Piece(text);
+    }
+}
+
+TSaveFileWriter::TSaveFileWriter(const QString& FileName) : FFileName(FileName) {
     QFileInfo info(FileName);
-    if (info.isDir()) fail(QStringLiteral("Is a folder"));
+    if (info.isDir()) Fail(QStringLiteral("Is a folder"));
     // Replacing the file by renaming would go around a read-only mark, so a
     // file without write permission (for anybody, root included) is refused.
     // (WriteUser is left out: it tells what the current user may do.)
     constexpr auto writeBits =
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (info.exists() && (!info.isWritable() || !(info.permissions() & writeBits)))
-        fail(QStringLiteral("Permission denied"));
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    if (file.write(Bytes) != Bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        fail(why);
-    }
-    if (!file.commit()) fail(file.errorString());
+        Fail(QStringLiteral("Permission denied"));
+    FFile = std::make_unique<QSaveFile>(FileName);
+    if (!FFile->open(QIODevice::WriteOnly)) Fail(FFile->errorString());
+}
+
+TSaveFileWriter::~TSaveFileWriter() {
+    // Not committed: the temporary file goes, the target stays as it was.
+    if (FFile && FFile->isOpen()) FFile->cancelWriting();
+}
+
+void TSaveFileWriter::Fail(const QString& Why) {
+    if (FFile && FFile->isOpen()) FFile->cancelWriting();
+    throw EFCreateError(Format(RtlConsts::SFCreateError, {FFileName, Why}));
+}
+
+void TSaveFileWriter::Write(const char* Data, qint64 Size) {
+    if (Size > 0 && FFile->write(Data, Size) != Size) Fail(FFile->errorString());
+}
+
+void TSaveFileWriter::Restart() {
+    if (!FFile->seek(0) || !FFile->resize(0)) Fail(FFile->errorString());
+}
+
+void TSaveFileWriter::Commit() {
+    if (!FFile->commit()) Fail(FFile->errorString());
 }

@@ -8,7 +8,12 @@
 // one character per byte. Writing uses the encoding the text was read with.
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
 
 enum class TTextEncoding { Utf8, Latin1, Utf16LE, Utf16BE };
 
@@ -34,3 +39,55 @@ QByteArray ReadFileBytes(const QString& FileName);
 // and flushed. On failure raises EFCreateError and leaves an existing file
 // exactly as it was.
 void WriteFileBytes(const QString& FileName, const QByteArray& Bytes);
+
+// Reads a text file in pieces, so that neither its bytes nor its whole text
+// are held at once. Opening reads the file once to learn what DecodeText
+// would learn from its bytes (encoding, NUL cut); Read then decodes it again
+// piece by piece. The pieces joined are the text DecodeText gives. Open
+// errors raise EFOpenError as ReadFileBytes does; a read error in Read too.
+class TTextFileReader {
+public:
+    explicit TTextFileReader(const QString& FileName);
+    ~TTextFileReader();
+    TTextFileReader(const TTextFileReader&) = delete;
+    TTextFileReader& operator=(const TTextFileReader&) = delete;
+
+    TTextEncoding Encoding() const { return FEncoding; }
+    qint64 CutAt() const { return FCutAt; }
+    // Calls Piece for successive pieces of the text (none for an empty one).
+    void Read(const std::function<void(QStringView Piece)>& Piece);
+
+    // Bytes read and decoded at a time.
+    static constexpr qint64 ChunkSize = 1 << 20;
+
+private:
+    QString FFileName;
+    TTextEncoding FEncoding = TTextEncoding::Utf8;
+    qint64 FCutAt = -1;
+    // UTF-16 files are decoded whole when opened.
+    QString FWholeText;
+};
+
+// Writes a file in pieces with the guarantees of WriteFileBytes: the pieces
+// go to a temporary file in the target's folder, which replaces the target
+// only on Commit; a writer destroyed without Commit (an error on the way)
+// leaves no temporary file and the target as it was. Failures raise
+// EFCreateError naming the file; a read-only target is refused on opening.
+class TSaveFileWriter {
+public:
+    explicit TSaveFileWriter(const QString& FileName);
+    ~TSaveFileWriter();
+    TSaveFileWriter(const TSaveFileWriter&) = delete;
+    TSaveFileWriter& operator=(const TSaveFileWriter&) = delete;
+
+    void Write(const char* Data, qint64 Size);
+    void Write(const QByteArray& Bytes) { Write(Bytes.constData(), Bytes.size()); }
+    // Starts the content over: what was written is dropped.
+    void Restart();
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(const QString& Why);
+    QString FFileName;
+    std::unique_ptr<QSaveFile> FFile;
+};
