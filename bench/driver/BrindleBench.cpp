@@ -1,8 +1,7 @@
-// brindle-bench: a headless driver of the item model. The measuring
-// subcommands work on a TLxItemTree (the item tree without a grid), so files
-// can be generated, loaded, saved and measured without a window; roundtrip
-// loads and saves through the grid component itself (TLxItemListEditor), on
-// Qt's offscreen platform unless another platform is chosen.
+// brindle-bench: figures of the grid component (TLxItemListEditor), shown on
+// Qt's offscreen platform unless another platform is chosen. With
+// --headless, load, save, expand and sort work on a TLxItemTree (the item
+// tree without a grid) instead.
 //
 //   brindle-bench generate KIND LINES OUT     KIND: flat, sections, tree
 //   brindle-bench load FILE                   time of the load
@@ -10,9 +9,13 @@
 //   brindle-bench roundtrip IN OUT            load and save, no figures
 //   brindle-bench expand FILE                 full expand, then full collapse
 //   brindle-bench sort FILE                   turn Sorted on
+//   brindle-bench edit FILE                   full expand, 1,000 value edits
+//                                             and 100 renames (mean, max)
+//   brindle-bench scroll FILE                 full expand, the viewport
+//                                             painted at 100 places (mean, max)
 //
 // The commands that load accept [--delimiter D] [--unique]. Figures go to
-// stdout as "name: value unit" lines: times in milliseconds, the process's
+// stdout as "name value unit" lines: times in milliseconds, the process's
 // peak memory (getrusage ru_maxrss) and the heap bytes per item.
 //
 // Exit codes: 0 done, 1 the work failed (message on stderr), 2 bad usage.
@@ -24,8 +27,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <optional>
@@ -203,24 +208,113 @@ int RunGenerate(TArgs& Args) {
 }
 
 // ------------------------------------------------------------ subcommands
+//
+// The measuring subcommands drive the grid component (TLxItemListEditor),
+// shown on the offscreen platform with the main window's grid settings;
+// with --headless, load, save, expand and sort drive the headless item tree
+// instead, for comparison.
+
+// A grid component set up as the main window sets up its grid, shown at a
+// fixed size so that painting and scrolling have a viewport.
+class TGrid {
+public:
+    TGrid() {
+        FEditor.SetOptions(TGridOptions{
+            TGridOption::goFixedVertLine, TGridOption::goFixedHorzLine, TGridOption::goVertLine,
+            TGridOption::goHorzLine, TGridOption::goColSizing, TGridOption::goEditing,
+            TGridOption::goTabs, TGridOption::goAlwaysShowEditor, TGridOption::goThumbTracking});
+        FEditor.SetDeleteBlanks(false);
+        FEditor.SetFixedCols(1);
+        FEditor.SetColWidths(0, 150);
+        FEditor.SetColWidths(1, 293);
+        FEditor.resize(447, 602);
+        FEditor.show();
+        QCoreApplication::processEvents();
+    }
+    TLxItemListEditor& operator*() { return FEditor; }
+    TLxItemListEditor* operator->() { return &FEditor; }
+
+private:
+    TLxItemListEditor FEditor;
+};
+
+// Loads FileName into the grid and prints the load's figures.
+void TimedLoad(TLxItemListEditor& Editor, const QString& FileName) {
+    const double heapBefore = HeapBytes();
+    TStopwatch watch;
+    LoadInto(Editor, FileName);
+    const int items = Editor.AllItemCount();
+    const int rows = Editor.VisibleItemCount();
+    Figures("load", watch);
+    Figure("items", items, "");
+    Figure("rows", rows, "");
+    if (items > 0) Figure("heap/item", (HeapBytes() - heapBefore) / items, "bytes");
+}
+
+// Samples positions spread evenly over 0..Count-1 (fewer when Count is
+// smaller), with a fixed stride so that runs are comparable.
+std::vector<int> Spread(int Count, int Samples) {
+    std::vector<int> out;
+    if (Count <= 0) return out;
+    const int n = std::min(Count, Samples);
+    for (int i = 0; i < n; ++i)
+        out.push_back(static_cast<int>(static_cast<qint64>(i) * Count / n));
+    return out;
+}
+
+// Mean and maximum wall time of the steps of a series.
+class TSeries {
+public:
+    void Add(double Ms) {
+        FSum += Ms;
+        FMax = std::max(FMax, Ms);
+        ++FCount;
+    }
+    void Print(const char* Name) const {
+        std::printf("%-14s %12.3f ms\n", (QByteArray(Name) + " mean").constData(),
+                    FCount ? FSum / FCount : 0.0);
+        std::printf("%-14s %12.3f ms\n", (QByteArray(Name) + " max").constData(), FMax);
+        Figure((QByteArray(Name) + " count").constData(), FCount, "");
+    }
+
+private:
+    double FSum = 0;
+    double FMax = 0;
+    int FCount = 0;
+};
 
 int RunLoad(TArgs& Args) {
-    TLxItemTree tree;
-    ApplyTreeOptions(Args, tree);
-    const QStringList files = Args.Positional(1);
-    TimedLoad(tree, files.at(0));
+    if (Args.TakeFlag(QStringLiteral("--headless"))) {
+        TLxItemTree tree;
+        ApplyTreeOptions(Args, tree);
+        TimedLoad(tree, Args.Positional(1).at(0));
+    } else {
+        TGrid grid;
+        ApplyTreeOptions(Args, *grid);
+        TimedLoad(*grid, Args.Positional(1).at(0));
+    }
     PrintPeak();
     return 0;
 }
 
 int RunSave(TArgs& Args) {
-    TLxItemTree tree;
-    ApplyTreeOptions(Args, tree);
-    const QStringList files = Args.Positional(2);
-    TimedLoad(tree, files.at(0));
-    TStopwatch watch;
-    tree.Strings()->SaveToFile(files.at(1));
-    Figures("save", watch);
+    if (Args.TakeFlag(QStringLiteral("--headless"))) {
+        TLxItemTree tree;
+        ApplyTreeOptions(Args, tree);
+        const QStringList files = Args.Positional(2);
+        TimedLoad(tree, files.at(0));
+        TStopwatch watch;
+        tree.Strings()->SaveToFile(files.at(1));
+        Figures("save", watch);
+    } else {
+        TGrid grid;
+        ApplyTreeOptions(Args, *grid);
+        const QStringList files = Args.Positional(2);
+        TimedLoad(*grid, files.at(0));
+        TStopwatch watch;
+        grid->Strings()->SaveToFile(files.at(1));
+        Figures("save", watch);
+    }
     PrintPeak();
     return 0;
 }
@@ -236,10 +330,10 @@ int RunRoundTrip(TArgs& Args) {
     return 0;
 }
 
-// Whole-tree expansion as the editor runs it: one update bracket on the top
-// collection around ExpandAll (CollapseAll) of every top-level item; the
-// visible rows are counted afterwards, so the rebuild of the row list is
-// part of the figure.
+// Whole-tree expansion of the headless tree as the editor runs it: one
+// update bracket on the top collection around ExpandAll (CollapseAll) of
+// every top-level item; the visible rows are counted afterwards, so the
+// rebuild of the row list is part of the figure.
 void ExpandOrCollapse(TLxItemTree& Tree, bool Expand) {
     TLxItemProps* items = Tree.Items();
     items->BeginUpdate();
@@ -253,48 +347,133 @@ void ExpandOrCollapse(TLxItemTree& Tree, bool Expand) {
 }
 
 int RunExpand(TArgs& Args) {
-    TLxItemTree tree;
-    ApplyTreeOptions(Args, tree);
-    const QStringList files = Args.Positional(1);
-    TimedLoad(tree, files.at(0));
-    {
-        TStopwatch watch;
-        ExpandOrCollapse(tree, true);
-        const int rows = tree.VisibleItemCount();
-        Figures("expand", watch);
-        Figure("rows", rows, "");
-    }
-    {
-        TStopwatch watch;
-        ExpandOrCollapse(tree, false);
-        const int rows = tree.VisibleItemCount();
-        Figures("collapse", watch);
-        Figure("rows", rows, "");
+    if (Args.TakeFlag(QStringLiteral("--headless"))) {
+        TLxItemTree tree;
+        ApplyTreeOptions(Args, tree);
+        TimedLoad(tree, Args.Positional(1).at(0));
+        for (const bool expand : {true, false}) {
+            TStopwatch watch;
+            ExpandOrCollapse(tree, expand);
+            const int rows = tree.VisibleItemCount();
+            Figures(expand ? "expand" : "collapse", watch);
+            Figure("rows", rows, "");
+        }
+    } else {
+        TGrid grid;
+        ApplyTreeOptions(Args, *grid);
+        TimedLoad(*grid, Args.Positional(1).at(0));
+        for (const bool expand : {true, false}) {
+            TStopwatch watch;
+            if (expand)
+                grid->FullExpand();
+            else
+                grid->FullCollapse();
+            const int rows = grid->VisibleItemCount();
+            Figures(expand ? "expand" : "collapse", watch);
+            Figure("rows", rows, "");
+        }
     }
     PrintPeak();
     return 0;
 }
 
 int RunSort(TArgs& Args) {
-    TLxItemTree tree;
-    ApplyTreeOptions(Args, tree);
-    const QStringList files = Args.Positional(1);
-    TimedLoad(tree, files.at(0));
-    TStopwatch watch;
-    tree.Items()->SetSorted(true);
-    // The new order reaches the list of all items.
-    if (tree.AllItemCount() > 0) tree.AllItems(0);
-    Figures("sort", watch);
+    if (Args.TakeFlag(QStringLiteral("--headless"))) {
+        TLxItemTree tree;
+        ApplyTreeOptions(Args, tree);
+        TimedLoad(tree, Args.Positional(1).at(0));
+        TStopwatch watch;
+        tree.Items()->SetSorted(true);
+        // The new order reaches the list of all items.
+        if (tree.AllItemCount() > 0) tree.AllItems(0);
+        Figures("sort", watch);
+    } else {
+        TGrid grid;
+        ApplyTreeOptions(Args, *grid);
+        TimedLoad(*grid, Args.Positional(1).at(0));
+        TStopwatch watch;
+        grid->SetSorted(true);
+        if (grid->AllItemCount() > 0) grid->AllItems(0);
+        Figures("sort", watch);
+    }
     PrintPeak();
     return 0;
 }
 
-// Editing and scrolling need the grid component on the offscreen platform;
-// they are listed so that scripts see them, and report that they are not
-// built into this model-only driver.
-int RunNeedsGrid(TArgs&) {
-    PrintErr(QStringLiteral("brindle-bench: this subcommand needs the grid component"));
-    return 1;
+// Fully expands the loaded tree through the grid and prints the figures.
+void TimedFullExpand(TLxItemListEditor& Editor) {
+    TStopwatch watch;
+    Editor.FullExpand();
+    Figures("expand", watch);
+    Figure("rows", Editor.VisibleItemCount(), "");
+}
+
+// Value edits and renames through the route of the in-place editor: the
+// cell is made current, then its text is stored as the editor stores every
+// change (StoreEditText). The tree is fully expanded first, so the rows
+// spread over the whole tree; each step's time includes the selection.
+int RunEdit(TArgs& Args) {
+    TGrid grid;
+    ApplyTreeOptions(Args, *grid);
+    TimedLoad(*grid, Args.Positional(1).at(0));
+    TimedFullExpand(*grid);
+    const int fixed = grid->FixedRows();
+    auto step = [&](TSeries& Series, int DataRow, int Col, const QString& Text) {
+        const int row = fixed + DataRow;
+        QElapsedTimer timer;
+        timer.start();
+        grid->FocusCell(Col, row, true);
+        grid->StoreEditText(Col, row, Text);
+        Series.Add(timer.nsecsElapsed() / 1e6);
+        if (grid->GetCellText(Col, row) != Text)
+            throw Exception(QStringLiteral("the text of row %1 did not reach its cell").arg(row));
+    };
+    TSeries edits;
+    TStopwatch editWatch;
+    int k = 0;
+    for (const int r : Spread(grid->VisibleItemCount(), 1000))
+        step(edits, r, 1, QStringLiteral("edited %1").arg(k++));
+    Figures("edits", editWatch);
+    edits.Print("edit");
+    TSeries renames;
+    TStopwatch renameWatch;
+    k = 0;
+    for (const int r : Spread(grid->VisibleItemCount(), 100))
+        step(renames, r, 0, QStringLiteral("renamed%1").arg(k++));
+    Figures("renames", renameWatch);
+    renames.Print("rename");
+    PrintPeak();
+    return 0;
+}
+
+// Paints the grid's viewport at positions spread over the rows of the
+// fully expanded tree: the top row is set, then the whole viewport is
+// rendered synchronously into an image.
+int RunScroll(TArgs& Args) {
+    TGrid grid;
+    ApplyTreeOptions(Args, *grid);
+    TimedLoad(*grid, Args.Positional(1).at(0));
+    TimedFullExpand(*grid);
+    QWidget* viewport = grid->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    // One paint first: fonts and glyphs are prepared on first use.
+    viewport->render(&image);
+    const int fixed = grid->FixedRows();
+    const int lastTop = std::max(fixed, grid->RowCount() - grid->VisibleRowCount());
+    TSeries paints;
+    TStopwatch watch;
+    for (const int r : Spread(lastTop - fixed + 1, 100)) {
+        QElapsedTimer timer;
+        timer.start();
+        grid->SetTopRow(fixed + r);
+        viewport->render(&image);
+        paints.Add(timer.nsecsElapsed() / 1e6);
+    }
+    Figures("scroll", watch);
+    paints.Print("paint");
+    Figure("viewport rows", grid->VisibleRowCount(), "");
+    PrintPeak();
+    return 0;
 }
 
 struct TCommand {
@@ -305,14 +484,13 @@ struct TCommand {
 
 const TCommand Commands[] = {
     {"generate", "generate flat|sections|tree LINES OUT", RunGenerate},
-    {"load", "load FILE [--delimiter D] [--unique]", RunLoad},
-    {"save", "save FILE OUT [--delimiter D] [--unique]", RunSave},
+    {"load", "load FILE [--headless] [--delimiter D] [--unique]", RunLoad},
+    {"save", "save FILE OUT [--headless] [--delimiter D] [--unique]", RunSave},
     {"roundtrip", "roundtrip IN OUT [--delimiter D] [--unique]", RunRoundTrip},
-    {"expand", "expand FILE [--delimiter D] [--unique]", RunExpand},
-    {"sort", "sort FILE [--delimiter D] [--unique]", RunSort},
-    // Grid subcommands (not built yet): edit FILE, scroll FILE.
-    {"edit", "edit FILE (needs the grid component)", RunNeedsGrid},
-    {"scroll", "scroll FILE (needs the grid component)", RunNeedsGrid},
+    {"expand", "expand FILE [--headless] [--delimiter D] [--unique]", RunExpand},
+    {"sort", "sort FILE [--headless] [--delimiter D] [--unique]", RunSort},
+    {"edit", "edit FILE [--delimiter D] [--unique]", RunEdit},
+    {"scroll", "scroll FILE [--delimiter D] [--unique]", RunScroll},
 };
 
 int Usage(const QString& Problem) {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Generates the benchmark files and runs every figure of bench/README.md:
-# brindle-bench load+save, expand and sort on each kind of file, the tree
-# file at three sizes (to see that the cost is linear), and Python's
-# configparser on the same files. Usage:
+# brindle-bench load+save, expand and sort on each kind of file through the
+# grid component (and load+save through the headless tree beside it), edit
+# and scroll through the grid, the tree file at three sizes (to see that the
+# cost is linear), and Python's configparser on the same files. Usage:
 #
 #   bench/driver/run-figures.sh BUILD_DIR [WORK_DIR]
 #
@@ -26,10 +27,16 @@ for file in tree-250000 tree-500000 tree-1000000 flat-1000000 sections-1000000; 
     "$bench" save "$work/$file.ini" "$work/$file.out"
 done
 for file in tree-1000000 flat-1000000 sections-1000000; do
+    echo "== $file: brindle-bench save --headless (the item tree without the grid)"
+    "$bench" save --headless "$work/$file.ini" "$work/$file.out"
     echo "== $file: brindle-bench expand"
     "$bench" expand "$work/$file.ini" | grep -v '^load\|^items\|^heap'
     echo "== $file: brindle-bench sort"
     "$bench" sort "$work/$file.ini" | grep -v '^load\|^items\|^heap'
+    echo "== $file: brindle-bench edit (after a full expand)"
+    "$bench" edit "$work/$file.ini" | grep -v '^load\|^items\|^heap'
+    echo "== $file: brindle-bench scroll (after a full expand)"
+    "$bench" scroll "$work/$file.ini" | grep -v '^load\|^items\|^heap'
     echo "== $file: configparser read, then write"
     python3 "$here/configparser-bench.py" "$work/$file.ini" "$work/$file.py.out"
 done
