@@ -6,6 +6,7 @@
 #include "platform/runtime/Picture.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -102,13 +103,22 @@ void TLxCustomItemListEditor::InvalidateAll() {
 }
 
 void TLxCustomItemListEditor::InvalidateItem(TLxItemProp* Item) {
-    const int Row = IndexOfVisibleItem(Item);
-    if (Row < 0) return;
-    const int Line = Row + GetLogical(TLxLogicalValue::lvFixedRows);
-    if (FOrientation == TLxGridOrientation::goVertical)
-        InvalidateRow(Line);
-    else
-        InvalidateCol(Line);
+    // Only a row in view needs painting, so only the rows in view are
+    // searched: an edit costs the same however many rows there are.
+    const bool Vertical = FOrientation == TLxGridOrientation::goVertical;
+    const int First = Vertical ? TopRow() : LeftCol();
+    // The last line in view may show only in part.
+    const int Last = First + std::max(0, Vertical ? VisibleRowCount() : VisibleColCount());
+    const int Fixed = GetLogical(TLxLogicalValue::lvFixedRows);
+    for (int Line = First; Line <= Last; ++Line) {
+        const int Row = Line - Fixed;
+        if (Row < 0 || Row >= VisibleItemCount() || FVisibleItems[Row] != Item) continue;
+        if (Vertical)
+            InvalidateRow(Line);
+        else
+            InvalidateCol(Line);
+        return;
+    }
 }
 
 // ---------------------------------------------------------------- settings

@@ -17,34 +17,51 @@ bool IsDescendantOf(const TLxItemProp* Item, const TLxItemProp* Ancestor) {
     return false;
 }
 
-// Position of Item in List, -1 when absent. The search runs from both ends
-// at once: the items looked up most (the current row's near the top, new
-// and leaving items near the end) are found quickly.
-int FindFromBothEnds(const std::vector<TLxItemProp*>& List, const TLxItemProp* Item) {
-    int Lo = 0;
-    int Hi = static_cast<int>(List.size()) - 1;
-    while (Lo <= Hi) {
-        if (List[Lo] == Item) return Lo;
-        if (List[Hi] == Item) return Hi;
-        ++Lo;
-        --Hi;
+// Calls Visit for Top and every item of its subtree in pre-order, without
+// recursion; Visit returns whether to go into that item's sub-items. Items
+// without sub-items get no sub-collection made for them.
+template <typename F>
+void WalkSubtree(TLxItemProp* Top, F&& Visit) {
+    if (!Visit(Top) || Top->ItemCount() == 0) return;
+    std::vector<std::pair<const TLxItemProps*, int>> Stack{{Top->Items(), 0}};
+    while (!Stack.empty()) {
+        auto& [Coll, Next] = Stack.back();
+        if (Next >= Coll->Count()) {
+            Stack.pop_back();
+            continue;
+        }
+        TLxItemProp* Item = Coll->Items(Next++);
+        if (Visit(Item) && Item->ItemCount() > 0) Stack.emplace_back(Item->Items(), 0);
     }
-    return -1;
 }
 
-// Number of items in Item's subtree, Item included.
-int SubtreeSize(const TLxItemProp* Item) {
-    int N = 0;
-    std::vector<const TLxItemProp*> Stack{Item};
+// The same over every item of a collection.
+template <typename F>
+void WalkItems(const TLxItemProps* Top, F&& Visit) {
+    std::vector<std::pair<const TLxItemProps*, int>> Stack{{Top, 0}};
     while (!Stack.empty()) {
-        const TLxItemProp* I = Stack.back();
-        Stack.pop_back();
-        ++N;
-        if (const TLxItemProps* C = I->Items())
-            for (int K = 0; K < C->Count(); ++K)
-                Stack.push_back(C->Items(K));
+        auto& [Coll, Next] = Stack.back();
+        if (Next >= Coll->Count()) {
+            Stack.pop_back();
+            continue;
+        }
+        TLxItemProp* Item = Coll->Items(Next++);
+        if (Visit(Item) && Item->ItemCount() > 0) Stack.emplace_back(Item->Items(), 0);
     }
-    return N;
+}
+
+// The items of Top's subtree that have rows when Top has one, in row order:
+// the subtrees of hidden and of collapsed items are skipped, not searched.
+void CollectShownRows(TLxItemProp* Top, std::vector<TLxItemProp*>& Rows) {
+    bool First = true;
+    WalkSubtree(Top, [&](TLxItemProp* Item) {
+        // Top's own row was decided by the caller; every later item is
+        // reached only below a shown, expanded parent.
+        if (!First && !Item->CanShow()) return false;
+        First = false;
+        Rows.push_back(Item);
+        return Item->Expanded();
+    });
 }
 
 bool IsVertical(TLxGridOrientation O) {
@@ -72,42 +89,62 @@ TLxItemProp* TLxCustomItemListEditor::VisibleItems(int Index) const {
 
 int TLxCustomItemListEditor::IndexOfAllItem(const TLxItemProp* Item) const {
     EnsureAllItems();
-    return FindFromBothEnds(FAllItems, Item);
+    return FAllItems.IndexOf(Item);
 }
 
 int TLxCustomItemListEditor::IndexOfVisibleItem(const TLxItemProp* Item) const {
-    if (!FVisibleSet.contains(Item)) return -1;
-    return FindFromBothEnds(FVisibleItems, Item);
+    return FVisibleItems.IndexOf(Item);
 }
 
-void TLxCustomItemListEditor::InsertVisibleAt(int Row, TLxItemProp* Item) {
-    Row = std::clamp(Row, 0, VisibleItemCount());
-    FVisibleItems.insert(FVisibleItems.begin() + Row, Item);
-    FVisibleSet.insert(Item);
+void TLxCustomItemListEditor::MarkAllItems(int Delta) {
+    const int N = AllItemCount() + Delta;
+    FAllItems.Clear();
+    FAllDirty = true;
+    FAllCount = std::max(0, N);
 }
 
 void TLxCustomItemListEditor::RemoveVisible(TLxItemProp* Item) {
-    const int Row = IndexOfVisibleItem(Item);
-    if (Row < 0) return;
-    FVisibleItems.erase(FVisibleItems.begin() + Row);
-    FVisibleSet.remove(Item);
+    const int Row = FVisibleItems.IndexOf(Item);
+    if (Row >= 0) FVisibleItems.Erase(Row, 1);
 }
 
-void TLxCustomItemListEditor::RemoveWithSubtree(std::vector<TLxItemProp*>& List,
-                                                TLxItemProp* Item) {
-    if (&List == &FVisibleItems && !FVisibleSet.contains(Item)) return;
-    // A collection is cleared from its last item on, so the leaving item is
-    // near the end of the list.
-    const int At = FindFromBothEnds(List, Item);
-    if (At < 0) return;
-    auto It = List.begin() + At;
-    auto End = It + 1;
-    while (End != List.end() && IsDescendantOf(*End, Item))
-        ++End;
-    if (&List == &FVisibleItems)
-        for (auto I = It; I != End; ++I)
-            FVisibleSet.remove(*I);
-    List.erase(It, End);
+int TLxCustomItemListEditor::RowAfterSubtree(const TLxItemProp* Item) const {
+    // The rows are the displayed items in pre-order, so the rows of Item's
+    // subtree end at the row of the next sibling (of Item or of the nearest
+    // ancestor that has one) that has a row.
+    for (const TLxItemProp* I = Item; I; I = I->ParentItem()) {
+        const TLxItemProps* Coll = I->Collection();
+        if (!Coll) break;
+        for (int K = I->Index() + 1; K < Coll->Count(); ++K) {
+            const int Row = FVisibleItems.IndexOf(Coll->Items(K));
+            if (Row >= 0) return Row;
+        }
+    }
+    return VisibleItemCount();
+}
+
+int TLxCustomItemListEditor::SubtreeRowsEnd(const TLxItemProp* Item, int Start) const {
+    const int N = VisibleItemCount();
+    auto InSubtree = [&](int Row) {
+        return FVisibleItems[Row] == Item || IsDescendantOf(FVisibleItems[Row], Item);
+    };
+    // A subtree's rows are one block: when the row before End belongs to
+    // the subtree and the row at End does not, End is the block's end. The
+    // two checks cost the depth of two items, not the length of the block.
+    const int End = RowAfterSubtree(Item);
+    if (End > Start && InSubtree(End - 1) && (End == N || !InSubtree(End))) return End;
+    // Sibling blocks out of tree order (moved under the row-update lock):
+    // take what follows Item in its subtree.
+    int Last = Start + 1;
+    while (Last < N && InSubtree(Last))
+        ++Last;
+    return Last;
+}
+
+void TLxCustomItemListEditor::RemoveSubtreeRows(TLxItemProp* Item) {
+    const int Row = FVisibleItems.IndexOf(Item);
+    if (Row < 0) return;
+    FVisibleItems.Erase(Row, SubtreeRowsEnd(Item, Row) - Row);
 }
 
 // ---------------------------------------------------------------- logical view
@@ -238,40 +275,27 @@ void TLxCustomItemListEditor::RebuildAllItems() {
 }
 
 void TLxCustomItemListEditor::WalkAllItems() const {
-    FAllItems.clear();
+    const int Expected = FAllDirty ? FAllCount : 0;
+    FAllItems.Clear();
     FAllDirty = false;
     if (!FItems) return;
-    // Pre-order walk with an explicit stack, so deep trees cannot overflow.
-    std::vector<std::pair<const TLxItemProps*, int>> Stack{{FItems.get(), 0}};
-    while (!Stack.empty()) {
-        auto& [Coll, Next] = Stack.back();
-        if (Next >= Coll->Count()) {
-            Stack.pop_back();
-            continue;
-        }
-        TLxItemProp* Item = Coll->Items(Next++);
-        FAllItems.push_back(Item);
-        if (Item->Items() && Item->Items()->Count() > 0) Stack.emplace_back(Item->Items(), 0);
-    }
+    FAllItems.Reserve(Expected);
+    WalkItems(FItems.get(), [this](TLxItemProp* Item) {
+        FAllItems.Append(Item);
+        return true;
+    });
 }
 
 void TLxCustomItemListEditor::CollectVisibleItems() {
-    FVisibleItems.clear();
-    FVisibleSet.clear();
+    FVisibleItems.Clear();
     if (!FItems) return;
-    std::vector<std::pair<const TLxItemProps*, int>> Stack{{FItems.get(), 0}};
-    while (!Stack.empty()) {
-        auto& [Coll, Next] = Stack.back();
-        if (Next >= Coll->Count()) {
-            Stack.pop_back();
-            continue;
-        }
-        TLxItemProp* Item = Coll->Items(Next++);
-        if (!Item->IsRowVisible()) continue;
-        FVisibleItems.push_back(Item);
-        FVisibleSet.insert(Item);
-        if (Item->Expanded()) Stack.emplace_back(Item->Items(), 0);
-    }
+    // An item is reached only below a shown, expanded parent, so it has a
+    // row exactly when it can show.
+    WalkItems(FItems.get(), [this](TLxItemProp* Item) {
+        if (!Item->CanShow()) return false;
+        FVisibleItems.Append(Item);
+        return Item->Expanded();
+    });
 }
 
 void TLxCustomItemListEditor::RebuildVisibleItems() {
@@ -290,6 +314,10 @@ void TLxCustomItemListEditor::RestoreEditor(bool WasEditing) {
 // ---------------------------------------------------------------- incremental
 
 void TLxCustomItemListEditor::InsertAllItem(TLxItemProp* Item) {
+    if (FAllDirty) {
+        FAllCount += 1 + Item->DescendantCount();
+        return;
+    }
     // The item goes directly before the first item that follows it in
     // pre-order: its next sibling, or the next sibling of the nearest
     // ancestor that has one; with none it goes last. Its own subtree (an item
@@ -298,84 +326,73 @@ void TLxCustomItemListEditor::InsertAllItem(TLxItemProp* Item) {
     for (const TLxItemProp* I = Item; I; I = I->ParentItem()) {
         const TLxItemProps* Coll = I->Collection();
         if (Coll && I->Index() + 1 < Coll->Count()) {
-            const int Next = IndexOfAllItem(Coll->Items(I->Index() + 1));
+            const int Next = FAllItems.IndexOf(Coll->Items(I->Index() + 1));
             if (Next >= 0) {
                 Pos = Next;
                 break;
             }
         }
     }
-    std::vector<TLxItemProp*> Block{Item};
-    if (Item->Items() && Item->Items()->Count() > 0) {
-        std::vector<std::pair<const TLxItemProps*, int>> Stack{{Item->Items(), 0}};
-        while (!Stack.empty()) {
-            auto& [Coll, Next] = Stack.back();
-            if (Next >= Coll->Count()) {
-                Stack.pop_back();
-                continue;
-            }
-            TLxItemProp* Child = Coll->Items(Next++);
-            Block.push_back(Child);
-            if (Child->Items() && Child->Items()->Count() > 0)
-                Stack.emplace_back(Child->Items(), 0);
-        }
-    }
-    FAllItems.insert(FAllItems.begin() + std::min(Pos, AllItemCount()), Block.begin(), Block.end());
-}
-
-int TLxCustomItemListEditor::RowAfterSubtree(const TLxItemProp* Item) const {
-    int R = IndexOfVisibleItem(Item);
-    if (R < 0) return -1;
-    const int N = VisibleItemCount();
-    while (R + 1 < N && IsDescendantOf(FVisibleItems[R + 1], Item))
-        ++R;
-    return R + 1;
+    std::vector<TLxItemProp*> Block;
+    WalkSubtree(Item, [&](TLxItemProp* I) {
+        Block.push_back(I);
+        return true;
+    });
+    FAllItems.Insert(Pos, Block.data(), static_cast<int>(Block.size()));
 }
 
 void TLxCustomItemListEditor::InsertVisibleItem(TLxItemProp* Item) {
-    // Directly after the rows of the nearest earlier sibling that has a row,
-    // else directly below the parent (at the top: row 0).
-    const TLxItemProps* Coll = Item->Collection();
-    int Row = -1;
-    if (Coll) {
-        for (int I = Item->Index() - 1; I >= 0 && Row < 0; --I) {
-            const TLxItemProp* S = Coll->Items(I);
-            if (S->CanShow()) Row = RowAfterSubtree(S);
-        }
+    // The rows are the displayed items in pre-order: the item's row goes
+    // directly before the first row that follows its place in the tree.
+    FVisibleItems.Insert(RowAfterSubtree(Item), Item);
+}
+
+bool TLxCustomItemListEditor::SyncSubtreeRows(TLxItemProp* Item, bool Shown, int& TrackedRow) {
+    // Without a row of its own no item of the subtree has one.
+    int Start = FVisibleItems.IndexOf(Item);
+    if (Start < 0 && !Shown) return false;
+    std::vector<TLxItemProp*> Rows;
+    if (Shown) CollectShownRows(Item, Rows);
+    int End = 0;
+    if (Start >= 0)
+        End = SubtreeRowsEnd(Item, Start);
+    else
+        Start = End = RowAfterSubtree(Item);
+    const int Delta = static_cast<int>(Rows.size()) - (End - Start);
+    if (TrackedRow >= End) {
+        TrackedRow += Delta;
+    } else if (TrackedRow >= Start) {
+        const auto It = std::find(Rows.begin(), Rows.end(), FVisibleItems[TrackedRow]);
+        TrackedRow = It == Rows.end() ? -1 : Start + static_cast<int>(It - Rows.begin());
     }
-    if (Row < 0) {
-        const TLxItemProp* P = Item->ParentItem();
-        Row = P ? IndexOfVisibleItem(P) + 1 : 0;
-    }
-    InsertVisibleAt(Row, Item);
+    FVisibleItems.Replace(Start, End - Start, Rows);
+    return true;
 }
 
 // ---------------------------------------------------------------- notifications
 
 void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotification Action) {
+    // While the editor is destroyed its lists are empty and stay so.
+    if (FDestroying) return;
     switch (Action) {
     case TCollectionNotification::cnAdded:
-        if (FItems && FItems->UpdateCount() > 0 && !FAllDirty) {
-            // A batch: count now, walk once when the list is next read.
-            FAllCount = AllItemCount();
-            FAllDirty = true;
-        }
-        if (FAllDirty)
-            FAllCount += SubtreeSize(Item);
-        else
-            InsertAllItem(Item);
+        // The list of all items is walked afresh when next read: one walk
+        // however many items come before that.
+        MarkAllItems(1 + Item->DescendantCount());
         // An item moved in from elsewhere is displayed at once; a new one
         // gets its row when its creation ends.
-        if (Item->IsRowVisible() && !FVisibleSet.contains(Item)) UpdateItemRows(Item, true);
+        if (Item->IsRowVisible() && !FVisibleItems.Contains(Item)) UpdateItemRows(Item, true);
         break;
     case TCollectionNotification::cnExtracting:
+        MarkAllItems(-1 - Item->DescendantCount());
+        // An item without a row takes none along (its descendants have none
+        // either): nothing shown changes, so the editor need not be hidden
+        // and reloaded. This is what makes taking a deep subtree apart, item
+        // by item, cost the same per item however deep it goes.
+        if (!FVisibleItems.Contains(Item)) return;
         ItemsChanging();
-        if (FAllDirty)
-            FAllCount -= SubtreeSize(Item);
-        else
-            RemoveWithSubtree(FAllItems, Item);
         // Rows of a leaving item must not outlive it.
-        RemoveWithSubtree(FVisibleItems, Item);
+        RemoveSubtreeRows(Item);
         break;
     case TCollectionNotification::cnDeleting:
         break;
@@ -396,43 +413,29 @@ void TLxCustomItemListEditor::ItemsUpdate(TLxItemProp* Item) {
 
 void TLxCustomItemListEditor::ItemShowStateChanged(TLxItemProp* Item) {
     if (FDestroying || !Item || (FItems && FItems->UpdateCount() > 0)) return;
+    const int Fixed = GetLogical(TLxLogicalValue::lvFixedRows);
     TLxItemProp* Current = ItemAtCell(Col(), Row(), true);
-    const bool Shown = Item->IsRowVisible();
-    const bool Listed = FVisibleSet.contains(Item);
-    if (Shown && !Listed)
-        InsertVisibleItem(Item);
-    else if (!Shown && Listed)
-        RemoveVisible(Item);
-    const bool ChildrenShown = Shown && Item->Expanded();
-    if (TLxItemProps* Children = Item->Items())
-        for (int I = 0; I < Children->Count(); ++I)
-            UpdateItemRows(Children->Items(I), ChildrenShown);
+    int CurrentRow = Current ? GetLogical(TLxLogicalValue::lvRow) - Fixed : -1;
+    // Only the rows of Item's subtree change: they are replaced in one step
+    // by a walk of the subtree that skips hidden and collapsed parts. A
+    // subtree with no rows before or after shows nothing that changed.
+    if (!SyncSubtreeRows(Item, Item->IsRowVisible(), CurrentRow)) return;
     RefreshRows();
     if (Current) {
-        const int K = IndexOfVisibleItem(Current);
-        const int Target = K + GetLogical(TLxLogicalValue::lvFixedRows);
-        if (K >= 0 && Target != GetLogical(TLxLogicalValue::lvRow))
+        // The row count's update may have moved the current row; the item's
+        // row is found again when it is no longer where it was.
+        if (CurrentRow < 0 || CurrentRow >= VisibleItemCount() ||
+            FVisibleItems[CurrentRow] != Current)
+            CurrentRow = FVisibleItems.IndexOf(Current);
+        const int Target = CurrentRow + GetLogical(TLxLogicalValue::lvFixedRows);
+        if (CurrentRow >= 0 && Target != GetLogical(TLxLogicalValue::lvRow))
             SetLogical(TLxLogicalValue::lvRow, Target);
     }
 }
 
 void TLxCustomItemListEditor::UpdateItemRows(TLxItemProp* Item, bool ParentShown) {
-    // Depth-first over Item's subtree with an explicit stack.
-    std::vector<std::pair<TLxItemProp*, bool>> Stack{{Item, ParentShown}};
-    while (!Stack.empty()) {
-        auto [I, Shown] = Stack.back();
-        Stack.pop_back();
-        const bool Visible = I->IsRowVisible();
-        const bool Listed = FVisibleSet.contains(I);
-        if (Shown && Visible && !Listed)
-            InsertVisibleItem(I);
-        else if (Listed && (!Shown || !Visible))
-            RemoveVisible(I);
-        const bool ChildShown = Shown && Visible && I->Expanded();
-        if (TLxItemProps* Children = I->Items())
-            for (int C = Children->Count() - 1; C >= 0; --C)
-                Stack.emplace_back(Children->Items(C), ChildShown);
-    }
+    int Untracked = -1;
+    SyncSubtreeRows(Item, ParentShown && Item->IsRowVisible(), Untracked);
 }
 
 void TLxCustomItemListEditor::ItemsChanging() {

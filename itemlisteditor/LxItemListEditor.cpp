@@ -46,8 +46,8 @@ TLxCustomItemListEditor::TLxCustomItemListEditor(QWidget* Parent) : TCustomDrawG
     FHintWindow->SetInterval(0);
     FShowItemHintStyle = TGridShowHints::shValueAndHint;
 
-    FAllItems.clear();
-    FVisibleItems.clear();
+    FAllItems.Clear();
+    FVisibleItems.Clear();
 
     FItems.reset(CreateItems(this));
     ItemsCreated();
@@ -109,9 +109,6 @@ TLxCustomItemListEditor::~TLxCustomItemListEditor() {
     FHintWindow.reset();
     FStrings.reset();
     FItems.reset();
-    FAllItems.clear();
-    FVisibleItems.clear();
-    FVisibleSet.clear();
     FValueFont.reset();
     FCategoryFont.reset();
     FTitleCaptionFont.reset();
@@ -124,6 +121,12 @@ void TLxCustomItemListEditor::BeforeDestruction() {
     FDestroying = true;
     // Held for good: nothing refreshes while the tree is torn down.
     BeginRowUpdate();
+    // No rows outlive this point: the items going away one by one need
+    // not be looked up and taken out of the lists.
+    FVisibleItems.Clear();
+    FAllItems.Clear();
+    FAllDirty = false;
+    FAllCount = 0;
 }
 
 // ---------------------------------------------------------------- plain settings

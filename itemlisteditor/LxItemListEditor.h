@@ -16,6 +16,7 @@
 //   LxEditorEditing.cpp    cell editing and validation
 //   LxEditorKeys.cpp       keyboard and mouse commands
 
+#include "itemlisteditor/LxRowList.h"
 #include "itemlisteditor/model/LxItemOwner.h"
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemStrings.h"
@@ -24,7 +25,6 @@
 #include "support/LxDeltaFont.h"
 
 #include <QPoint>
-#include <QSet>
 #include <QRect>
 #include <memory>
 #include <vector>
@@ -69,12 +69,10 @@ public:
     TLxItemStrings* Strings() const { return FStrings.get(); }
     void SetStrings(const TStrings* Value);
     // All items in pre-order, hidden ones included.
-    int AllItemCount() const override {
-        return FAllDirty ? FAllCount : static_cast<int>(FAllItems.size());
-    }
+    int AllItemCount() const override { return FAllDirty ? FAllCount : FAllItems.Count(); }
     TLxItemProp* AllItems(int Index) const override;
     // The items on data rows; entry i shows in logical data row i.
-    int VisibleItemCount() const override { return static_cast<int>(FVisibleItems.size()); }
+    int VisibleItemCount() const override { return FVisibleItems.Count(); }
     TLxItemProp* VisibleItems(int Index) const override;
     bool Sorted() const;
     void SetSorted(bool Value);
@@ -326,12 +324,12 @@ protected:
     // Set while AutoSizeColumns runs.
     bool FAutoSizing = false;
     TILEPropOptions FPropertyOptions;
-    // Inside an update bracket of Items the list of all items is only
-    // counted (FAllDirty, FAllCount) and walked afresh when next read.
-    mutable std::vector<TLxItemProp*> FAllItems;
+    // After items came or went, the list of all items is only counted
+    // (FAllDirty, FAllCount) and walked afresh when next read.
+    mutable TLxRowList FAllItems;
     mutable bool FAllDirty = false;
     int FAllCount = 0;
-    std::vector<TLxItemProp*> FVisibleItems;
+    TLxRowList FVisibleItems;
     QString FPathDelimiter;
     bool FCaseSensitive = false;
     std::unique_ptr<TLxCustomDeltaFont> FValueFont;
@@ -354,12 +352,22 @@ protected:
 private:
     void BeforeDestruction();
     // Row-map helpers.
-    void InsertVisibleAt(int Row, TLxItemProp* Item);
     void RemoveVisible(TLxItemProp* Item);
-    // Removes Item and the entries after it that belong to its subtree.
-    void RemoveWithSubtree(std::vector<TLxItemProp*>& List, TLxItemProp* Item);
-    // Row just past the displayed rows of Item's subtree; -1 when Item has none.
+    // Removes the rows of Item's subtree.
+    void RemoveSubtreeRows(TLxItemProp* Item);
+    // The row of the first item after Item's subtree (in pre-order) that has
+    // a row: where rows of Item's subtree end, or would be inserted.
     int RowAfterSubtree(const TLxItemProp* Item) const;
+    // End of the rows of Item's subtree, Item being on row Start.
+    int SubtreeRowsEnd(const TLxItemProp* Item, int Start) const;
+    // Brings the rows of Item's subtree in step with the tree: Shown tells
+    // whether Item itself has a row. TrackedRow, a data row, follows its
+    // item (-1 when that item loses its row). False when the subtree had no
+    // rows and has none.
+    bool SyncSubtreeRows(TLxItemProp* Item, bool Shown, int& TrackedRow);
+    // Forgets the list of all items after items came or went: Delta is the
+    // change of its length.
+    void MarkAllItems(int Delta);
     void CollectVisibleItems();
     // Walks the tree into FAllItems when it was left to be walked.
     void EnsureAllItems() const;
@@ -368,8 +376,6 @@ private:
     void RestoreEditor(bool WasEditing);
     // Reloads the in-place editor from the current cell, or shows it again.
     void ReloadEditor();
-    // Membership of FVisibleItems, for constant-time tests.
-    QSet<const TLxItemProp*> FVisibleSet;
     void WriteItems(TStoreNode& Node, const TLxItemProps* Collection) const;
     void ReadItems(const TStoreNode& Node, TLxItemProps* Collection);
 };

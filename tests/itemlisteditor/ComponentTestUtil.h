@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace lxtest {
@@ -39,11 +40,19 @@ inline QString VisibleNames(const TLxCustomItemListEditor& E) {
     return Names.join(QLatin1Char(' '));
 }
 
-// Pre-order walk of the whole tree, computed afresh.
+// Pre-order walk of the whole tree, computed afresh (without recursion, so
+// that deep trees can be walked).
 inline void Walk(const TLxItemProps* C, std::vector<TLxItemProp*>& Out) {
-    for (int I = 0; I < C->Count(); ++I) {
-        Out.push_back(C->Items(I));
-        Walk(C->Items(I)->Items(), Out);
+    std::vector<std::pair<const TLxItemProps*, int>> Stack{{C, 0}};
+    while (!Stack.empty()) {
+        auto& [Coll, Next] = Stack.back();
+        if (Next >= Coll->Count()) {
+            Stack.pop_back();
+            continue;
+        }
+        TLxItemProp* Item = Coll->Items(Next++);
+        Out.push_back(Item);
+        if (Item->ItemCount() > 0) Stack.emplace_back(Item->Items(), 0);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace lxtest;
@@ -27,6 +28,16 @@ protected:
         ASSERT_EQ(VisibleList(E), Shown);
         EXPECT_EQ(E.GetLogical(TLxLogicalValue::lvRowCount),
                   E.GetLogical(TLxLogicalValue::lvFixedRows) + std::max<int>(1, Shown.size()));
+        // The position maps answer what a plain search of the lists finds.
+        for (size_t K = 0; K < All.size(); ++K) {
+            const TLxItemProp* I = All[K];
+            const auto Row = std::find(Shown.begin(), Shown.end(), I);
+            const int Expected = Row == Shown.end() ? -1 : static_cast<int>(Row - Shown.begin());
+            ASSERT_EQ(E.IndexOfAllItem(I), static_cast<int>(K));
+            ASSERT_EQ(I->AbsoluteIndex(), static_cast<int>(K));
+            ASSERT_EQ(E.IndexOfVisibleItem(I), Expected) << I->Name().toStdString();
+            ASSERT_EQ(I->RowIndex(), Expected);
+        }
     }
 };
 
