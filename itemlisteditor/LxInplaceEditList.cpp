@@ -412,6 +412,10 @@ void TLxInplaceEditList::HandleListKeys(int& Key, TShiftState Shift) {
 
 void TLxInplaceEditList::KeyDown(int& Key, TShiftState Shift) {
     const bool alt = Shift.Contains(TShiftStateMember::ssAlt);
+    // Plain Home and End move the caret in the text, also when the whole
+    // text is selected (as it is after a click on the cell); with Ctrl they
+    // move in the grid.
+    if ((Key == Qt::Key_Home || Key == Qt::Key_End) && Shift.Empty()) return;
     switch (Key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

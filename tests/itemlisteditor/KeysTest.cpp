@@ -290,6 +290,38 @@ TEST(KeysMouse, NameCellClickEditsTheValueInBothOrientations) {
     }
 }
 
+TEST(KeysMouse, HomeAndEndAfterAClickMoveTheCaretNotTheCell) {
+    TEditorHost host(QSize(700, 300));
+    host.Add("A", "first");
+    host.Add("B", "second");
+    host.Editor->SetColCount(3);
+    struct Case {
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        int Col;    // current column afterwards
+        int Caret;  // caret position in the editor, -1: not checked
+    };
+    const Case cases[] = {
+        {Qt::Key_End, Qt::NoModifier, 1, 5},
+        {Qt::Key_Home, Qt::NoModifier, 1, 0},
+        {Qt::Key_End, Qt::ControlModifier, 2, -1},
+    };
+    for (const Case& c : cases) {
+        const QRect value = host.Editor->CellRect(1, 1);
+        ASSERT_FALSE(value.isEmpty());
+        QTest::mouseClick(host.Editor->viewport(), Qt::LeftButton, {}, value.center());
+        ASSERT_EQ(host.Editor->Col(), 1) << c.Key;
+        ASSERT_EQ(host.Inplace()->Text(), "first");
+        host.Inplace()->selectAll(); // as the editor shows a cell's text
+        host.Key(c.Key, c.Mods);
+        EXPECT_EQ(host.Editor->Col(), c.Col) << c.Key;
+        if (c.Caret >= 0) {
+            EXPECT_EQ(host.Inplace()->cursorPosition(), c.Caret) << c.Key;
+            EXPECT_FALSE(host.Inplace()->hasSelectedText()) << c.Key;
+        }
+    }
+}
+
 // --- Rows moved by the grid
 // ------------------------------------------------------------------------------
 
