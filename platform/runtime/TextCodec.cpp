@@ -26,6 +26,23 @@ QString DecodeUtf16(const QByteArray& body, bool littleEndian, qint64& cutAt) {
     return text;
 }
 
+// Whether UTF-8 bytes ending in Tail (their last four bytes or all of them)
+// stop inside a multi-byte sequence. The decoder keeps such a start for
+// more input instead of calling it an error; at the end of a file it is one.
+bool EndsInsideSequence(const QByteArray& Tail) {
+    qsizetype i = Tail.size() - 1;
+    int following = 0;
+    while (i >= 0 && (static_cast<unsigned char>(Tail[i]) & 0xC0) == 0x80) {
+        --i;
+        ++following;
+    }
+    if (i < 0) return false;
+    const auto lead = static_cast<unsigned char>(Tail[i]);
+    if (lead < 0xC0) return false;
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    return following + 1 < length;
+}
+
 } // namespace
 
 TDecodedText DecodeText(const QByteArray& Bytes) {
@@ -48,7 +65,7 @@ TDecodedText DecodeText(const QByteArray& Bytes) {
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QString text = utf8.decode(body);
-    if (!utf8.hasError()) {
+    if (!utf8.hasError() && !EndsInsideSequence(body.right(4))) {
         r.Text = std::move(text);
         r.Encoding = TTextEncoding::Utf8;
     } else {
@@ -146,6 +163,7 @@ TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) 
     // decoder carries sequences across chunks, as over the whole bytes.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QString scratch;
+    QByteArray tail;
     qint64 offset = 0;
     do {
         const qsizetype nul = chunk.indexOf('\0');
@@ -155,11 +173,13 @@ TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) 
         }
         scratch.resize(utf8.requiredSpace(chunk.size()));
         utf8.appendToBuffer(scratch.data(), chunk);
+        tail = (tail + chunk).right(4);
         if (utf8.hasError()) break;
         if (FCutAt >= 0) break;
         offset += chunk.size();
     } while (ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize));
-    FEncoding = utf8.hasError() ? TTextEncoding::Latin1 : TTextEncoding::Utf8;
+    FEncoding = utf8.hasError() || EndsInsideSequence(tail) ? TTextEncoding::Latin1
+                                                            : TTextEncoding::Utf8;
     if (FEncoding == TTextEncoding::Latin1 && FCutAt < 0) {
         // The rest still decides where the text ends.
         offset += chunk.size();
