@@ -1,10 +1,12 @@
 // Item model costs that must not grow with the size or depth of the tree:
 // looking a name up among many siblings, building the full name of a deep
-// item, and adding a line along a path whose parents exist.
+// item, and adding a line along a path whose parents exist. Also what an
+// item costs on the system heap.
 
 #include "itemlisteditor/model/LxItemTree.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -97,5 +99,44 @@ void BM_AddFlatLine(benchmark::State& state) {
         tree->Strings()->Add(line);
 }
 BENCHMARK(BM_AddFlatLine)->Range(8, 1 << 15);
+
+// Line I of the tree file of brindle-bench: a section line every 1000
+// lines, keys three or four levels deep between.
+QString TreeLine(int I) {
+    if (I % 1000 == 0) return QStringLiteral("[section%1]").arg(I / 1000);
+    QString line = QStringLiteral("group%1.sub%2").arg(I / 5000).arg((I / 100) % 50);
+    if (I % 4 == 0) line += QStringLiteral(".item%1").arg(I % 7);
+    return line + QStringLiteral(".key%1=value %1").arg(I);
+}
+
+// Bytes the system heap holds for the tree of Lines lines of the tree file
+// (or KeyN=value N lines with flat), per item; the item's own size beside.
+void HeapPerItem(benchmark::State& state, bool Flat) {
+    const int lines = static_cast<int>(state.range(0));
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += (Flat ? QStringLiteral("Key%1=value %1").arg(i) : TreeLine(i)) + QStringLiteral("\r\n");
+    double perItem = 0;
+    int items = 0;
+    for (auto _ : state) {
+        auto tree = std::make_unique<TLxItemTree>();
+        const size_t before = mallinfo2().uordblks;
+        tree->Strings()->SetText(text);
+        const size_t after = mallinfo2().uordblks;
+        items = tree->AllItemCount();
+        perItem = double(after - before) / items;
+    }
+    state.counters["heap/item"] = perItem;
+    state.counters["items"] = items;
+    state.counters["sizeof"] = sizeof(TLxItemProp);
+}
+void BM_HeapPerItemTree(benchmark::State& state) {
+    HeapPerItem(state, false);
+}
+void BM_HeapPerItemFlat(benchmark::State& state) {
+    HeapPerItem(state, true);
+}
+BENCHMARK(BM_HeapPerItemTree)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeapPerItemFlat)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
