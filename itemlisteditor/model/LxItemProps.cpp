@@ -4,6 +4,7 @@
 #include "platform/runtime/RtlConsts.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <typeinfo>
 #include <vector>
 
@@ -1406,10 +1407,11 @@ int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryO
         return -1;
     }
     if (!FNameIndex) BuildNameIndex();
-    const auto chain = FNameIndex->constFind(key);
-    if (chain == FNameIndex->constEnd()) return -1;
-    for (const TLxItemProp* p = chain->Head; p; p = p->FNextSame)
-        if (equal(p, true)) return p->Index();
+    const auto slot = FNameIndex->constFind(key);
+    if (slot == FNameIndex->constEnd()) return -1;
+    const int size = slot->Size();
+    for (int i = 0; i < size; ++i)
+        if (const TLxItemProp* p = slot->At(i); equal(p, true)) return p->Index();
     return -1;
 }
 
@@ -1422,48 +1424,86 @@ bool TLxItemProps::UsesNameIndex() const {
 }
 
 void TLxItemProps::BuildNameIndex() const {
-    FNameIndex = std::make_unique<QHash<quint32, TNameChain>>();
+    FNameIndex = std::make_unique<QHash<quint32, TNameSlot>>();
     FNameIndex->reserve(Count());
-    for (int i = 0; i < Count(); ++i) {
-        TLxItemProp* item = Items(i);
-        item->FPrevSame = item->FNextSame = nullptr;
-        IndexLink(item);
-    }
+    for (int i = 0; i < Count(); ++i)
+        IndexLink(Items(i));
 }
 
 void TLxItemProps::IndexLink(TLxItemProp* Item) const {
-    TNameChain& chain = (*FNameIndex)[Item->FNameKey];
-    // Keep the chain in position order; a new item is the last one.
-    TLxItemProp* after = chain.Tail;
-    while (after && after->Index() > Item->Index())
-        after = after->FPrevSame;
-    Item->FPrevSame = after;
-    Item->FNextSame = after ? after->FNextSame : chain.Head;
-    if (Item->FNextSame)
-        Item->FNextSame->FPrevSame = Item;
-    else
-        chain.Tail = Item;
-    if (after)
-        after->FNextSame = Item;
-    else
-        chain.Head = Item;
+    (*FNameIndex)[Item->FNameKey].Insert(Item);
 }
 
 void TLxItemProps::IndexUnlink(TLxItemProp* Item) const {
-    const auto chain = FNameIndex->find(Item->FNameKey);
-    if (chain == FNameIndex->end()) return;
-    if (Item->FPrevSame)
-        Item->FPrevSame->FNextSame = Item->FNextSame;
-    else
-        chain->Head = Item->FNextSame;
-    if (Item->FNextSame)
-        Item->FNextSame->FPrevSame = Item->FPrevSame;
-    else
-        chain->Tail = Item->FPrevSame;
-    Item->FPrevSame = Item->FNextSame = nullptr;
-    if (!chain->Head) FNameIndex->erase(chain);
+    const auto slot = FNameIndex->find(Item->FNameKey);
+    if (slot == FNameIndex->end()) return;
+    slot->Remove(Item);
+    if (slot->IsEmpty()) FNameIndex->erase(slot);
 }
 
+// A slot holds one item pointer, or (low bit set) a list of several.
+
+TLxItemProps::TNameSlot::TNameSlot(const TNameSlot& Other) {
+    *this = Other;
+}
+
+TLxItemProps::TNameSlot& TLxItemProps::TNameSlot::operator=(const TNameSlot& Other) {
+    if (this == &Other) return *this;
+    TList* copy = Other.IsList() ? new TList(*Other.List()) : nullptr;
+    if (IsList()) delete List();
+    FBits = copy ? reinterpret_cast<quintptr>(copy) | 1 : Other.FBits;
+    return *this;
+}
+
+TLxItemProps::TNameSlot::~TNameSlot() {
+    if (IsList()) delete List();
+}
+
+int TLxItemProps::TNameSlot::Size() const {
+    if (IsList()) return static_cast<int>(List()->size());
+    return FBits ? 1 : 0;
+}
+
+TLxItemProp* TLxItemProps::TNameSlot::At(int I) const {
+    if (IsList()) return (*List())[I];
+    return reinterpret_cast<TLxItemProp*>(FBits);
+}
+
+void TLxItemProps::TNameSlot::Insert(TLxItemProp* Item) {
+    if (!FBits) {
+        FBits = reinterpret_cast<quintptr>(Item);
+        return;
+    }
+    if (!IsList()) {
+        auto* list = new TList{reinterpret_cast<TLxItemProp*>(FBits)};
+        FBits = reinterpret_cast<quintptr>(list) | 1;
+    }
+    // Keep position order; a new item is normally the last one.
+    TList& list = *List();
+    auto at = list.end();
+    while (at != list.begin() && (*(at - 1))->Index() > Item->Index())
+        --at;
+    list.insert(at, Item);
+}
+
+void TLxItemProps::TNameSlot::Remove(TLxItemProp* Item) {
+    if (!IsList()) {
+        if (reinterpret_cast<TLxItemProp*>(FBits) == Item) FBits = 0;
+        return;
+    }
+    TList& list = *List();
+    // Found by position (the list is in position order), else by a scan.
+    auto at = std::lower_bound(list.begin(), list.end(), Item->Index(),
+                               [](const TLxItemProp* P, int Index) { return P->Index() < Index; });
+    if (at == list.end() || *at != Item) at = std::find(list.begin(), list.end(), Item);
+    if (at == list.end()) return;
+    list.erase(at);
+    if (list.size() == 1) {
+        TLxItemProp* last = list.front();
+        delete &list;
+        FBits = reinterpret_cast<quintptr>(last);
+    }
+}
 
 int TLxItemProps::CompareNames(const QString& S1, const QString& S2) const {
     if (TLxItemOwner* editor = Editor()) return editor->CompareNames(S1, S2);

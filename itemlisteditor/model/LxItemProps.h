@@ -289,10 +289,6 @@ private:
     mutable QString FValue;
     mutable std::unique_ptr<TLxItemProps> FItems;
     mutable std::unique_ptr<TExtra> FExtra;
-    // The neighbours with the same name key in the collection's name index
-    // (in position order).
-    TLxItemProp* FPrevSame = nullptr;
-    TLxItemProp* FNextSame = nullptr;
     mutable int FDescendantCount = 0;
     mutable int FSubRowCount = -1;
     // Hash of the name's lookup key (LxNameKey).
@@ -421,9 +417,26 @@ private:
     void DropNameIndex() const { FNameIndex.reset(); }
     void IndexLink(TLxItemProp* Item) const;
     void IndexUnlink(TLxItemProp* Item) const;
-    struct TNameChain {
-        TLxItemProp* Head = nullptr;
-        TLxItemProp* Tail = nullptr;
+    // The items of one key in position order: one item, held as it is, or
+    // several, in a list of their own. (Several are rare: names equal but
+    // for case or punctuation, or without ASCII letters and digits.)
+    class TNameSlot {
+    public:
+        TNameSlot() = default;
+        TNameSlot(const TNameSlot& Other);
+        TNameSlot& operator=(const TNameSlot& Other);
+        ~TNameSlot();
+        bool IsEmpty() const { return FBits == 0; }
+        int Size() const;
+        TLxItemProp* At(int I) const;
+        void Insert(TLxItemProp* Item);
+        void Remove(TLxItemProp* Item);
+
+    private:
+        using TList = std::vector<TLxItemProp*>;
+        bool IsList() const { return FBits & 1; }
+        TList* List() const { return reinterpret_cast<TList*>(FBits & ~quintptr(1)); }
+        quintptr FBits = 0;
     };
 
     TLxItemOwner* FOwnerEditor = nullptr;
@@ -440,7 +453,7 @@ private:
     // Set while a collection emptied by its owner's destruction closes its
     // update bracket: that close reports nothing.
     bool FSilent = false;
-    mutable std::unique_ptr<QHash<quint32, TNameChain>> FNameIndex;
+    mutable std::unique_ptr<QHash<quint32, TNameSlot>> FNameIndex;
 };
 
 // Hash of the key under which a name is indexed. Two names that the name
