@@ -271,7 +271,10 @@ void TLxCustomItemListEditor::UpdateRowCount() {
 // ---------------------------------------------------------------- full rebuild
 
 void TLxCustomItemListEditor::RebuildAllItems() {
-    WalkAllItems();
+    // The walk is left to the next read: whole-tree reports come in runs
+    // (an update bracket's end, then a rebuild of the rows), and the count
+    // is known without it.
+    MarkAllItems(0);
 }
 
 void TLxCustomItemListEditor::WalkAllItems() const {
@@ -402,6 +405,10 @@ void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotificat
 
 void TLxCustomItemListEditor::ItemsUpdate(TLxItemProp* Item) {
     const bool Updating = FItems && FItems->UpdateCount() > 0;
+    if (!Updating && FRepaintAtBracketEnd) {
+        FRepaintAtBracketEnd = false;
+        if (!FDestroying) Invalidate();
+    }
     if (!Item && !Updating && FRowUpdateLock == 0) {
         BeginRowUpdate();
         TLxFinally End([&] { EndRowUpdate(); });
@@ -457,10 +464,13 @@ void TLxCustomItemListEditor::EndRowUpdate() {
 void TLxCustomItemListEditor::RefreshRows() {
     if (FRowUpdateLock > 0 || FDestroying) return;
     UpdateRowCount();
+    // Inside an update bracket the editor stays hidden, and the repaint is
+    // asked for once, when the bracket ends (ItemsUpdate), not once per item.
+    if (FItems && FItems->UpdateCount() > 0) {
+        FRepaintAtBracketEnd = true;
+        return;
+    }
     Invalidate();
-    // Inside an update bracket the editor stays hidden; the bracket's end
-    // rebuilds and shows it again.
-    if (FItems && FItems->UpdateCount() > 0) return;
     ReloadEditor();
 }
 
@@ -475,28 +485,34 @@ void TLxCustomItemListEditor::ReloadEditor() {
 
 // ---------------------------------------------------------------- expansion
 
-void TLxCustomItemListEditor::FullCollapse() {
+void TLxCustomItemListEditor::SetExpandedEverywhere(bool Expand) {
     FItems->BeginUpdate();
     {
         TLxFinally End([&] {
+            // The bracket's end reports a whole-tree change; under the
+            // row-update lock that report rebuilds nothing, so the rows are
+            // walked once, here, and the row count follows when the lock
+            // goes.
+            BeginRowUpdate();
+            TLxFinally Unlock([&] { EndRowUpdate(); });
             FItems->EndUpdate();
             RebuildVisibleItems();
         });
-        for (int I = 0; I < FItems->Count(); ++I)
-            FItems->Items(I)->CollapseAll();
+        for (int I = 0; I < FItems->Count(); ++I) {
+            if (Expand)
+                FItems->Items(I)->ExpandAll();
+            else
+                FItems->Items(I)->CollapseAll();
+        }
     }
 }
 
+void TLxCustomItemListEditor::FullCollapse() {
+    SetExpandedEverywhere(false);
+}
+
 void TLxCustomItemListEditor::FullExpand() {
-    FItems->BeginUpdate();
-    {
-        TLxFinally End([&] {
-            FItems->EndUpdate();
-            RebuildVisibleItems();
-        });
-        for (int I = 0; I < FItems->Count(); ++I)
-            FItems->Items(I)->ExpandAll();
-    }
+    SetExpandedEverywhere(true);
 }
 
 // ---------------------------------------------------------------- categories

@@ -348,6 +348,8 @@ protected:
     bool FDeleteBlanks = true;
     bool FLoading = false;
     bool FDestroying = false;
+    // RefreshRows ran inside an update bracket of Items: repaint at its end.
+    bool FRepaintAtBracketEnd = false;
 
 private:
     void BeforeDestruction();
@@ -372,6 +374,8 @@ private:
     // Walks the tree into FAllItems when it was left to be walked.
     void EnsureAllItems() const;
     void WalkAllItems() const;
+    // FullExpand (Expand) and FullCollapse.
+    void SetExpandedEverywhere(bool Expand);
     // Shows the in-place editor again after a step that hid it.
     void RestoreEditor(bool WasEditing);
     // Reloads the in-place editor from the current cell, or shows it again.

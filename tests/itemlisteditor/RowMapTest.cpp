@@ -305,6 +305,39 @@ TEST_F(RowMapTest, CategorizeItemsMovesOrCopiesByTheLines) {
     EXPECT_EQ(E.IndexOfNameFrom(&Lines, 3, QStringLiteral("a")), -1);
 }
 
+TEST_F(RowMapTest, RowsMovedUnderTheRowLockLoseNoneWhenASubtreeChanges) {
+    // A name typed into the grid of a sorted tree moves its item under the
+    // row-update lock, which leaves the rows in their old order until the
+    // next whole-tree update. Rows changed meanwhile must still come and go
+    // with their own subtree only.
+    E.SetSorted(true);
+    for (const char* P : {"A.x", "B.y", "C.z"})
+        AddPath(E, QString::fromLatin1(P));
+    const int Fixed = E.FixedRows();
+    TLxItemProp* A = E.Items()->Items(0);
+    E.StoreEditText(0, Fixed, QStringLiteral("D"));
+    ASSERT_EQ(A->Name(), QStringLiteral("D"));
+    auto ExpectEveryShownItemOnce = [&](const char* Where) {
+        SCOPED_TRACE(Where);
+        std::vector<TLxItemProp*> Shown;
+        for (TLxItemProp* I : PreOrder(E))
+            if (I->IsRowVisible()) Shown.push_back(I);
+        std::vector<TLxItemProp*> Rows = VisibleList(E);
+        std::sort(Shown.begin(), Shown.end());
+        std::sort(Rows.begin(), Rows.end());
+        EXPECT_EQ(Rows, Shown);
+    };
+    A->SetExpanded(true);
+    ExpectEveryShownItemOnce("expanded");
+    EXPECT_EQ(E.VisibleItems(A->RowIndex() + 1), A->Items()->Items(0));
+    A->SetExpanded(false);
+    ExpectEveryShownItemOnce("collapsed");
+    E.Items()->Items(0)->SetExpanded(true); // B, first in the tree
+    ExpectEveryShownItemOnce("another expanded");
+    delete A;
+    ExpectEveryShownItemOnce("deleted");
+}
+
 TEST_F(RowMapTest, UpdateBracketsRebuildOnceAtTheEnd) {
     E.Items()->BeginUpdate();
     for (int I = 0; I < 50; ++I)
