@@ -263,7 +263,8 @@ TCollectionItem* TLxItemProp::CreateItem(TCollection* Collection) {
 TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
     const bool plain = GMakingPlainItem;
     GMakingPlainItem = false;
-    FNameKey = LxNameKey(FName);
+    static const quint32 emptyKey = LxNameKey(QStringView());
+    FNameKey = emptyKey;
     TLxItemOwner* editor = Collection ? Collection->Editor() : nullptr;
     TLxItemProp* ownerItem = Collection ? Collection->OwnerItem() : nullptr;
 
@@ -1407,6 +1408,7 @@ int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryO
         return -1;
     }
     if (!FNameIndex) BuildNameIndex();
+    IndexFlush();
     const auto slot = FNameIndex->constFind(key);
     if (slot == FNameIndex->constEnd()) return -1;
     const int size = slot->Size();
@@ -1424,17 +1426,35 @@ bool TLxItemProps::UsesNameIndex() const {
 }
 
 void TLxItemProps::BuildNameIndex() const {
+    FIndexPending = nullptr;
     FNameIndex = std::make_unique<QHash<quint32, TNameSlot>>();
     FNameIndex->reserve(Count());
     for (int i = 0; i < Count(); ++i)
         IndexLink(Items(i));
 }
 
+void TLxItemProps::IndexAdd(TLxItemProp* Item) const {
+    IndexFlush();
+    FIndexPending = Item;
+}
+
+void TLxItemProps::IndexFlush() const {
+    if (TLxItemProp* item = FIndexPending) {
+        FIndexPending = nullptr;
+        (*FNameIndex)[item->FNameKey].Insert(item);
+    }
+}
+
 void TLxItemProps::IndexLink(TLxItemProp* Item) const {
+    IndexFlush();
     (*FNameIndex)[Item->FNameKey].Insert(Item);
 }
 
 void TLxItemProps::IndexUnlink(TLxItemProp* Item) const {
+    if (Item == FIndexPending) {
+        FIndexPending = nullptr;
+        return;
+    }
     const auto slot = FNameIndex->find(Item->FNameKey);
     if (slot == FNameIndex->end()) return;
     slot->Remove(Item);
@@ -1835,7 +1855,7 @@ void TLxItemProps::Notify(TCollectionItem* Item, TCollectionNotification Action)
         if (Action == TCollectionNotification::cnAdded) {
             item->FLeaving = false;
             item->ForgetRoutes();
-            if (FNameIndex) IndexLink(item);
+            if (FNameIndex) IndexAdd(item);
         } else if (Action == TCollectionNotification::cnExtracting) {
             item->FLeaving = true;
             item->ForgetRoutes();

@@ -414,7 +414,14 @@ private:
     // string when the caller has one.
     int FindName(QStringView Name, const QString* Text, bool CategoryOnly) const;
     void BuildNameIndex() const;
-    void DropNameIndex() const { FNameIndex.reset(); }
+    void DropNameIndex() const {
+        FNameIndex.reset();
+        FIndexPending = nullptr;
+    }
+    // An item that joins: it is linked when the next index step comes,
+    // since a new item is mostly named at once (and then linked only once).
+    void IndexAdd(TLxItemProp* Item) const;
+    void IndexFlush() const;
     void IndexLink(TLxItemProp* Item) const;
     void IndexUnlink(TLxItemProp* Item) const;
     // The items of one key in position order: one item, held as it is, or
@@ -454,6 +461,8 @@ private:
     // update bracket: that close reports nothing.
     bool FSilent = false;
     mutable std::unique_ptr<QHash<quint32, TNameSlot>> FNameIndex;
+    // The item of this collection that joined last and is not linked yet.
+    mutable TLxItemProp* FIndexPending = nullptr;
 };
 
 // Hash of the key under which a name is indexed. Two names that the name
