@@ -570,7 +570,11 @@ bool TLxItemProp::IsRowVisible() const {
 }
 
 bool TLxItemProp::IsValueEmpty() const {
-    return Trim(ValueText()).isEmpty();
+    if (FExtra && FExtra->Values) return Trim(FExtra->Values->Text()).isEmpty();
+    // Nothing but blanks and control characters.
+    for (QChar c : FValue)
+        if (c.unicode() > 0x20) return false;
+    return true;
 }
 
 QString TLxItemProp::GetDisplayName() const {

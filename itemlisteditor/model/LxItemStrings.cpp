@@ -20,12 +20,9 @@ TLxItemProp* TLxItemStrings::ItemAt(int Index) const {
 }
 
 QString TLxItemStrings::ItemLine(const TLxItemProp* Item) {
-    QString value = Item->ValueText();
-    qsizetype n = value.size();
-    while (n > 0 && value.at(n - 1).unicode() <= 0x20)
-        --n;
-    value.truncate(n);
-    return Item->FullName() + QLatin1Char('=') + value;
+    QString line = Item->FullName() + QLatin1Char('=');
+    AppendValue(line, Item);
+    return line;
 }
 
 QString TLxItemStrings::Get(int Index) const {
