@@ -432,6 +432,11 @@ private:
         TNameSlot() = default;
         TNameSlot(const TNameSlot& Other);
         TNameSlot& operator=(const TNameSlot& Other);
+        TNameSlot(TNameSlot&& Other) noexcept : FBits(Other.FBits) { Other.FBits = 0; }
+        TNameSlot& operator=(TNameSlot&& Other) noexcept {
+            std::swap(FBits, Other.FBits);
+            return *this;
+        }
         ~TNameSlot();
         bool IsEmpty() const { return FBits == 0; }
         int Size() const;
