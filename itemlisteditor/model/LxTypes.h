@@ -83,6 +83,7 @@ public:
     }
 
     explicit operator bool() const { return FHandler != nullptr; }
+    friend bool operator==(const TLxItemEvent& Event, std::nullptr_t) { return !Event.FHandler; }
     // The handler as a std::function (an empty one when unset).
     const F& Function() const {
         static const F empty;

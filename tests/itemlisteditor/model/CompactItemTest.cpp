@@ -185,6 +185,12 @@ TEST(CompactEvents, ReadAndWriteAsHandlers) {
     EXPECT_FALSE(other->OnValidate);
     const TLxOnValidateEvent& asFunction = other->OnValidate;
     EXPECT_FALSE(asFunction);
+    EXPECT_TRUE(other->OnValidate == nullptr);
+    item->OnValidate = other->OnValidate.Function();
+    EXPECT_TRUE(item->OnValidate == nullptr);
+    item->OnValidate = [](TObject*, TLxItemProp*, int) {};
+    item->OnValidate = {};
+    EXPECT_FALSE(item->OnValidate);
 
     TLxItemProp* source = tree.Items()->Add();
     int clicks = 0;
