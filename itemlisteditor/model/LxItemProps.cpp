@@ -135,12 +135,13 @@ bool IsPlainProps(const TLxItemProps* Props) {
 
 quint32 LxNameKey(QStringView Name) {
     quint32 hash = 2166136261u;
-    auto mix = [&hash](char16_t c) {
+    auto mixUnit = [&hash](char16_t c) {
+        hash ^= c;
+        hash *= 16777619u;
+    };
+    auto mixAscii = [&](char16_t c) {
         if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
-        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
-            hash ^= c;
-            hash *= 16777619u;
-        }
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) mixUnit(c);
     };
     bool ascii = true;
     for (QChar c : Name)
@@ -150,14 +151,45 @@ quint32 LxNameKey(QStringView Name) {
         }
     if (ascii) {
         for (QChar c : Name)
-            mix(c.unicode());
+            mixAscii(c.unicode());
         return hash;
     }
-    // Canonically equivalent spellings decompose alike; what the comparison
-    // may ignore or tell apart beyond letters and digits is left out.
-    const QString folded = Name.toString().toLower().normalized(QString::NormalizationForm_D);
-    for (QChar c : folded)
-        mix(c.unicode());
+    // Equivalent spellings, and forms that differ only in width or style,
+    // decompose alike. Beyond ASCII letters and digits the key keeps only
+    // letters that no comparison ignores or equates with another letter:
+    // lower-case, upper-case, title-case and other letters (not modifier
+    // letters, not the Hangul fillers), with katakana read as hiragana
+    // (equal in Japanese order). Without them, names in other scripts would
+    // all share one key.
+    const QString folded = Name.toString().toLower().normalized(QString::NormalizationForm_KD);
+    const qsizetype n = folded.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = folded.at(i).unicode();
+        if (c < 0x80) {
+            mixAscii(c);
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && folded.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, folded.at(++i).unicode());
+        switch (QChar::category(code)) {
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Other:
+            break;
+        default:
+            continue;
+        }
+        if (code == 0x115F || code == 0x1160 || code == 0x3164 || code == 0xFFA0) continue;
+        if (code >= 0x30A1 && code <= 0x30F6) code -= 0x60;
+        if (code > 0xFFFF) {
+            mixUnit(QChar::highSurrogate(code));
+            mixUnit(QChar::lowSurrogate(code));
+        } else {
+            mixUnit(char16_t(code));
+        }
+    }
     return hash;
 }
 

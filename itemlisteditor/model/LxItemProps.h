@@ -472,8 +472,9 @@ private:
 
 // Hash of the key under which a name is indexed. Two names that the name
 // comparison finds equal (with or without case, in any locale) get the same
-// key: the key keeps only the ASCII letters and digits of the name's
-// canonical decomposition, in lower case.
+// key: the key keeps only the ASCII letters and digits and the letters of
+// other scripts (katakana read as hiragana) of the name's compatibility
+// decomposition, in lower case.
 quint32 LxNameKey(QStringView Name);
 
 inline int TLxItemProp::ItemCount() const {

@@ -5,6 +5,8 @@
 
 #include "ModelTestSupport.h"
 
+#include <QLocale>
+#include <QSet>
 #include <random>
 
 namespace {
@@ -38,7 +40,20 @@ QStringList TrickyNames() {
             QStringLiteral("Stra\u00dfe"),  QStringLiteral("strasse"),
             QStringLiteral("key1"),         QStringLiteral("KEY1"),
             QStringLiteral("\u212a"),       QStringLiteral("k"),
-            QStringLiteral("\u0130stanbul"), QStringLiteral("istanbul")};
+            QStringLiteral("\u0130stanbul"), QStringLiteral("istanbul"),
+            // Other scripts: case, canonical equivalents, kana, compatibility
+            // forms, characters the comparison may ignore.
+            QStringLiteral("\u041a\u043b\u044e\u0447"), QStringLiteral("\u043a\u043b\u044e\u0447"),
+            QStringLiteral("\u0451\u043b\u043a\u0430"), QStringLiteral("\u0435\u0308\u043b\u043a\u0430"),
+            QStringLiteral("\u03a3\u03bf\u03c6\u03af\u03b1"), QStringLiteral("\u03c3\u03bf\u03c6\u03b9\u03b1"),
+            QStringLiteral("\u304b\u306a"), QStringLiteral("\u30ab\u30ca"),
+            QStringLiteral("\uff76\uff85"), QStringLiteral("\u540d\u524d"),
+            QStringLiteral("\u540d\u524d\u3164"), QStringLiteral("\u540d\u200b\u524d"),
+            QStringLiteral("\ud55c\uae00"), QStringLiteral("\u1112\u1161\u11ab\u1100\u1173\u11af"),
+            QStringLiteral("\ufb01le"), QStringLiteral("file"),
+            QStringLiteral("\uff4b\uff45\uff59"), QStringLiteral("\u0131"),
+            QStringLiteral("i"), QStringLiteral("\U0001d400"),
+            QStringLiteral("\U00010400"), QStringLiteral("\U00010428")};
 }
 
 void ExpectLookupsMatchScan(const TLxItemProps* Props, const QStringList& Probes,
@@ -105,6 +120,56 @@ TEST(NameIndex, AgreesWithTheFirstMatchScanThroughEdits) {
             ExpectLookupsMatchScan(props, names, what);
             if (HasFatalFailure()) return;
         }
+    }
+}
+
+// Other locales order and equate names their own way (in Japanese order,
+// katakana and hiragana of any width compare equal): the index still finds
+// what a scan finds.
+TEST(NameIndex, AgreesUnderOtherLocalesToo) {
+    const QLocale saved;
+    const QLocale::Language languages[] = {
+        QLocale::Japanese, QLocale::Chinese,    QLocale::Korean,  QLocale::German,
+        QLocale::Turkish,  QLocale::Danish,     QLocale::Swedish, QLocale::Russian,
+        QLocale::Greek,    QLocale::Lithuanian, QLocale::Thai,    QLocale::Arabic,
+    };
+    const QStringList names = TrickyNames();
+    for (QLocale::Language language : languages) {
+        QLocale::setDefault(QLocale(language));
+        TLxItemTree tree;
+        for (int round = 0; round < 2; ++round)
+            for (const QString& name : names)
+                tree.Items()->Add()->SetName(name);
+        ExpectLookupsMatchScan(tree.Items(), names, QLocale::languageToString(language).toUtf8().constData());
+        tree.SetCaseSensitive(true);
+        ExpectLookupsMatchScan(tree.Items(), names, "with case");
+        if (HasFatalFailure()) break;
+    }
+    QLocale::setDefault(saved);
+}
+
+// Names in other scripts spread over the keys as ASCII names do, so that a
+// lookup among thousands of them compares a few names, not all.
+TEST(NameIndex, NamesInOtherScriptsGetTheirOwnKeys) {
+    const QString alphabets[] = {
+        QStringLiteral("\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u043a\u043b\u043c"),
+        QStringLiteral("\u03b1\u03b2\u03b3\u03b4\u03b5\u03b6\u03b7\u03b8\u03b9\u03ba\u03bb\u03bc"),
+        QStringLiteral("\u4e00\u4e8c\u4e09\u56db\u4e94\u516d\u4e03\u516b\u4e5d\u5341\u767e\u5343"),
+        QStringLiteral("\u05d0\u05d1\u05d2\u05d3\u05d4\u05d5\u05d6\u05d7\u05d8\u05d9\u05db\u05dc"),
+    };
+    for (const QString& letters : alphabets) {
+        std::mt19937 rng(7);
+        QSet<QString> words;
+        while (words.size() < 1000) {
+            QString word;
+            for (int i = 0; i < 6; ++i)
+                word += letters.at(static_cast<int>(rng() % letters.size()));
+            words.insert(word);
+        }
+        QSet<quint32> keys;
+        for (const QString& word : words)
+            keys.insert(LxNameKey(word));
+        EXPECT_GE(keys.size(), 995) << letters.toStdString();
     }
 }
 
