@@ -6,9 +6,9 @@
 #include "platform/runtime/Picture.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
                                        TGridDrawState AState) {

@@ -20,8 +20,7 @@ bool IsDescendantOf(const TLxItemProp* Item, const TLxItemProp* Ancestor) {
 // Calls Visit for Top and every item of its subtree in pre-order, without
 // recursion; Visit returns whether to go into that item's sub-items. Items
 // without sub-items get no sub-collection made for them.
-template <typename F>
-void WalkSubtree(TLxItemProp* Top, F&& Visit) {
+template <typename F> void WalkSubtree(TLxItemProp* Top, F&& Visit) {
     if (!Visit(Top) || Top->ItemCount() == 0) return;
     std::vector<std::pair<const TLxItemProps*, int>> Stack{{Top->Items(), 0}};
     while (!Stack.empty()) {
@@ -36,8 +35,7 @@ void WalkSubtree(TLxItemProp* Top, F&& Visit) {
 }
 
 // The same over every item of a collection.
-template <typename F>
-void WalkItems(const TLxItemProps* Top, F&& Visit) {
+template <typename F> void WalkItems(const TLxItemProps* Top, F&& Visit) {
     std::vector<std::pair<const TLxItemProps*, int>> Stack{{Top, 0}};
     while (!Stack.empty()) {
         auto& [Coll, Next] = Stack.back();

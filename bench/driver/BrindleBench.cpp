@@ -133,15 +133,13 @@ void PrintPeak() {
 
 // Tree settings shared by the subcommands that load files; Tree is the
 // headless tree or the grid component.
-template <typename TTree>
-void ApplyTreeOptions(TArgs& Args, TTree& Tree) {
+template <typename TTree> void ApplyTreeOptions(TArgs& Args, TTree& Tree) {
     if (auto d = Args.TakeValue(QStringLiteral("--delimiter"))) Tree.SetPathDelimiter(*d);
     if (Args.TakeFlag(QStringLiteral("--unique")))
         Tree.SetPropertyOptions(Tree.PropertyOptions().With(TILEPropOption::propUnique));
 }
 
-template <typename TTree>
-void LoadInto(TTree& Tree, const QString& FileName) {
+template <typename TTree> void LoadInto(TTree& Tree, const QString& FileName) {
     Tree.Strings()->LoadFromFile(FileName);
     if (Tree.Strings()->LoadCutAt() >= 0)
         PrintErr(QStringLiteral("note: %1: the text ends at a NUL byte at offset %2")
@@ -169,7 +167,8 @@ void TimedLoad(TLxItemTree& Tree, const QString& FileName) {
 //   tree      a section line every 1000 lines, keys three or four levels
 //             deep between (groupG.subS.keyK, groupG.subS.itemI.keyK)
 QByteArray GeneratedLine(const QString& Kind, qint64 I) {
-    if (Kind == QLatin1String("flat")) return "Key" + QByteArray::number(I) + "=value " + QByteArray::number(I);
+    if (Kind == QLatin1String("flat"))
+        return "Key" + QByteArray::number(I) + "=value " + QByteArray::number(I);
     if (Kind == QLatin1String("sections")) {
         if (I % 50 == 0) return "[Section" + QByteArray::number(I / 50) + "]";
         return "Key" + QByteArray::number(I) + "=value " + QByteArray::number(I);

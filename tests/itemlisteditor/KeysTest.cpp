@@ -298,8 +298,8 @@ TEST(KeysMouse, HomeAndEndAfterAClickMoveTheCaretNotTheCell) {
     struct Case {
         int Key;
         Qt::KeyboardModifiers Mods;
-        int Col;    // current column afterwards
-        int Caret;  // caret position in the editor, -1: not checked
+        int Col;   // current column afterwards
+        int Caret; // caret position in the editor, -1: not checked
     };
     const Case cases[] = {
         {Qt::Key_End, Qt::NoModifier, 1, 5},
