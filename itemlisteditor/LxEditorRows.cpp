@@ -101,11 +101,6 @@ void TLxCustomItemListEditor::MarkAllItems(int Delta) {
     FAllCount = std::max(0, N);
 }
 
-void TLxCustomItemListEditor::RemoveVisible(TLxItemProp* Item) {
-    const int Row = FVisibleItems.IndexOf(Item);
-    if (Row >= 0) FVisibleItems.Erase(Row, 1);
-}
-
 int TLxCustomItemListEditor::RowAfterSubtree(const TLxItemProp* Item) const {
     // The rows are the displayed items in pre-order, so the rows of Item's
     // subtree end at the row of the next sibling (of Item or of the nearest

@@ -354,7 +354,6 @@ protected:
 private:
     void BeforeDestruction();
     // Row-map helpers.
-    void RemoveVisible(TLxItemProp* Item);
     // Removes the rows of Item's subtree.
     void RemoveSubtreeRows(TLxItemProp* Item);
     // The row of the first item after Item's subtree (in pre-order) that has
