@@ -292,7 +292,7 @@ TCollectionItem* TLxItemProp::CreateItem(TCollection* Collection) {
     }
 }
 
-TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
+TLxItemProp::TLxItemProp(TLxItemProps* Collection) : FValue() {
     const bool plain = GMakingPlainItem;
     GMakingPlainItem = false;
     static const quint32 emptyKey = LxNameKey(QStringView());
@@ -381,6 +381,7 @@ TLxItemProp::~TLxItemProp() {
         FExtra->Values.reset();
     }
     FExtra.reset();
+    if (!FValueShort) FValue.~QString();
 }
 
 TLxItemProp::TExtra* TLxItemProp::Extra() const {
@@ -397,21 +398,60 @@ TLxItemPropValueStrings* TLxItemProp::MakeValues() const {
     // The list takes the plain value as its one string, without reports:
     // nothing changes for anybody looking.
     auto list = std::make_unique<TLxItemPropValueStrings>(const_cast<TLxItemProp*>(this));
-    if (!FValue.isEmpty()) {
+    if (!PlainValueIsEmpty()) {
         list->SetSuppressChanges(true);
-        list->TStringList::Add(FValue);
+        list->TStringList::Add(PlainValue());
         list->SetSuppressChanges(false);
     }
     TExtra* extra = Extra();
     extra->Values = std::move(list);
-    FValue = QString();
+    const_cast<TLxItemProp*>(this)->SetPlainValue(QString());
     return extra->Values.get();
 }
 
 QString TLxItemProp::ValueText() const {
     if (FExtra && FExtra->Values) return FExtra->Values->Text();
-    if (FValue.isEmpty()) return QString();
-    return FValue + QLatin1String("\r\n");
+    if (PlainValueIsEmpty()) return QString();
+    return PlainValue() + QLatin1String("\r\n");
+}
+
+QString TLxItemProp::PlainValue() const {
+    if (FValueShort) return QString::fromLatin1(FShortValue.Chars, FShortValue.Length);
+    return FValue;
+}
+
+void TLxItemProp::SetPlainValue(const QString& Value) {
+    bool fits = Value.size() <= ShortValueSize;
+    for (qsizetype i = 0; fits && i < Value.size(); ++i)
+        fits = Value.at(i).unicode() <= 0xFF;
+    if (!fits) {
+        if (FValueShort) {
+            new (&FValue) QString(Value);
+            FValueShort = false;
+        } else {
+            FValue = Value;
+        }
+        return;
+    }
+    if (!FValueShort) {
+        FValue.~QString();
+        FValueShort = true;
+    }
+    for (qsizetype i = 0; i < Value.size(); ++i)
+        FShortValue.Chars[i] = static_cast<char>(Value.at(i).unicode());
+    FShortValue.Length = static_cast<quint8>(Value.size());
+}
+
+bool TLxItemProp::PlainValueEquals(const QString& Value) const {
+    if (!FValueShort) return FValue == Value;
+    return QLatin1StringView(FShortValue.Chars, FShortValue.Length) == Value;
+}
+
+void TLxItemProp::AppendPlainValue(QString& Line) const {
+    if (FValueShort)
+        Line += QLatin1StringView(FShortValue.Chars, FShortValue.Length);
+    else
+        Line += FValue;
 }
 
 TLxItemProps* TLxItemProp::CreateItems() {
@@ -604,7 +644,7 @@ bool TLxItemProp::IsRowVisible() const {
 bool TLxItemProp::IsValueEmpty() const {
     if (FExtra && FExtra->Values) return Trim(FExtra->Values->Text()).isEmpty();
     // Nothing but blanks and control characters.
-    for (QChar c : FValue)
+    for (QChar c : PlainValue())
         if (c.unicode() > 0x20) return false;
     return true;
 }
@@ -647,7 +687,7 @@ static bool CurrentValueColumn(const TLxItemProp* Item, int& Column) {
 QString TLxItemProp::Value() const {
     int col = 0;
     if (CurrentValueColumn(this, col)) return Values()->Get(col - 1);
-    if (!(FExtra && FExtra->Values)) return TrimRight(FValue);
+    if (!(FExtra && FExtra->Values)) return TrimRight(PlainValue());
     return TrimRight(FExtra->Values->Text());
 }
 
@@ -669,9 +709,9 @@ void TLxItemProp::SetValueText(const QString& Value) {
     if (!oneLine) {
         const QStringList lines = TStrings::SplitLines(Value);
         if (!list) {
-            if (FValue.isEmpty() ? lines.isEmpty() : lines == QStringList{FValue}) return;
+            if (PlainValueIsEmpty() ? lines.isEmpty() : lines == QStringList{PlainValue()}) return;
             if (lines.size() == 1 && !lines.front().isEmpty()) {
-                FValue = lines.front();
+                SetPlainValue(lines.front());
                 ValuesChanged();
                 return;
             }
@@ -683,8 +723,8 @@ void TLxItemProp::SetValueText(const QString& Value) {
         return;
     }
     if (!list) {
-        if (Value == FValue) return;
-        FValue = Value;
+        if (PlainValueEquals(Value)) return;
+        SetPlainValue(Value);
         ValuesChanged();
         return;
     }
@@ -726,7 +766,7 @@ void TLxItemProp::AssignValues(const TLxItemProp* Source) {
     if (!from && !(FExtra && FExtra->Values)) {
         // Both plain: the copy reports as the list's copy does, once, also
         // when nothing changed.
-        FValue = Source->FValue;
+        SetPlainValue(Source->PlainValue());
         ValuesChanged();
         return;
     }
@@ -738,7 +778,7 @@ void TLxItemProp::AssignValues(const TLxItemProp* Source) {
     list->BeginUpdate();
     try {
         list->Clear();
-        if (!Source->FValue.isEmpty()) list->TStringList::Add(Source->FValue);
+        if (!Source->PlainValueIsEmpty()) list->TStringList::Add(Source->PlainValue());
     } catch (...) {
         list->EndUpdate();
         throw;

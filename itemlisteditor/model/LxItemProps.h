@@ -242,6 +242,12 @@ private:
     // The value's whole text as the list's Text() gives it, without making
     // the list.
     QString ValueText() const;
+    // The value held without a list (see FValue).
+    QString PlainValue() const;
+    void SetPlainValue(const QString& Value);
+    bool PlainValueIsEmpty() const { return FValueShort ? FShortValue.Length == 0 : FValue.isEmpty(); }
+    bool PlainValueEquals(const QString& Value) const;
+    void AppendPlainValue(QString& Line) const;
     void ItemFontChanged(TFont* F);
     // Fonts equal to what they follow (the parent item's font, or at the top
     // the editor's font the top-level items were made with) are made on
@@ -285,8 +291,17 @@ private:
     // Fields are grouped by size so that a million items waste no padding.
     QString FName;
     // The value while there is no value list: empty for no line, else the
-    // one line (the list's single string).
-    mutable QString FValue;
+    // one line (the list's single string). Most values are short Latin-1
+    // text: up to ShortValueSize such characters are held in place
+    // (FValueShort set), other values as a string.
+    static constexpr int ShortValueSize = 23;
+    union {
+        QString FValue;
+        struct {
+            char Chars[ShortValueSize];
+            quint8 Length;
+        } FShortValue;
+    };
     mutable std::unique_ptr<TLxItemProps> FItems;
     mutable std::unique_ptr<TExtra> FExtra;
     mutable int FDescendantCount = 0;
@@ -314,6 +329,8 @@ private:
     bool FConstructing : 1 = true;
     // The constructor got to the value (Values() answers from then on).
     bool FValuesReady : 1 = false;
+    // FShortValue holds the plain value, not FValue.
+    bool FValueShort : 1 = false;
 };
 
 // An ordered collection of items: the top collection of an editor or the

@@ -86,7 +86,7 @@ void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
             Line += QLatin1String("\r\n");
         }
     } else {
-        Line += Item->FValue;
+        Item->AppendPlainValue(Line);
     }
     TrimLineEnd(Line, start);
 }

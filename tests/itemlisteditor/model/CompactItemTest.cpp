@@ -49,6 +49,14 @@ TEST(CompactValue, PlainValueReadsAndReportsAsTheList) {
         {"blank lines", {"x", "\r\n\r\n", "x"}},
         {"line then lines then line", {"p", "p\r\nq", "p"}},
         {"null and empty", {QString(), QStringLiteral(""), QString()}},
+        // Short Latin-1 values are held in place, others as strings.
+        {"23 and 24 characters", {QString(23, QLatin1Char('x')), QString(24, QLatin1Char('x')),
+                                  QString(23, QLatin1Char('x')), QString(24, QLatin1Char('y'))}},
+        {"long then short then long", {"a value well beyond twenty-three characters", "short",
+                                       "another value well beyond twenty-three", ""}},
+        {"Latin-1 and beyond", {QStringLiteral("caf\u00e9 \u00ff"), QStringLiteral("\u20ac 5"),
+                                QStringLiteral("caf\u00e9 \u00ff"), QStringLiteral("\u00e9")}},
+        {"control characters", {QStringLiteral("a\tb\u0001"), QStringLiteral("\t")}},
     };
     for (const ValuePathCase& c : cases) {
         TRecordingTree tree;
