@@ -98,11 +98,21 @@ bool TLxCustomItemListEditor::IsGridFocused() const {
     return false;
 }
 
+bool TLxCustomItemListEditor::RepaintAtBracketEnd() {
+    // Inside an update bracket of Items (a load, a batch) the rows are
+    // rebuilt when it ends: one repaint then stands for all asked for.
+    if (!FItems || FItems->UpdateCount() == 0) return false;
+    FRepaintAtBracketEnd = true;
+    return true;
+}
+
 void TLxCustomItemListEditor::InvalidateAll() {
+    if (RepaintAtBracketEnd()) return;
     Invalidate();
 }
 
 void TLxCustomItemListEditor::InvalidateItem(TLxItemProp* Item) {
+    if (RepaintAtBracketEnd()) return;
     // Only a row in view needs painting, so only the rows in view are
     // searched: an edit costs the same however many rows there are.
     const bool Vertical = FOrientation == TLxGridOrientation::goVertical;

@@ -459,10 +459,7 @@ void TLxCustomItemListEditor::RefreshRows() {
     UpdateRowCount();
     // Inside an update bracket the editor stays hidden, and the repaint is
     // asked for once, when the bracket ends (ItemsUpdate), not once per item.
-    if (FItems && FItems->UpdateCount() > 0) {
-        FRepaintAtBracketEnd = true;
-        return;
-    }
+    if (RepaintAtBracketEnd()) return;
     Invalidate();
     ReloadEditor();
 }

@@ -171,6 +171,9 @@ public:
     bool IsGridFocused() const;
     void InvalidateAll() override;
     void InvalidateItem(TLxItemProp* Item) override;
+    // Inside an update bracket of Items: notes a repaint for its end and
+    // returns true.
+    bool RepaintAtBracketEnd();
 
     // --- Hints ----------------------------------------------------------------
     void HandleMouseMove(TShiftState Shift, int X, int Y);
