@@ -420,16 +420,17 @@ QString TLxItemProp::PlainValue() const {
     return FValue;
 }
 
-void TLxItemProp::SetPlainValue(const QString& Value) {
+void TLxItemProp::SetPlainValue(QStringView Value, const QString* Text) {
     bool fits = Value.size() <= ShortValueSize;
     for (qsizetype i = 0; fits && i < Value.size(); ++i)
         fits = Value.at(i).unicode() <= 0xFF;
     if (!fits) {
+        QString text = Text ? *Text : Value.toString();
         if (FValueShort) {
-            new (&FValue) QString(Value);
+            new (&FValue) QString(std::move(text));
             FValueShort = false;
         } else {
-            FValue = Value;
+            FValue = std::move(text);
         }
         return;
     }
@@ -442,7 +443,7 @@ void TLxItemProp::SetPlainValue(const QString& Value) {
     FShortValue.Length = static_cast<quint8>(Value.size());
 }
 
-bool TLxItemProp::PlainValueEquals(const QString& Value) const {
+bool TLxItemProp::PlainValueEquals(QStringView Value) const {
     if (!FValueShort) return FValue == Value;
     return QLatin1StringView(FShortValue.Chars, FShortValue.Length) == Value;
 }
@@ -700,6 +701,18 @@ void TLxItemProp::SetValue(const QString& Value) {
     SetValueText(Value);
 }
 
+void TLxItemProp::SetValueView(QStringView Value, const QString* Text) {
+    if (Text || (FExtra && FExtra->Values) || Value.contains(QLatin1Char('\r')) ||
+        Value.contains(QLatin1Char('\n'))) {
+        SetValueText(Text ? *Text : Value.toString());
+        return;
+    }
+    // What SetValueText does with a plain one-line value.
+    if (PlainValueEquals(Value)) return;
+    SetPlainValue(Value);
+    ValuesChanged();
+}
+
 void TLxItemProp::SetValueText(const QString& Value) {
     // Setting the same lines again reports nothing. Without a value list
     // the item holds one line or none itself; a change then reports what
@@ -711,7 +724,7 @@ void TLxItemProp::SetValueText(const QString& Value) {
         if (!list) {
             if (PlainValueIsEmpty() ? lines.isEmpty() : lines == QStringList{PlainValue()}) return;
             if (lines.size() == 1 && !lines.front().isEmpty()) {
-                SetPlainValue(lines.front());
+                SetPlainValue(lines.front(), &lines.front());
                 ValuesChanged();
                 return;
             }
@@ -724,7 +737,7 @@ void TLxItemProp::SetValueText(const QString& Value) {
     }
     if (!list) {
         if (PlainValueEquals(Value)) return;
-        SetPlainValue(Value);
+        SetPlainValue(Value, &Value);
         ValuesChanged();
         return;
     }
@@ -766,7 +779,8 @@ void TLxItemProp::AssignValues(const TLxItemProp* Source) {
     if (!from && !(FExtra && FExtra->Values)) {
         // Both plain: the copy reports as the list's copy does, once, also
         // when nothing changed.
-        SetPlainValue(Source->PlainValue());
+        const QString value = Source->PlainValue();
+        SetPlainValue(value, &value);
         ValuesChanged();
         return;
     }
@@ -1393,11 +1407,11 @@ TLxItemProp* TLxItemProps::Insert(int Index) {
 }
 
 TLxItemProp* TLxItemProps::AddByPath(const QString& Path, const QString& Value, bool AlwaysNew) {
-    return AddPath(Path, &Path, Value, AlwaysNew);
+    return AddPath(Path, &Path, Value, &Value, AlwaysNew);
 }
 
-TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, const QString& Value,
-                                   bool AlwaysNew) {
+TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QStringView Value,
+                                   const QString* ValueText, bool AlwaysNew) {
     const QString delimiter = PathDelimiterOf(Editor());
     // Walks down level by level; each level visited reports its change on
     // the way out, innermost first, also when a step raises.
@@ -1423,7 +1437,7 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, co
             item = level->Items(index);
         }
         if (!split) {
-            item->SetValueText(Value);
+            item->SetValueView(Value, ValueText);
             return item;
         }
         level = item->Items();

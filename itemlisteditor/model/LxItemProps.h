@@ -244,9 +244,10 @@ private:
     QString ValueText() const;
     // The value held without a list (see FValue).
     QString PlainValue() const;
-    void SetPlainValue(const QString& Value);
+    // Text is Value as a string when the caller has one.
+    void SetPlainValue(QStringView Value, const QString* Text = nullptr);
     bool PlainValueIsEmpty() const { return FValueShort ? FShortValue.Length == 0 : FValue.isEmpty(); }
-    bool PlainValueEquals(const QString& Value) const;
+    bool PlainValueEquals(QStringView Value) const;
     void AppendPlainValue(QString& Line) const;
     void ItemFontChanged(TFont* F);
     // Fonts equal to what they follow (the parent item's font, or at the top
@@ -264,6 +265,10 @@ private:
     void ReportChange() { Changed(false); }
     // Sets the whole text of Values (split at line breaks).
     void SetValueText(const QString& Value);
+    // SetValueText for a value that need not be a string yet (Text is it as
+    // one when the caller has one): a plain one-line value is stored without
+    // a string when it is short.
+    void SetValueView(QStringView Value, const QString* Text);
     friend class TLxItemProps;
     friend class TLxItemStrings;
     // Runs ShowStateChanged when CanShow changed from Before.
@@ -404,9 +409,10 @@ private:
     friend class TLxItemProp;
     friend class TLxItemStrings;
     void QuickSort(int L, int R, const TLxItemPropsCompare& Compare);
-    // AddByPath; PathText is Path as a string when the caller has one.
-    TLxItemProp* AddPath(QStringView Path, const QString* PathText, const QString& Value,
-                         bool AlwaysNew);
+    // AddByPath; PathText is Path as a string when the caller has one,
+    // ValueText likewise for Value.
+    TLxItemProp* AddPath(QStringView Path, const QString* PathText, QStringView Value,
+                         const QString* ValueText, bool AlwaysNew);
     // Sort by the name comparison with the names' case folded once.
     void SortByName(bool NonRecursive);
     void SetSortedFlag(bool Value);

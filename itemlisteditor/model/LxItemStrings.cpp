@@ -153,16 +153,17 @@ void TLxItemStrings::LoadFromFile(const QString& FileName) {
 
 void TLxItemStrings::AddLine(QStringView Line) {
     // What Add does with the line as a string, without making one: the
-    // name part is looked up along its path and the value made once.
+    // name part is looked up along its path, and the value becomes a string
+    // only when it is not short enough to be held in the item.
     if (typeid(*this) != typeid(TLxItemStrings)) {
         Add(Line.toString());
         return;
     }
     const qsizetype p = Line.indexOf(QLatin1Char('='));
     const QStringView name = p < 0 ? Line : Line.left(p);
-    const QString value = p < 0 ? QString() : Line.mid(p + 1).toString();
+    const QStringView value = p < 0 ? QStringView() : Line.mid(p + 1);
     const bool alwaysNew = !FEditor->PropertyOptions().Contains(TILEPropOption::propUnique);
-    FEditor->Items()->AddPath(name, nullptr, value, alwaysNew);
+    FEditor->Items()->AddPath(name, nullptr, value, nullptr, alwaysNew);
 }
 
 template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {

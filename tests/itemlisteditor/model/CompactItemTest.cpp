@@ -160,6 +160,38 @@ TEST(CompactValue, LoadedValuesSaveAsTheyCameIn) {
     EXPECT_EQ(tree.Items()->FindByPath("d")->Values()->Count(), 0);
 }
 
+// A whole-text load takes its values from the text without making strings
+// of them first; it ends with the values, lines and reports of adding the
+// lines one by one as strings.
+TEST(CompactValue, WholeTextLoadStoresValuesAsLineByLine) {
+    const QStringList values = {
+        "v",   "",   "same", "a long value beyond twenty-three characters", QString(23, 'x'),
+        QString(24, 'y'),    QStringLiteral("caf\u00e9"), QStringLiteral("\u20ac 5"),
+        "x=y", " padded  ",
+    };
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral("g%1.k%2=%3").arg(i % 3).arg(i % 7).arg(values[i % values.size()]);
+    for (const bool unique : {false, true}) {
+        TRecordingTree whole, stepwise;
+        for (TRecordingTree* t : {&whole, &stepwise}) {
+            if (unique) t->SetPropertyOptions(TILEPropOptions{TILEPropOption::propUnique});
+            t->ResetCounts();
+        }
+        whole.Strings()->SetText(lines.join("\r\n"));
+        stepwise.Items()->BeginUpdate();
+        AddLines(stepwise, lines);
+        stepwise.Items()->EndUpdate();
+        EXPECT_EQ(SavedLines(whole), SavedLines(stepwise)) << unique;
+        EXPECT_EQ(whole.ItemUpdates.size(), stepwise.ItemUpdates.size()) << unique;
+        ASSERT_EQ(whole.AllItemCount(), stepwise.AllItemCount());
+        for (int i = 0; i < whole.AllItemCount(); ++i) {
+            EXPECT_EQ(whole.AllItems(i)->Value(), stepwise.AllItems(i)->Value());
+            EXPECT_EQ(whole.AllItems(i)->Values()->Lines(), stepwise.AllItems(i)->Values()->Lines());
+        }
+    }
+}
+
 // ------------------------------------------------------------------ events
 
 TEST(CompactEvents, ReadAndWriteAsHandlers) {
