@@ -481,7 +481,9 @@ void TLxItemProp::DestroySubtree() {
     // The same order as nested destructors: an item's rows go first (Visible
     // False), then its subtree from the last child, then the item leaves.
     // Every collection being emptied holds its update counter meanwhile, so
-    // only notifications go out, as in the collection's DestroyItems.
+    // only notifications go out, as in the collection's DestroyItems. Name
+    // indexes go at once instead of item by item.
+    FItems->DropNameIndex();
     FItems->TCollection::BeginUpdate();
     TLxItemProp* node = this;
     for (;;) {
@@ -497,6 +499,7 @@ void TLxItemProp::DestroySubtree() {
                 child->SetVisible(false);
             } catch (...) {
             }
+            child->FItems->DropNameIndex();
             child->FItems->TCollection::BeginUpdate();
             node = child;
             continue;
@@ -1342,7 +1345,14 @@ TLxItemProps::TLxItemProps(TPersistent* Owner, TCollectionItemClass ItemClass)
 TLxItemProps::~TLxItemProps() {
     FCategories.reset();
     // Here, not in the base destructor, so that Notify reaches the owner.
+    DropNameIndex();
     DestroyItems();
+}
+
+void TLxItemProps::Clear() {
+    // Every item goes: the name index goes at once, not item by item.
+    DropNameIndex();
+    TOwnedCollection::Clear();
 }
 
 TLxItemProp* TLxItemProps::Items(int Index) const {

@@ -357,6 +357,7 @@ public:
 
     TLxItemProp* Add() override;
     TLxItemProp* Insert(int Index) override;
+    void Clear() override;
     // Adds Value along Path (split at the editor's PathDelimiter), reusing
     // existing parents; AlwaysNew makes a new item for the last step.
     TLxItemProp* AddByPath(const QString& Path, const QString& Value, bool AlwaysNew);
