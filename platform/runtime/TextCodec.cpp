@@ -144,20 +144,20 @@ TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) 
     OpenForReading(file, FileName);
     QByteArray chunk;
     ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize);
-    if (chunk.size() >= 2) {
-        const auto b0 = static_cast<unsigned char>(chunk[0]);
-        const auto b1 = static_cast<unsigned char>(chunk[1]);
-        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
-            // Rare enough to be decoded whole.
-            QByteArray bytes = chunk + file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
-            TDecodedText decoded = DecodeText(bytes);
-            FEncoding = decoded.Encoding;
-            FCutAt = decoded.CutAt;
-            FWholeText = std::move(decoded.Text);
-            return;
-        }
+    const auto b0 = chunk.size() >= 2 ? static_cast<unsigned char>(chunk[0]) : 0;
+    const auto b1 = chunk.size() >= 2 ? static_cast<unsigned char>(chunk[1]) : 0;
+    // UTF-16 is rare enough to be decoded whole; a pipe or a device cannot
+    // be read twice.
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF) || file.isSequential()) {
+        QByteArray bytes = chunk + file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
+        TDecodedText decoded = DecodeText(bytes);
+        FEncoding = decoded.Encoding;
+        FCutAt = decoded.CutAt;
+        FWholeText = std::move(decoded.Text);
+        FReadWhole = true;
+        return;
     }
     // UTF-8 unless the bytes before the first NUL are not valid UTF-8; the
     // decoder carries sequences across chunks, as over the whole bytes.
@@ -194,7 +194,7 @@ TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) 
 TTextFileReader::~TTextFileReader() = default;
 
 void TTextFileReader::Read(const std::function<void(QStringView)>& Piece) {
-    if (FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE) {
+    if (FReadWhole) {
         if (!FWholeText.isEmpty()) Piece(FWholeText);
         return;
     }
@@ -217,6 +217,10 @@ void TTextFileReader::Read(const std::function<void(QStringView)>& Piece) {
             text.resize(utf8.requiredSpace(chunk.size()));
             const QChar* end = utf8.appendToBuffer(text.data(), chunk);
             text.truncate(end - text.constData());
+            // Valid when opened: the file was changed while it was read.
+            if (utf8.hasError())
+                throw EFOpenError(Format(RtlConsts::SFOpenError,
+                                         {FFileName, QStringLiteral("The file changed while it was read")}));
         }
         if (!text.isEmpty()) Piece(text);
     }

@@ -44,7 +44,8 @@ void WriteFileBytes(const QString& FileName, const QByteArray& Bytes);
 // are held at once. Opening reads the file once to learn what DecodeText
 // would learn from its bytes (encoding, NUL cut); Read then decodes it again
 // piece by piece. The pieces joined are the text DecodeText gives. Open
-// errors raise EFOpenError as ReadFileBytes does; a read error in Read too.
+// errors raise EFOpenError as ReadFileBytes does; a read error in Read too,
+// and bytes that are no longer UTF-8 when a UTF-8 file is read again.
 class TTextFileReader {
 public:
     explicit TTextFileReader(const QString& FileName);
@@ -64,8 +65,9 @@ private:
     QString FFileName;
     TTextEncoding FEncoding = TTextEncoding::Utf8;
     qint64 FCutAt = -1;
-    // UTF-16 files are decoded whole when opened.
+    // UTF-16 files, pipes and devices are decoded whole when opened.
     QString FWholeText;
+    bool FReadWhole = false;
 };
 
 // Writes a file in pieces with the guarantees of WriteFileBytes: the pieces

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -100,6 +102,33 @@ TEST_F(TextFileTest, CutSequenceAtTheEndReadsAsLatin1) {
     }
     const TDecodedText complete = DecodeText("a=\xC3\xA9");
     EXPECT_EQ(complete.Encoding, TTextEncoding::Utf8);
+}
+
+// A pipe cannot be read twice: its text is taken whole when it is opened.
+TEST_F(TextFileTest, PipeIsReadOnce) {
+    const QString fifo = path("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray bytes = "a=1\r\nb=\xC3\xA9\r\n";
+    std::thread writer([&] {
+        QFile out(fifo);
+        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+    });
+    TTextFileReader reader(fifo);
+    writer.join();
+    QString text;
+    reader.Read([&](QStringView Piece) { text += Piece; });
+    EXPECT_EQ(text, DecodeText(bytes).Text);
+    EXPECT_EQ(reader.Encoding(), TTextEncoding::Utf8);
+}
+
+// Text read as UTF-8 that is no longer UTF-8 when its pieces are read is
+// refused rather than loaded with replacement characters.
+TEST_F(TextFileTest, FileChangedBetweenOpeningAndReadingIsRefused) {
+    const QString file = write("t.txt", "a=\xC3\xA9\r\n");
+    TTextFileReader reader(file);
+    ASSERT_EQ(reader.Encoding(), TTextEncoding::Utf8);
+    write("t.txt", "a=\xE9\r\n");
+    EXPECT_THROW(reader.Read([](QStringView) {}), EFOpenError);
 }
 
 TEST_F(TextFileTest, ReaderRefusesWhatReadFileBytesRefuses) {
