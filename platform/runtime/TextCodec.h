@@ -8,12 +8,13 @@
 // one character per byte. Writing uses the encoding the text was read with.
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringView>
 
 #include <functional>
 #include <memory>
+
+class QSaveFile;
 
 enum class TTextEncoding { Utf8, Latin1, Utf16LE, Utf16BE };
 
