@@ -22,6 +22,7 @@
 
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxItemTree.h"
+#include "platform/heap/Heap.h"
 #include "platform/runtime/Exceptions.h"
 
 #include <QApplication>
@@ -32,7 +33,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
 
@@ -120,9 +120,10 @@ long PeakKiB() {
     return usage.ru_maxrss;
 }
 
-// Bytes the heap has handed out and not taken back.
+// Bytes the heap has handed out and not taken back (jemalloc's count when
+// the program links it, else the system heap's).
 double HeapBytes() {
-    return static_cast<double>(mallinfo2().uordblks);
+    return static_cast<double>(Heap::BytesInUse());
 }
 
 void PrintPeak() {
