@@ -229,6 +229,11 @@ struct TLoadCase {
     bool Sorted;
 };
 
+// Printed by name (the raw bytes would include padding).
+void PrintTo(const TLoadCase& Case, std::ostream* os) {
+    *os << Case.Name;
+}
+
 class BatchedLoad : public ::testing::TestWithParam<TLoadCase> {};
 
 // Lines with shared parents, case variants, duplicates, section and comment
