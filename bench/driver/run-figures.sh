@@ -40,5 +40,5 @@ for file in tree-1000000 flat-1000000 sections-1000000; do
     echo "== $file: configparser read, then write"
     python3 "$here/configparser-bench.py" "$work/$file.ini" "$work/$file.py.out"
 done
-echo "== tree-1000000: brindle-bench save with the heap on huge pages"
-GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$bench" save "$work/tree-1000000.ini" "$work/tree-1000000.out"
+echo "== tree-1000000: brindle-bench save with the heap's huge pages off"
+MALLOC_CONF=thp:never "$bench" save "$work/tree-1000000.ini" "$work/tree-1000000.out"
