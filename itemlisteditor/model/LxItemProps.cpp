@@ -462,6 +462,11 @@ TLxItemProps* TLxItemProp::CreateItems() {
 void TLxItemProp::SetCollection(TCollection* Value) {
     if (Value && !dynamic_cast<TLxItemProps*>(Value))
         throw EInvalidOperation(QStringLiteral("TLxItemProp needs a TLxItemProps collection"));
+    // An item put below itself would cut its subtree off the tree in a loop.
+    if (auto* props = static_cast<TLxItemProps*>(Value))
+        for (const TLxItemProp* p = props->OwnerItem(); p; p = p->ParentItem())
+            if (p == this)
+                throw EInvalidOperation(QStringLiteral("An item cannot be moved into its own subtree"));
     // Elsewhere the fonts would follow another item: they keep their values.
     if (Value != TCollectionItem::Collection()) {
         MakeFont(false);

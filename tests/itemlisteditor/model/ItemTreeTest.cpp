@@ -300,6 +300,17 @@ TEST_F(TreeTest, MovingAnItemWithItsSubtreeKeepsCountsRight) {
     ExpectListsMatchTree(Tree);
 }
 
+TEST_F(TreeTest, AnItemCannotMoveIntoItsOwnSubtree) {
+    AddLines(Tree, {"A.x.y=1", "B=2"});
+    TLxItemProp* a = Top()->Items(0);
+    TLxItemProp* x = a->Items()->Items(0);
+    TLxItemProp* y = x->Items()->Items(0);
+    for (TLxItemProps* target : {a->Items(), x->Items(), y->Items()})
+        EXPECT_THROW(a->SetCollection(target), EInvalidOperation);
+    EXPECT_EQ(SavedLines(Tree), (QStringList{"A=", "A.x=", "A.x.y=1", "B=2"}));
+    ExpectListsMatchTree(Tree);
+}
+
 // ------------------------------------------------------ expansion and rows
 
 TEST_F(TreeTest, ExpandingAChildlessItemTakesEffectWhenAChildArrives) {
