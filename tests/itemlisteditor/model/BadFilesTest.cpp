@@ -6,6 +6,7 @@
 #include "itemlisteditor/model/LxItemStrings.h"
 #include "itemlisteditor/model/LxItemTree.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,26 +22,14 @@ bool RunningAsRoot() {
     return geteuid() == 0;
 }
 
-class BadFilesTest : public ::testing::Test {
+class BadFilesTest : public ::testing::Test, protected TTempFiles {
 protected:
-    QTemporaryDir dir;
     TLxItemTree tree;
     const QByteArray kept = "Keep=this\r\nKeep.Child=too\r\n";
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         tree.Strings()->SetText(QString::fromLatin1(kept));
-    }
-    QString path(const char* Name) const { return dir.filePath(QString::fromUtf8(Name)); }
-    QString write(const char* Name, const QByteArray& Bytes) const {
-        QFile f(path(Name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        EXPECT_EQ(f.write(Bytes), Bytes.size());
-        return f.fileName();
-    }
-    static QByteArray read(const QString& Path) {
-        QFile f(Path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
     QByteArray text() const { return tree.Strings()->Text().toLatin1(); }
     // Loads and expects a refusal in words that names the file, with the

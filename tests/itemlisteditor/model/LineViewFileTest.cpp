@@ -5,27 +5,14 @@
 #include "ModelTestSupport.h"
 
 #include "platform/runtime/TextCodec.h"
+#include "tests/TempFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace {
 
-class LineViewFileTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString path(const char* Name) const { return dir.filePath(QString::fromUtf8(Name)); }
-    QString write(const char* Name, const QByteArray& Bytes) const {
-        QFile f(path(Name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        EXPECT_EQ(f.write(Bytes), Bytes.size());
-        return f.fileName();
-    }
-    static QByteArray read(const QString& Path) {
-        QFile f(Path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
-};
+class LineViewFileTest : public ::testing::Test, protected TTempFiles {};
 
 constexpr qsizetype Chunk = TTextFileReader::ChunkSize;
 

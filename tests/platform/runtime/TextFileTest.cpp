@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TextCodec.h"
+#include "tests/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,21 +15,7 @@
 
 namespace {
 
-class TextFileTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString path(const char* Name) const { return dir.filePath(QString::fromUtf8(Name)); }
-    QString write(const char* Name, const QByteArray& Bytes) const {
-        QFile f(path(Name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        EXPECT_EQ(f.write(Bytes), Bytes.size());
-        return f.fileName();
-    }
-    static QByteArray read(const QString& Path) {
-        QFile f(Path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
-};
+class TextFileTest : public ::testing::Test, protected TTempFiles {};
 
 constexpr qsizetype Chunk = TTextFileReader::ChunkSize;
 
