@@ -4,6 +4,7 @@
 #include "itemlisteditor/LxItemListEditor.h"
 
 #include "itemlisteditor/LxFinally.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/controls/InplaceEdit.h"
 
 #include <algorithm>
@@ -17,42 +18,11 @@ bool IsDescendantOf(const TLxItemProp* Item, const TLxItemProp* Ancestor) {
     return false;
 }
 
-// Calls Visit for Top and every item of its subtree in pre-order, without
-// recursion; Visit returns whether to go into that item's sub-items. Items
-// without sub-items get no sub-collection made for them.
-template <typename F> void WalkSubtree(TLxItemProp* Top, F&& Visit) {
-    if (!Visit(Top) || Top->ItemCount() == 0) return;
-    std::vector<std::pair<const TLxItemProps*, int>> Stack{{Top->Items(), 0}};
-    while (!Stack.empty()) {
-        auto& [Coll, Next] = Stack.back();
-        if (Next >= Coll->Count()) {
-            Stack.pop_back();
-            continue;
-        }
-        TLxItemProp* Item = Coll->Items(Next++);
-        if (Visit(Item) && Item->ItemCount() > 0) Stack.emplace_back(Item->Items(), 0);
-    }
-}
-
-// The same over every item of a collection.
-template <typename F> void WalkItems(const TLxItemProps* Top, F&& Visit) {
-    std::vector<std::pair<const TLxItemProps*, int>> Stack{{Top, 0}};
-    while (!Stack.empty()) {
-        auto& [Coll, Next] = Stack.back();
-        if (Next >= Coll->Count()) {
-            Stack.pop_back();
-            continue;
-        }
-        TLxItemProp* Item = Coll->Items(Next++);
-        if (Visit(Item) && Item->ItemCount() > 0) Stack.emplace_back(Item->Items(), 0);
-    }
-}
-
 // The items of Top's subtree that have rows when Top has one, in row order:
 // the subtrees of hidden and of collapsed items are skipped, not searched.
 void CollectShownRows(TLxItemProp* Top, std::vector<TLxItemProp*>& Rows) {
     bool First = true;
-    WalkSubtree(Top, [&](TLxItemProp* Item) {
+    LxWalkSubtree(Top, [&](TLxItemProp* Item) {
         // Top's own row was decided by the caller; every later item is
         // reached only below a shown, expanded parent.
         if (!First && !Item->CanShow()) return false;
@@ -276,7 +246,7 @@ void TLxCustomItemListEditor::WalkAllItems() const {
     FAllDirty = false;
     if (!FItems) return;
     FAllItems.Reserve(Expected);
-    WalkItems(FItems.get(), [this](TLxItemProp* Item) {
+    LxWalkPreOrder(FItems.get(), [this](TLxItemProp* Item) {
         FAllItems.Append(Item);
         return true;
     });
@@ -287,7 +257,7 @@ void TLxCustomItemListEditor::CollectVisibleItems() {
     if (!FItems) return;
     // An item is reached only below a shown, expanded parent, so it has a
     // row exactly when it can show.
-    WalkItems(FItems.get(), [this](TLxItemProp* Item) {
+    LxWalkPreOrder(FItems.get(), [this](TLxItemProp* Item) {
         if (!Item->CanShow()) return false;
         FVisibleItems.Append(Item);
         return Item->Expanded();
@@ -330,7 +300,7 @@ void TLxCustomItemListEditor::InsertAllItem(TLxItemProp* Item) {
         }
     }
     std::vector<TLxItemProp*> Block;
-    WalkSubtree(Item, [&](TLxItemProp* I) {
+    LxWalkSubtree(Item, [&](TLxItemProp* I) {
         Block.push_back(I);
         return true;
     });
