@@ -96,19 +96,6 @@ QByteArray EncodeText(const QString& Text, TTextEncoding Encoding) {
     return Text.toUtf8();
 }
 
-QByteArray ReadFileBytes(const QString& FileName) {
-    QFileInfo info(FileName);
-    if (info.isDir())
-        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Is a folder")}));
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
-    return bytes;
-}
-
 void WriteFileBytes(const QString& FileName, const QByteArray& Bytes) {
     TSaveFileWriter file(FileName);
     file.Write(Bytes);
@@ -119,7 +106,7 @@ void WriteFileBytes(const QString& FileName, const QByteArray& Bytes) {
 
 namespace {
 
-// Opens FileName for reading as ReadFileBytes does.
+// Opens FileName for reading; a folder is refused in words of its own.
 void OpenForReading(QFile& File, const QString& FileName) {
     if (QFileInfo(FileName).isDir())
         throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Is a folder")}));
@@ -137,21 +124,52 @@ bool ReadChunk(QFile& File, const QString& FileName, QByteArray& Buffer, qint64 
     return n > 0;
 }
 
+// Whether Bytes start with a UTF-16 byte-order mark.
+bool IsUtf16(const QByteArray& Bytes) {
+    if (Bytes.size() < 2) return false;
+    const auto b0 = static_cast<unsigned char>(Bytes[0]);
+    const auto b1 = static_cast<unsigned char>(Bytes[1]);
+    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+}
+
+// The rest of an open file after its first bytes Head. Text ends at its
+// first NUL (UTF-16 aside), so a device such as /dev/zero is read only that
+// far, not until memory runs out.
+QByteArray ReadRest(QFile& File, const QString& FileName, QByteArray Head) {
+    if (IsUtf16(Head) || !File.isSequential()) {
+        Head += File.readAll();
+        if (File.error() != QFileDevice::NoError)
+            throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
+        return Head;
+    }
+    bool nul = Head.contains('\0');
+    QByteArray chunk;
+    while (!nul && ReadChunk(File, FileName, chunk, TTextFileReader::ChunkSize)) {
+        nul = chunk.contains('\0');
+        Head += chunk;
+    }
+    return Head;
+}
+
 } // namespace
+
+QByteArray ReadFileBytes(const QString& FileName) {
+    QFile file(FileName);
+    OpenForReading(file, FileName);
+    QByteArray head;
+    ReadChunk(file, FileName, head, TTextFileReader::ChunkSize);
+    return ReadRest(file, FileName, std::move(head));
+}
 
 TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) {
     QFile file(FileName);
     OpenForReading(file, FileName);
     QByteArray chunk;
     ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize);
-    const auto b0 = chunk.size() >= 2 ? static_cast<unsigned char>(chunk[0]) : 0;
-    const auto b1 = chunk.size() >= 2 ? static_cast<unsigned char>(chunk[1]) : 0;
     // UTF-16 is rare enough to be decoded whole; a pipe or a device cannot
     // be read twice.
-    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF) || file.isSequential()) {
-        QByteArray bytes = chunk + file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
+    if (IsUtf16(chunk) || file.isSequential()) {
+        QByteArray bytes = ReadRest(file, FileName, std::move(chunk));
         TDecodedText decoded = DecodeText(bytes);
         FEncoding = decoded.Encoding;
         FCutAt = decoded.CutAt;

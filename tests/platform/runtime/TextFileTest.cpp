@@ -108,6 +108,20 @@ TEST_F(TextFileTest, PipeIsReadOnce) {
     EXPECT_EQ(reader.Encoding(), TTextEncoding::Utf8);
 }
 
+// A device that never ends is read only up to the first NUL, where the
+// text is cut anyway.
+TEST_F(TextFileTest, EndlessDeviceStopsAtItsFirstNul) {
+    if (!QFile::exists(QStringLiteral("/dev/zero"))) GTEST_SKIP() << "no /dev/zero";
+    TTextFileReader reader(QStringLiteral("/dev/zero"));
+    QString text;
+    reader.Read([&](QStringView Piece) { text += Piece; });
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(reader.CutAt(), 0);
+    const TDecodedText whole = DecodeText(ReadFileBytes(QStringLiteral("/dev/zero")));
+    EXPECT_TRUE(whole.Text.isEmpty());
+    EXPECT_EQ(whole.CutAt, 0);
+}
+
 // Text read as UTF-8 that is no longer UTF-8 when its pieces are read is
 // refused rather than loaded with replacement characters.
 TEST_F(TextFileTest, FileChangedBetweenOpeningAndReadingIsRefused) {
