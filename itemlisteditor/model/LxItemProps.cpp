@@ -323,24 +323,10 @@ TLxItemProp::TLxItemProp(TLxItemProps* Collection) : FValue() {
     } else if (ownerItem && ownerItem->FCategory) {
         followFont = false;
     }
-    if (!followFont) {
-        auto& font = Extra()->Font;
-        font = std::make_unique<TFont>();
-        if (ownerItem)
-            font->Assign(ownerItem->Font());
-        else if (editor)
-            font->Assign(editor->Font());
-        font->OnChange = [this](TObject*) { ItemFontChanged(OwnFont(false)); };
-    }
-    if (!followValueFont) {
-        auto& font = Extra()->ValueFont;
-        font = std::make_unique<TFont>();
-        if (ownerItem)
-            font->Assign(ownerItem->ValueFont());
-        else if (editor)
-            font->Assign(editor->ValueFont());
-        font->OnChange = [this](TObject*) { ItemFontChanged(OwnFont(true)); };
-    }
+    if (!followFont)
+        MakeOwnFont(false, ownerItem ? ownerItem->Font() : editor ? editor->Font() : nullptr);
+    if (!followValueFont)
+        MakeOwnFont(true, ownerItem ? ownerItem->ValueFont() : editor ? editor->ValueFont() : nullptr);
 
     // 4, 5. Enabled; join the collection (no value and no row yet).
     FEnabled = true;
@@ -1038,8 +1024,12 @@ const TFont& TLxItemProp::FontValue(bool Value) const {
 
 void TLxItemProp::MakeFont(bool Value) const {
     if (OwnFont(Value)) return;
+    MakeOwnFont(Value, &FontValue(Value));
+}
+
+void TLxItemProp::MakeOwnFont(bool Value, const TFont* Source) const {
     auto font = std::make_unique<TFont>();
-    font->Assign(&FontValue(Value));
+    if (Source) font->Assign(Source);
     auto* self = const_cast<TLxItemProp*>(this);
     font->OnChange = [self, Value](TObject*) { self->ItemFontChanged(self->OwnFont(Value)); };
     TExtra* extra = Extra();

@@ -257,6 +257,9 @@ private:
     // change of an unmade font runs, when the font it follows changed.
     const TFont& FontValue(bool Value) const;
     void MakeFont(bool Value) const;
+    // Makes the item's own font (Value: the value font) with the attributes
+    // of Source, or the defaults without one.
+    void MakeOwnFont(bool Value, const TFont* Source) const;
     void FollowFont(bool Value);
     void AssignFont(bool Value, const TFont& Source);
     void ValuesChanged();

@@ -4,20 +4,19 @@
 #include "app/BrindleINIEditMain.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/TempFiles.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-class BadFilesWindowTest : public ::testing::Test {
+class BadFilesWindowTest : public ::testing::Test, protected TTempFiles {
 protected:
     TfrmEditINI window;
-    QTemporaryDir dir;
     QStringList messages;
     QTimer answer;
 
@@ -37,17 +36,6 @@ protected:
 
     const QByteArray start = "[Start]\r\nStart.Key=Value\r\n";
 
-    QString write(const char* Name, const QByteArray& Bytes) {
-        const QString path = dir.filePath(QString::fromUtf8(Name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Bytes);
-        return path;
-    }
-    static QByteArray read(const QString& Path) {
-        QFile f(Path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QString text() { return window.LxItemListEditor1->Strings()->Text(); }
 };
 
