@@ -35,24 +35,42 @@ struct TStormKey {
     char Text;
 };
 const TStormKey StormKeys[] = {
-    {Qt::Key_Up, Qt::NoModifier, 0},        {Qt::Key_Down, Qt::NoModifier, 0},
-    {Qt::Key_Left, Qt::NoModifier, 0},      {Qt::Key_Right, Qt::NoModifier, 0},
-    {Qt::Key_Down, Qt::NoModifier, 0},      {Qt::Key_Tab, Qt::NoModifier, 0},
-    {Qt::Key_Backtab, Qt::ShiftModifier, 0}, {Qt::Key_Home, Qt::NoModifier, 0},
-    {Qt::Key_End, Qt::NoModifier, 0},       {Qt::Key_PageUp, Qt::NoModifier, 0},
-    {Qt::Key_PageDown, Qt::NoModifier, 0},  {Qt::Key_Up, Qt::ControlModifier, 0},
-    {Qt::Key_Down, Qt::ControlModifier, 0}, {Qt::Key_Home, Qt::ControlModifier, 0},
-    {Qt::Key_End, Qt::ControlModifier, 0},  {Qt::Key_Down, Qt::ShiftModifier, 0},
-    {Qt::Key_Return, Qt::NoModifier, 0},    {Qt::Key_Return, Qt::ControlModifier, 0},
-    {Qt::Key_Escape, Qt::NoModifier, 0},    {Qt::Key_Insert, Qt::NoModifier, 0},
-    {Qt::Key_Delete, Qt::ControlModifier, 0}, {Qt::Key_Delete, Qt::NoModifier, 0},
-    {Qt::Key_Backspace, Qt::NoModifier, 0}, {Qt::Key_F2, Qt::NoModifier, 0},
-    {Qt::Key_F4, Qt::NoModifier, 0},        {Qt::Key_Down, Qt::AltModifier, 0},
-    {Qt::Key_Up, Qt::AltModifier, 0},       {Qt::Key_A, Qt::NoModifier, 'a'},
-    {Qt::Key_B, Qt::ShiftModifier, 'B'},    {Qt::Key_1, Qt::NoModifier, '1'},
-    {Qt::Key_Space, Qt::NoModifier, ' '},   {Qt::Key_BracketLeft, Qt::NoModifier, '['},
-    {Qt::Key_BracketRight, Qt::NoModifier, ']'}, {Qt::Key_A, Qt::ControlModifier, 0},
-    {Qt::Key_Z, Qt::ControlModifier, 0},    {Qt::Key_H, Qt::AltModifier, 0},
+    {Qt::Key_Up, Qt::NoModifier, 0},
+    {Qt::Key_Down, Qt::NoModifier, 0},
+    {Qt::Key_Left, Qt::NoModifier, 0},
+    {Qt::Key_Right, Qt::NoModifier, 0},
+    {Qt::Key_Down, Qt::NoModifier, 0},
+    {Qt::Key_Tab, Qt::NoModifier, 0},
+    {Qt::Key_Backtab, Qt::ShiftModifier, 0},
+    {Qt::Key_Home, Qt::NoModifier, 0},
+    {Qt::Key_End, Qt::NoModifier, 0},
+    {Qt::Key_PageUp, Qt::NoModifier, 0},
+    {Qt::Key_PageDown, Qt::NoModifier, 0},
+    {Qt::Key_Up, Qt::ControlModifier, 0},
+    {Qt::Key_Down, Qt::ControlModifier, 0},
+    {Qt::Key_Home, Qt::ControlModifier, 0},
+    {Qt::Key_End, Qt::ControlModifier, 0},
+    {Qt::Key_Down, Qt::ShiftModifier, 0},
+    {Qt::Key_Return, Qt::NoModifier, 0},
+    {Qt::Key_Return, Qt::ControlModifier, 0},
+    {Qt::Key_Escape, Qt::NoModifier, 0},
+    {Qt::Key_Insert, Qt::NoModifier, 0},
+    {Qt::Key_Delete, Qt::ControlModifier, 0},
+    {Qt::Key_Delete, Qt::NoModifier, 0},
+    {Qt::Key_Backspace, Qt::NoModifier, 0},
+    {Qt::Key_F2, Qt::NoModifier, 0},
+    {Qt::Key_F4, Qt::NoModifier, 0},
+    {Qt::Key_Down, Qt::AltModifier, 0},
+    {Qt::Key_Up, Qt::AltModifier, 0},
+    {Qt::Key_A, Qt::NoModifier, 'a'},
+    {Qt::Key_B, Qt::ShiftModifier, 'B'},
+    {Qt::Key_1, Qt::NoModifier, '1'},
+    {Qt::Key_Space, Qt::NoModifier, ' '},
+    {Qt::Key_BracketLeft, Qt::NoModifier, '['},
+    {Qt::Key_BracketRight, Qt::NoModifier, ']'},
+    {Qt::Key_A, Qt::ControlModifier, 0},
+    {Qt::Key_Z, Qt::ControlModifier, 0},
+    {Qt::Key_H, Qt::AltModifier, 0},
 };
 
 class StormTest : public ::testing::Test {
@@ -91,8 +109,7 @@ protected:
     int random(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     void load() {
-        const QString file =
-            QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../examples/hierarchical.ini";
+        const QString file = QStringLiteral(BRINDLE_SOURCE_DIR "/examples/hierarchical.ini");
         window.LoadFile(file);
     }
     QPoint somewhere(QWidget* w) { return QPoint(random(w->width()), random(w->height())); }
