@@ -3,6 +3,7 @@
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "platform/controls/Application.h"
+#include "platform/runtime/Picture.h"
 
 #include <cstdio>
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     Check(editor.VisibleItemCount() == 4, "four rows once expanded");
     Check(editor.GetCellText(1, 3) == QStringLiteral("800"), "the grid shows the value");
     Check(editor.HintWindow() != nullptr, "the hint window is there");
+    Check(!editor.PlusGlyph()->Empty() && !editor.MinusGlyph()->Empty(),
+          "the glyphs come from the component's own resources");
 
     TLxItemProp* port = editor.Items()->Add();
     port->SetName(QStringLiteral("Port"));
