@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the project into ./build with Ninja.
+# Without arguments everything is built; arguments name the targets to
+# build instead (e.g. scripts/build.sh brindle-ini-editor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
@@ -9,4 +11,8 @@ fi
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 fi
-cmake --build build
+if [ $# -gt 0 ]; then
+  cmake --build build --target "$@"
+else
+  cmake --build build
+fi
