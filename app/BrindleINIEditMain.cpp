@@ -6,6 +6,7 @@
 #include "platform/runtime/RtlConsts.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QFile>
@@ -32,7 +33,8 @@ QString Tr(const char* text) {
 QStringList NameFilters(const char* filter) {
     const QStringList parts = Tr(filter).split(QLatin1Char('|'));
     QStringList result;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) result << parts[i];
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        result << parts[i];
     return result;
 }
 
@@ -46,13 +48,28 @@ QFileDialog* MakeDialog(QWidget* parent, const char* title, QFileDialog::AcceptM
     return dialog;
 }
 
-// Runs a file dialog. The file-name completer's pop-up can outlive a dialog
-// accepted while it is open, and would then swallow the next click.
-bool RunDialog(QFileDialog* dialog) {
+// Runs a file dialog. Every opening starts with the first filter selected,
+// whichever one the user chose the time before, and with the proposed file
+// name (a filter chosen in a save dialog rewrites the name's extension, so
+// the name is set after the filter). An accepted dialog's choice is the next
+// proposal. The file-name completer's pop-up can outlive a dialog accepted
+// while it is open, and would then swallow the next click.
+bool RunDialog(QFileDialog* dialog, QString& proposal) {
+    if (!dialog->nameFilters().isEmpty()) dialog->selectNameFilter(dialog->nameFilters().first());
+    if (!proposal.isEmpty()) dialog->selectFile(proposal);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     for (QCompleter* completer : dialog->findChildren<QCompleter*>())
         if (completer->popup()) completer->popup()->hide();
+    if (accepted && !dialog->selectedFiles().isEmpty()) proposal = dialog->selectedFiles().first();
     return accepted;
+}
+
+// A warning titled with the application's name, its text shown as it is.
+void ShowWarning(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 QFont LayoutFont() {
@@ -65,6 +82,8 @@ QFont LayoutFont() {
 
 TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
     Q_INIT_RESOURCE(app);
+    // The application's title: message boxes and error reports carry it.
+    QApplication::setApplicationDisplayName(Tr(AppConsts::SCaption));
     setWindowTitle(Tr(AppConsts::SCaption));
     setFont(LayoutFont());
     CreateControls();
@@ -211,11 +230,11 @@ void TfrmEditINI::LoadFile(const QString& FileName) {
     TStrings* strings = LxItemListEditor1->Strings();
     strings->LoadFromFile(FileName);
     MarkSections();
+    SaveProposal = FileName;
     SaveDialog1->selectFile(FileName);
     if (strings->LoadCutAt() >= 0)
-        QMessageBox::warning(this, windowTitle(),
-                             Format(AppConsts::STextCut,
-                                    {FileName, QString::number(strings->LoadCutAt())}));
+        ShowWarning(this,
+                    Format(AppConsts::STextCut, {FileName, QString::number(strings->LoadCutAt())}));
 }
 
 void TfrmEditINI::MarkSections() {
@@ -230,16 +249,17 @@ void TfrmEditINI::MarkSections() {
 
 void TfrmEditINI::SaveFile(const QString& FileName) {
     LxItemListEditor1->Strings()->SaveToFile(FileName);
+    OpenProposal = FileName;
     OpenDialog1->selectFile(FileName);
 }
 
 void TfrmEditINI::LoadClick() {
-    if (!RunDialog(OpenDialog1)) return;
+    if (!RunDialog(OpenDialog1, OpenProposal)) return;
     LoadFile(OpenFileName());
 }
 
 void TfrmEditINI::SaveClick() {
-    if (!RunDialog(SaveDialog1)) return;
+    if (!RunDialog(SaveDialog1, SaveProposal)) return;
     SaveFile(SaveFileName());
 }
 

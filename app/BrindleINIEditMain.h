@@ -61,4 +61,10 @@ private:
     int WidestCheckBox() const;
     // Marks top-level section lines ([Name]) bold.
     void MarkSections();
+
+    // The file name each dialog shows when it next opens: the file last
+    // saved or loaded through the other command, or the dialog's own last
+    // accepted choice.
+    QString OpenProposal;
+    QString SaveProposal;
 };

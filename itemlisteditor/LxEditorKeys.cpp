@@ -231,7 +231,8 @@ void TLxCustomItemListEditor::HandleMouseDown(TMouseButton Button, TShiftState S
             TLxItemProp* item = ItemAtCell(col, row, true);
             if (!secondPress && item && item->HasChildren()) {
                 const QRect cell = CellRect(col, row);
-                const int left = cell.left() + item->Level() * FIndent;
+                const int left =
+                    GlyphLeft(cell, item->Level(), col < FixedCols() || row < FixedRows());
                 const int top = cell.top() + (DefaultRowHeight() - FMinusGlyph->Height()) / 2;
                 const QRect glyph(left, top, FMinusGlyph->Width(), FMinusGlyph->Height());
                 if (glyph.contains(X, Y)) {

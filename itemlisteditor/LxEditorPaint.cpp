@@ -3,12 +3,18 @@
 // reactions to font, glyph and indent changes.
 #include "itemlisteditor/LxItemListEditor.h"
 
+#include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/Picture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+
+namespace {
+// Width of the raised edge the grid draws inside a fixed cell.
+constexpr int FixedEdgeWidth = 1;
+} // namespace
 
 void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
                                        TGridDrawState AState) {
@@ -37,9 +43,9 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
                     R.setLeft(R.left() + Level * FIndent);
                     const TPicture* Glyph = Item->Expanded() ? FMinusGlyph.get() : FPlusGlyph.get();
                     if (Glyph && !Glyph->Empty())
-                        P.drawImage(
-                            QPoint(R.left(), R.top() + (DefaultRowHeight() - Glyph->Height()) / 2),
-                            Glyph->Bitmap());
+                        P.drawImage(QPoint(GlyphLeft(ARect, Level, AState.Contains(gdFixed)),
+                                           R.top() + (DefaultRowHeight() - Glyph->Height()) / 2),
+                                    Glyph->Bitmap());
                     R.setLeft(R.left() + FIndent);
                 } else {
                     R.setLeft(R.left() + (Level + 1) * FIndent);
@@ -71,9 +77,18 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
 }
 
 TFont* TLxCustomItemListEditor::GetCellValueFont(int ACol, int ARow) const {
+    // A name being edited shows in the font it is painted in.
+    const bool NameColumn = GetLogical(TLxLogicalValue::lvCol) == 0;
     if (TLxItemProp* Item = ItemAtCell(ACol, ARow, true))
-        return Item->GetValueColumnFont(GetLogical(TLxLogicalValue::lvCol) - 1);
-    return FValueFont.get();
+        return NameColumn ? Item->Font()
+                          : Item->GetValueColumnFont(GetLogical(TLxLogicalValue::lvCol) - 1);
+    return NameColumn ? Font() : FValueFont.get();
+}
+
+int TLxCustomItemListEditor::GlyphLeft(const QRect& Cell, int Level, bool Fixed) const {
+    const int Left = Cell.left() + Level * FIndent;
+    // The grid draws a fixed cell's raised edge after the cell's content.
+    return Fixed ? std::max(Left, Cell.left() + FixedEdgeWidth) : Left;
 }
 
 QRect TLxCustomItemListEditor::MeasureHintText(int MaxWidth, const QString& Text,
@@ -172,6 +187,10 @@ void TLxCustomItemListEditor::FontChanged() {
     if (FItems)
         for (int I = 0; I < FItems->Count(); ++I)
             FItems->Items(I)->InheritFont(nullptr);
+    // The grid gave its in-place editor its own font; the editor shows the
+    // font of the cell it holds.
+    if (TInplaceEdit* Edit = InplaceEditor(); Edit && Edit->isVisible())
+        Edit->SetFont(GetCellValueFont(Col(), Row()));
     Invalidate();
 }
 

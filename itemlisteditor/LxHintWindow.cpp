@@ -67,12 +67,19 @@ void TLxHintWindow::Paint(QPainter& Painter) {
 }
 
 void TLxHintWindow::WriteSettings(TStoreNode& Node) const {
+    if (BiDiMode() != Qt::LeftToRight)
+        Node.WriteIdent(QStringLiteral("BiDiMode"), QStringLiteral("bdRightToLeft"));
+    if (!Caption().isEmpty()) Node.WriteString(QStringLiteral("Caption"), Caption());
     Node.WriteIdent(QStringLiteral("Color"), ColorToIdent(Color()));
     WriteFont(Node, QStringLiteral("Font"), *Font());
     if (Interval() != 1000) Node.WriteInteger(QStringLiteral("Interval"), Interval());
 }
 
 void TLxHintWindow::ReadSettings(const TStoreNode& Node) {
+    if (const TStoreNode* N = Node.Find(QStringLiteral("BiDiMode")))
+        SetBiDiMode(N->AsIdent() == QLatin1String("bdRightToLeft") ? Qt::RightToLeft
+                                                                   : Qt::LeftToRight);
+    if (const TStoreNode* N = Node.Find(QStringLiteral("Caption"))) SetCaption(N->AsString());
     if (const TStoreNode* N = Node.Find(QStringLiteral("Color")))
         SetColor(IdentToColor(N->AsIdent()));
     if (const TStoreNode* N = Node.Find(QStringLiteral("Font"))) ReadFont(*N, *Font());

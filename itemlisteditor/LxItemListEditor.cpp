@@ -188,6 +188,9 @@ const std::vector<QString> OrientationNames{QStringLiteral("goVertical"),
 const std::vector<QString> ScrollStyleNames{QStringLiteral("ssNone"),
                                             QStringLiteral("ssHorizontal"),
                                             QStringLiteral("ssVertical"), QStringLiteral("ssBoth")};
+const std::vector<QString> BorderStyleNames{QStringLiteral("bsNone"), QStringLiteral("bsSingle")};
+const std::vector<QString> BiDiModeNames{QStringLiteral("bdLeftToRight"),
+                                         QStringLiteral("bdRightToLeft")};
 const std::vector<QString> EditStyleNames{QStringLiteral("esSimple"), QStringLiteral("esEllipsis"),
                                           QStringLiteral("esPickList")};
 
@@ -222,6 +225,11 @@ template <typename F> void With(const TStoreNode& Node, const char* Name, F Appl
 void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
     using enum TLxGridOrientation;
     if (FArrangeByCategory) Node.WriteBool(QStringLiteral("ArrangeByCategory"), true);
+    if (BiDiMode() != Qt::LeftToRight)
+        Node.WriteIdent(QStringLiteral("BiDiMode"), BiDiModeNames[1]);
+    if (BorderStyle() != TBorderStyle::bsSingle)
+        Node.WriteIdent(QStringLiteral("BorderStyle"),
+                        BorderStyleNames[static_cast<int>(BorderStyle())]);
     if (FCaseSensitive) Node.WriteBool(QStringLiteral("CaseSensitive"), true);
     WriteFont(Node, QStringLiteral("CategoryFont"), *FCategoryFont);
     if (Color() != TColor::System(QPalette::Base))
@@ -242,13 +250,15 @@ void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
     if (FixedColor() != TColor::System(QPalette::Button))
         Node.WriteIdent(QStringLiteral("FixedColor"), ColorToIdent(FixedColor()));
     if (FixedCols() != 0) Node.WriteInteger(QStringLiteral("FixedCols"), FixedCols());
-    WriteFont(Node, QStringLiteral("Font"), *Font());
+    // A font that follows the parent is not the control's own to store.
+    if (!ParentFont()) WriteFont(Node, QStringLiteral("Font"), *Font());
     if (GridLineWidth() != 1) Node.WriteInteger(QStringLiteral("GridLineWidth"), GridLineWidth());
     if (!FHideSelection) Node.WriteBool(QStringLiteral("HideSelection"), false);
     FHintWindow->WriteSettings(Node.AddObject(QStringLiteral("HintWindow")));
     if (FIndent != DefaultIndent) Node.WriteInteger(QStringLiteral("Indent"), FIndent);
     WriteItems(Node.AddObject(QStringLiteral("Items")), FItems.get());
     Node.WriteString(QStringLiteral("MinusGlyph"), PictureText(*FMinusGlyph));
+    if (!ParentFont()) Node.WriteBool(QStringLiteral("ParentFont"), false);
     if (Options() != TGridOptions::FromInt(DefaultOptions))
         Node.WriteSet(QStringLiteral("Options"),
                       SetToNames<TGridOption>(Options(), GridOptionNames));
@@ -264,10 +274,12 @@ void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
     if (ScrollBars() != TScrollStyle::ssBoth)
         Node.WriteIdent(QStringLiteral("ScrollBars"),
                         ScrollStyleNames[static_cast<int>(ScrollBars())]);
+    if (!ShowHint()) Node.WriteBool(QStringLiteral("ShowHint"), false);
     if (FShowItemHintStyle != TGridShowHints::shValueAndHint)
         Node.WriteIdent(QStringLiteral("ShowItemHintStyle"),
                         HintStyleNames[static_cast<int>(FShowItemHintStyle)]);
     if (Sorted()) Node.WriteBool(QStringLiteral("Sorted"), true);
+    if (TabOrder() != -1) Node.WriteInteger(QStringLiteral("TabOrder"), TabOrder());
     const QString DefaultCaptions =
         QString::fromUtf8(LxConsts::SPropertyTitle) + QStringLiteral("\r\n") +
         QString::fromUtf8(LxConsts::SValueTitle) + QStringLiteral("\r\n");
@@ -275,6 +287,7 @@ void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
         Node.WriteStrings(QStringLiteral("TitleCaptions"), *FTitleCaptions);
     WriteFont(Node, QStringLiteral("TitleCaptionFont"), *FTitleCaptionFont);
     WriteFont(Node, QStringLiteral("ValueFont"), *FValueFont);
+    if (!Visible()) Node.WriteBool(QStringLiteral("Visible"), false);
 }
 
 void TLxCustomItemListEditor::WriteItems(TStoreNode& Node, const TLxItemProps* Collection) const {
@@ -320,6 +333,17 @@ void TLxCustomItemListEditor::ReadSettings(const TStoreNode& Node) {
     FLoading = true;
     TLxFinally Done([this] { FLoading = false; });
     With(Node, "Font", [&](const TStoreNode& N) { ReadFont(N, *Font()); });
+    With(Node, "ParentFont", [&](const TStoreNode& N) { SetParentFont(N.AsBool()); });
+    With(Node, "BiDiMode", [&](const TStoreNode& N) {
+        SetBiDiMode(IdentToOrdinal(N.AsIdent(), BiDiModeNames) == 1 ? Qt::RightToLeft
+                                                                    : Qt::LeftToRight);
+    });
+    With(Node, "BorderStyle", [&](const TStoreNode& N) {
+        SetBorderStyle(static_cast<TBorderStyle>(IdentToOrdinal(N.AsIdent(), BorderStyleNames)));
+    });
+    With(Node, "ShowHint", [&](const TStoreNode& N) { SetShowHint(N.AsBool()); });
+    With(Node, "TabOrder", [&](const TStoreNode& N) { SetTabOrder(N.AsInteger()); });
+    With(Node, "Visible", [&](const TStoreNode& N) { SetVisible(N.AsBool()); });
     With(Node, "Color", [&](const TStoreNode& N) { SetColor(IdentToColor(N.AsIdent())); });
     With(Node, "FixedColor",
          [&](const TStoreNode& N) { SetFixedColor(IdentToColor(N.AsIdent())); });

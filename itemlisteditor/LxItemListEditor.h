@@ -166,6 +166,10 @@ public:
 
     // --- Painting -------------------------------------------------------------
     virtual TFont* GetCellValueFont(int ACol, int ARow) const;
+    // Left edge of the plus or minus box of an item at Level in the name
+    // cell Cell; in a fixed cell the box keeps clear of the cell's raised
+    // edge, so that it shows whole.
+    int GlyphLeft(const QRect& Cell, int Level, bool Fixed) const;
     // Size a text needs word-wrapped at MaxWidth, plus the hint margins.
     QRect MeasureHintText(int MaxWidth, const QString& Text, const TFont* Font) const;
     bool IsGridFocused() const;

@@ -51,9 +51,12 @@ void TApplication::HandleException(TObject* Sender) {
 }
 
 void TApplication::ShowException(const std::exception& E) {
-    QString msg = ExceptionMessage(E).trimmed();
-    if (!msg.isEmpty() && !msg.endsWith(QLatin1Char('.'))) msg += QLatin1Char('.');
-    QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(), msg);
+    // The message exactly as raised: a file name or a typed value in it may
+    // hold anything, markup included.
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    ExceptionMessage(E), QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 TApplication* TApplication::Instance() {

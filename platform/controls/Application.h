@@ -36,7 +36,9 @@ public:
     // block. Unknown exception types are reported with a generic text; an
     // error raised while a report is being shown is dropped.
     static void HandleException(TObject* Sender);
-    // The default report: a warning message box with the error's message.
+    // The default report: a warning message box titled with the
+    // application's display name, showing the error's message as plain text,
+    // exactly as raised.
     static void ShowException(const std::exception& E);
 
     // Runs Handler; an exception it raises is reported instead of passed on.

@@ -7,9 +7,12 @@
 #include "platform/controls/InplaceEdit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -29,7 +32,17 @@ bool TCustomDrawGrid::event(QEvent* Event) {
                 return;
             }
         }
+        // Without ShowHint the control's tool tip stays hidden.
+        if (Event->type() == QEvent::ToolTip && !FShowHint) {
+            QToolTip::hideText();
+            Event->accept();
+            result = true;
+            return;
+        }
         result = QAbstractScrollArea::event(Event);
+        // The widget's font changed: inherited from the parent, or set
+        // through QWidget::setFont.
+        if (Event->type() == QEvent::FontChange) WidgetFontChanged();
     });
     // A failed handler counts as handled: the event must not travel on to
     // the parent and run the failing step a second time.
@@ -383,8 +396,53 @@ void TCustomDrawGrid::wheelEvent(QWheelEvent* Event) {
         Event->ignore();
         return;
     }
-    SetTopRow(FTopLeft.Y - steps * QApplication::wheelScrollLines());
+    const TShiftState shift = ShiftStateFromQt(Event->modifiers(), Event->buttons());
+    const QPoint pos = viewport()->mapFromGlobal(Event->globalPosition().toPoint());
+    // Each notch goes to its event first; only notches left unhandled scroll.
+    int scroll = 0;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        const bool handled = steps < 0 ? DoMouseWheelDown(shift, pos) : DoMouseWheelUp(shift, pos);
+        if (!handled) scroll += steps < 0 ? -1 : 1;
+    }
+    if (scroll != 0) SetTopRow(FTopLeft.Y - scroll * QApplication::wheelScrollLines());
     Event->accept();
+}
+
+bool TCustomDrawGrid::DoMouseWheelDown(TShiftState Shift, const QPoint& MousePos) {
+    bool handled = false;
+    if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+    return handled;
+}
+
+bool TCustomDrawGrid::DoMouseWheelUp(TShiftState Shift, const QPoint& MousePos) {
+    bool handled = false;
+    if (OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+    return handled;
+}
+
+void TCustomDrawGrid::contextMenuEvent(QContextMenuEvent* Event) {
+    const bool fromKeyboard = Event->reason() == QContextMenuEvent::Keyboard;
+    const QPoint pos =
+        fromKeyboard ? QPoint(-1, -1) : viewport()->mapFromGlobal(Event->globalPos());
+    bool handled = false;
+    DoContextPopup(pos, handled);
+    if (handled)
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+void TCustomDrawGrid::DoContextPopup(const QPoint& MousePos, bool& Handled) {
+    if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+    if (Handled || !FPopupMenu) return;
+    // From the keyboard the menu opens over the current cell.
+    QPoint at = MousePos;
+    if (at == QPoint(-1, -1)) {
+        const QRect cell = CellRect(FCurrent.X, FCurrent.Y);
+        at = cell.isValid() ? cell.center() : viewport()->rect().center();
+    }
+    FPopupMenu->popup(viewport()->mapToGlobal(at));
+    Handled = true;
 }
 
 void TCustomDrawGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

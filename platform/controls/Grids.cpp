@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -14,6 +15,32 @@ namespace {
 [[noreturn]] void GridError(const char* Message) {
     throw EInvalidOperation(QString::fromUtf8(Message));
 }
+
+// Copies a widget font's family, size and style into F (one change report
+// at most); F keeps its colour, which a widget font does not carry.
+void AssignWidgetFont(TFont& F, const QFont& Q) {
+    TFont T;
+    T.Assign(&F);
+    T.SetName(Q.family());
+    if (Q.pointSize() > 0)
+        T.SetSize(Q.pointSize());
+    else if (Q.pixelSize() > 0)
+        T.SetHeight(-Q.pixelSize());
+    TFontStyles Style;
+    if (Q.bold()) Style.Include(TFontStyle::fsBold);
+    if (Q.italic()) Style.Include(TFontStyle::fsItalic);
+    if (Q.underline()) Style.Include(TFontStyle::fsUnderline);
+    if (Q.strikeOut()) Style.Include(TFontStyle::fsStrikeOut);
+    T.SetStyle(Style);
+    F.Assign(&T);
+}
+
+// Counts a font matching step for as long as it lives.
+struct TSyncScope {
+    int& Count;
+    explicit TSyncScope(int& ACount) : Count(ACount) { ++Count; }
+    ~TSyncScope() { --Count; }
+};
 
 } // namespace
 
@@ -24,16 +51,9 @@ TCustomDrawGrid::TCustomDrawGrid(QWidget* Parent)
     FOptions = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
     FColWidths.assign(FColCount, FDefaultColWidth);
 
-    const QFont appFont = QApplication::font();
-    FFont->SetName(appFont.family());
-    if (appFont.pointSize() > 0) FFont->SetSize(appFont.pointSize());
-    QWidget::setFont(FFont->ToQFont());
-    FFont->OnChange = [this](TObject*) {
-        QWidget::setFont(FFont->ToQFont());
-        if (FInplaceEdit) FInplaceEdit->setFont(font());
-        viewport()->update();
-        FontChanged();
-    };
+    // ParentFont: the font comes from the parent (or the application).
+    AssignWidgetFont(*FFont, font());
+    FFont->OnChange = [this](TObject*) { FontObjectChanged(); };
 
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -213,6 +233,111 @@ void TCustomDrawGrid::SetFixedColor(const TColor& Value) {
 
 void TCustomDrawGrid::SetFont(const TFont* Value) {
     FFont->Assign(Value);
+    // Even an equal font is the control's own from now on.
+    SetParentFont(false);
+}
+
+void TCustomDrawGrid::SetParentFont(bool Value) {
+    if (FParentFont == Value) return;
+    FParentFont = Value;
+    if (!Value) {
+        ApplyOwnFont();
+        return;
+    }
+    {
+        // An empty font lets the widget inherit every attribute again.
+        TSyncScope scope(FSyncingFont);
+        QWidget::setFont(QFont());
+    }
+    TakeWidgetFont();
+}
+
+void TCustomDrawGrid::FontObjectChanged() {
+    if (FSyncingFont == 0) {
+        // A change made through Font: the control's own font from now on.
+        FParentFont = false;
+        ApplyOwnFont();
+    }
+    if (FInplaceEdit) FInplaceEdit->setFont(font());
+    viewport()->update();
+    FontChanged();
+}
+
+void TCustomDrawGrid::WidgetFontChanged() {
+    if (FSyncingFont > 0) return;
+    // QWidget::setFont from outside sets the control's own font, like Font.
+    if (FParentFont && testAttribute(Qt::WA_SetFont)) FParentFont = false;
+    TakeWidgetFont();
+    if (!FParentFont) ApplyOwnFont();
+}
+
+void TCustomDrawGrid::ApplyOwnFont() {
+    TSyncScope scope(FSyncingFont);
+    QWidget::setFont(FFont->ToQFont());
+}
+
+void TCustomDrawGrid::TakeWidgetFont() {
+    TSyncScope scope(FSyncingFont);
+    AssignWidgetFont(*FFont, font());
+}
+
+// ---------------------------------------------------------------- control settings
+
+TBorderStyle TCustomDrawGrid::BorderStyle() const {
+    return frameShape() == QFrame::NoFrame ? TBorderStyle::bsNone : TBorderStyle::bsSingle;
+}
+
+void TCustomDrawGrid::SetBorderStyle(TBorderStyle Value) {
+    if (Value == BorderStyle()) return;
+    if (Value == TBorderStyle::bsNone)
+        setFrameStyle(QFrame::NoFrame);
+    else
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+bool TCustomDrawGrid::Visible() const {
+    return !isHidden() || !testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+namespace {
+// The child controls of Parent in the order the keyboard focus visits them.
+std::vector<QWidget*> TabSiblings(QWidget* Parent) {
+    std::vector<QWidget*> result;
+    if (!Parent) return result;
+    const auto children = Parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The focus chain is a ring through the whole window.
+    for (QWidget* w = Parent->nextInFocusChain(); w && w != Parent; w = w->nextInFocusChain()) {
+        if (w->parentWidget() == Parent && !w->isWindow() &&
+            std::find(result.begin(), result.end(), w) == result.end())
+            result.push_back(w);
+        if (result.size() == static_cast<size_t>(children.size())) break;
+    }
+    return result;
+}
+} // namespace
+
+int TCustomDrawGrid::TabOrder() const {
+    const auto order = TabSiblings(parentWidget());
+    const auto it = std::find(order.begin(), order.end(), this);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+void TCustomDrawGrid::SetTabOrder(int Value) {
+    auto order = TabSiblings(parentWidget());
+    const auto it = std::find(order.begin(), order.end(), this);
+    if (Value < 0 || it == order.end()) return;
+    order.erase(it);
+    order.insert(order.begin() + std::min<size_t>(Value, order.size()), this);
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+QMenu* TCustomDrawGrid::PopupMenu() const {
+    return FPopupMenu;
+}
+
+void TCustomDrawGrid::SetPopupMenu(QMenu* Value) {
+    FPopupMenu = Value;
 }
 
 void TCustomDrawGrid::SetDefaultDrawing(bool Value) {

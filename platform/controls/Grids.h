@@ -14,10 +14,13 @@
 #include "platform/runtime/GridTypes.h"
 
 #include <QAbstractScrollArea>
+#include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QPainter;
 class TInplaceEdit;
 
@@ -48,6 +51,9 @@ enum class TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMo
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
+// The control's frame: none, or the desktop's single sunken frame.
+enum class TBorderStyle { bsNone, bsSingle };
+
 // Drawing metrics of one axis (columns: horizontal, rows: vertical).
 struct TGridAxisDrawInfo {
     int EffectiveLineWidth = 0; // width of the line after each cell (0 without lines)
@@ -74,6 +80,14 @@ using TGetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, QS
 using TSetEditEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, const QString& Value)>;
 using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
+// A context menu is asked for at MousePos (client pixels; (-1, -1) when it
+// came from the keyboard). Handled := true keeps PopupMenu from showing.
+using TContextPopupEvent =
+    std::function<void(TObject* Sender, const QPoint& MousePos, bool& Handled)>;
+// One notch of the mouse wheel at MousePos (client pixels). Handled := true
+// keeps the grid from scrolling.
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, const QPoint& MousePos, bool& Handled)>;
 
 class TCustomDrawGrid : public QAbstractScrollArea, public TPersistent {
     friend class TInplaceEdit;
@@ -117,15 +131,43 @@ public:
     void SetColor(const TColor& Value);
     const TColor& FixedColor() const { return FFixedColor; }
     void SetFixedColor(const TColor& Value);
-    // The control's font; changes reach FontChanged.
+    // The control's font; changes reach FontChanged. While ParentFont is
+    // true it follows the parent widget's font (the application's font
+    // without a parent); setting it, or changing any of its attributes,
+    // makes ParentFont false.
     TFont* Font() const { return FFont.get(); }
     void SetFont(const TFont* Value); // copies
+    bool ParentFont() const { return FParentFont; }
+    // true takes the parent's font again and follows its later changes.
+    void SetParentFont(bool Value);
     bool DefaultDrawing() const { return FDefaultDrawing; }
     void SetDefaultDrawing(bool Value);
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
     // Cells are always laid out left to right.
     bool UseRightToLeftAlignment() const { return false; }
+
+    // --- Control settings -------------------------------------------------
+    TBorderStyle BorderStyle() const;
+    void SetBorderStyle(TBorderStyle Value);
+    // Reading order of texts the control shows besides its cells (hints);
+    // it follows the parent until set.
+    Qt::LayoutDirection BiDiMode() const { return layoutDirection(); }
+    void SetBiDiMode(Qt::LayoutDirection Value) { setLayoutDirection(Value); }
+    // False only once the control was hidden on purpose; a control on a
+    // window not shown yet counts as visible.
+    bool Visible() const;
+    void SetVisible(bool Value) { setVisible(Value); }
+    // Place among the parent's child controls in the keyboard focus order
+    // (from 0); -1 without a parent. Setting it moves the control there.
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    // Whether the control's own tool tip shows.
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
+    // The menu shown on a context-menu request (not owned; nullptr: none).
+    QMenu* PopupMenu() const;
+    void SetPopupMenu(QMenu* Value);
 
     // --- Current cell, selection, scrolling -------------------------------
     int Col() const { return FCurrent.X; }
@@ -200,6 +242,9 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TContextPopupEvent OnContextPopup;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
     // --- Cells --------------------------------------------------------------
@@ -271,6 +316,13 @@ protected:
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseLeave();
+    // A context menu is asked for: raises OnContextPopup, then shows
+    // PopupMenu unless handled (Handled is then true).
+    virtual void DoContextPopup(const QPoint& MousePos, bool& Handled);
+    // One notch of the wheel towards the user (Down) or away from the user
+    // (Up); raise their events. True when handled: the grid does not scroll.
+    virtual bool DoMouseWheelDown(TShiftState Shift, const QPoint& MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, const QPoint& MousePos);
     // Which border (if any) lies under the pointer, for sizing drags.
     virtual void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos,
                                  int& SizingOfs, TGridDrawInfo& FixedInfo);
@@ -302,6 +354,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -336,6 +389,13 @@ private:
     int LineWidth(bool Horz) const;
     int Extent(bool Horz, int Index) const { return Horz ? ColWidths(Index) : RowHeights(Index); }
     void ShowEditorChar(QChar Ch);
+    // Font plumbing: a change of Font, a change of the widget's font (from
+    // the parent or through QWidget::setFont), and the two copies between
+    // Font and the widget's font.
+    void FontObjectChanged();
+    void WidgetFontChanged();
+    void ApplyOwnFont();
+    void TakeWidgetFont();
 
     int FColCount = 5;
     int FRowCount = 5;
@@ -350,6 +410,10 @@ private:
     TColor FColor;
     TColor FFixedColor;
     std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    int FSyncingFont = 0; // > 0 while Font and the widget's font are matched
+    bool FShowHint = true;
+    QPointer<QMenu> FPopupMenu;
     bool FDefaultDrawing = true;
     TScrollStyle FScrollBars = TScrollStyle::ssBoth;
 

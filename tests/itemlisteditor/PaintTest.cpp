@@ -216,6 +216,48 @@ TEST_F(PaintTest, DrawCellHandlerGetsTheIndentedRectOnlyWithDefaultDrawing) {
     }
 }
 
+// In a fixed name column the grid draws a raised edge around each cell
+// after the editor's drawing; the boxes of level-0 items must stay whole.
+TEST_F(PaintTest, GlyphsInAFixedNameColumnShowWhole) {
+    for (TLxGridOrientation O :
+         {TLxGridOrientation::goVertical, TLxGridOrientation::goHorizontal}) {
+        SCOPED_TRACE(O == TLxGridOrientation::goVertical ? "vertical" : "horizontal");
+        E->Items()->Clear();
+        E->SetOrientation(O);
+        const bool Vertical = O == TLxGridOrientation::goVertical;
+        // B (collapsed), then A (expanded) and its child a.
+        AddPath(*E, QStringLiteral("B.b"));
+        AddPath(*E, QStringLiteral("A.a"))->ParentItem()->SetExpanded(true);
+        E->SetLogical(TLxLogicalValue::lvFixedCols, 1);
+        const QImage Img = Shot();
+        const QColor Light = E->palette().color(QPalette::Light);
+        for (const char* Name : {"A", "B"}) {
+            SCOPED_TRACE(Name);
+            const int Line = E->GetLogical(TLxLogicalValue::lvFixedRows) + (Name[0] == 'B' ? 0 : 1);
+            const QRect Cell = Vertical ? E->CellRect(0, Line) : E->CellRect(Line, 0);
+            ASSERT_TRUE(Cell.isValid());
+            auto Black = [&](int X, int Y) { return qGray(Img.pixel(X, Y)) < 64; };
+            // The box starts where the edge line ends, at the cell's centre height.
+            const int X0 = Cell.left() + 1;
+            const int Y0 = Cell.top() + (18 - 9) / 2;
+            for (int I = 0; I < 9; ++I) {
+                EXPECT_TRUE(Black(X0, Y0 + I)) << "left side, row " << I;
+                EXPECT_TRUE(Black(X0 + 8, Y0 + I)) << "right side, row " << I;
+                EXPECT_TRUE(Black(X0 + I, Y0)) << "top side, column " << I;
+                EXPECT_TRUE(Black(X0 + I, Y0 + 8)) << "bottom side, column " << I;
+            }
+            EXPECT_FALSE(Black(X0 + 1, Y0 + 1)) << "white inside";
+            EXPECT_TRUE(Black(X0 + 4, Y0 + 4)) << "horizontal bar";
+            EXPECT_EQ(Black(X0 + 4, Y0 + 2), Name[0] == 'B') << "vertical bar of the plus";
+            // The raised edge still runs along the left side (its last
+            // pixel is the corner of the shaded bottom line).
+            for (int Y = Cell.top(); Y < Cell.bottom(); ++Y)
+                EXPECT_EQ(QColor(Img.pixel(Cell.left(), Y)), Light) << "edge at y " << Y;
+        }
+        E->SetLogical(TLxLogicalValue::lvFixedCols, 0);
+    }
+}
+
 TEST_F(PaintTest, GlyphChangesRepaintWithTheNewPicture) {
     AddPath(*E, QStringLiteral("P.child"));
     QImage Red(9, 9, QImage::Format_RGB32);

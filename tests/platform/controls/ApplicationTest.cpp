@@ -5,6 +5,8 @@
 #include "platform/controls/Application.h"
 #include "platform/runtime/Exceptions.h"
 
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -107,5 +109,30 @@ TEST(ApplicationGuardTest, AFailingReportDoesNotEscapeEither) {
     };
     EXPECT_NO_THROW(TApplication::Guard(nullptr, [] { throw Exception("first"); }));
     TApplication::OnException = saved;
+}
+
+// The default report: a warning box titled with the application's display
+// name, its text the message exactly as raised and never read as markup.
+TEST(ApplicationReportTest, DefaultReportShowsThePlainMessageUnderTheApplicationsTitle) {
+    const QString savedName = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(QStringLiteral("Report Title"));
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            format = box->textFormat();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    const QString message = QStringLiteral("<b>bold?</b> no full stop ");
+    TApplication::ShowException(Exception(message));
+    EXPECT_EQ(title, QStringLiteral("Report Title"));
+    EXPECT_EQ(text, message);
+    EXPECT_EQ(format, Qt::PlainText);
+    QApplication::setApplicationDisplayName(savedName);
 }
 } // namespace
