@@ -3,14 +3,23 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
-#include <limits>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,7 +118,8 @@ namespace {
 // Opens FileName for reading; a folder is refused in words of its own.
 void OpenForReading(QFile& File, const QString& FileName) {
     if (QFileInfo(FileName).isDir())
-        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Is a folder")}));
+        throw EFOpenError(
+            Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Is a folder")}));
     if (!File.open(QIODevice::ReadOnly))
         throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
 }
@@ -161,71 +171,98 @@ QByteArray ReadFileBytes(const QString& FileName) {
     return ReadRest(file, FileName, std::move(head));
 }
 
-TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) {
+namespace {
+
+TTextFileReader::TReadHook& ReadHook() {
+    static TTextFileReader::TReadHook hook;
+    return hook;
+}
+
+// Whether Bytes are all ASCII: such bytes are valid UTF-8 wherever a
+// complete sequence ended before them.
+bool IsAscii(const QByteArray& Bytes) {
+    const char* p = Bytes.constData();
+    const char* const end = p + Bytes.size();
+    quint64 high = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p < end; ++p)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
+void TTextFileReader::SetReadHook(TReadHook Hook) {
+    ReadHook() = std::move(Hook);
+}
+
+TTextFileReader::TTextFileReader(const QString& FileName) {
     QFile file(FileName);
     OpenForReading(file, FileName);
     QByteArray chunk;
     ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize);
-    // UTF-16 is rare enough to be decoded whole; a pipe or a device cannot
-    // be read twice.
-    if (IsUtf16(chunk) || file.isSequential()) {
-        QByteArray bytes = ReadRest(file, FileName, std::move(chunk));
-        TDecodedText decoded = DecodeText(bytes);
+    // UTF-16 is rare enough to be decoded whole.
+    if (IsUtf16(chunk)) {
+        TDecodedText decoded = DecodeText(ReadRest(file, FileName, std::move(chunk)));
         FEncoding = decoded.Encoding;
         FCutAt = decoded.CutAt;
         FWholeText = std::move(decoded.Text);
-        FReadWhole = true;
         return;
     }
-    // UTF-8 unless the bytes before the first NUL are not valid UTF-8; the
-    // decoder carries sequences across chunks, as over the whole bytes.
+    // The bytes up to the first NUL are kept as they come. They are UTF-8
+    // unless they are not valid UTF-8; the decoder carries sequences across
+    // pieces, as over the whole bytes, and pieces of ASCII between complete
+    // sequences need no decoding to tell.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    bool valid = true;
     QString scratch;
     QByteArray tail;
     qint64 offset = 0;
-    do {
+    while (!chunk.isEmpty()) {
         const qsizetype nul = chunk.indexOf('\0');
         if (nul >= 0) {
             FCutAt = offset + nul;
             chunk.truncate(nul);
         }
-        scratch.resize(utf8.requiredSpace(chunk.size()));
-        utf8.appendToBuffer(scratch.data(), chunk);
-        tail = (tail + chunk).right(4);
-        if (utf8.hasError()) break;
-        if (FCutAt >= 0) break;
-        offset += chunk.size();
-    } while (ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize));
-    FEncoding = utf8.hasError() || EndsInsideSequence(tail) ? TTextEncoding::Latin1
-                                                            : TTextEncoding::Utf8;
-    if (FEncoding == TTextEncoding::Latin1 && FCutAt < 0) {
-        // The rest still decides where the text ends.
-        offset += chunk.size();
-        while (FCutAt < 0 && ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize)) {
-            const qsizetype nul = chunk.indexOf('\0');
-            if (nul >= 0) FCutAt = offset + nul;
-            offset += chunk.size();
+        if (valid && !chunk.isEmpty()) {
+            if (!IsAscii(chunk) || EndsInsideSequence(tail)) {
+                scratch.resize(utf8.requiredSpace(chunk.size()));
+                utf8.appendToBuffer(scratch.data(), chunk);
+                valid = !utf8.hasError();
+            }
+            tail = (tail + chunk.right(4)).right(4);
         }
+        offset += chunk.size();
+        if (!chunk.isEmpty()) FChunks.push_back(std::move(chunk));
+        if (FCutAt >= 0) break;
+        if (const TReadHook& hook = ReadHook()) hook(file, offset);
+        chunk = QByteArray();
+        ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize);
     }
+    FEncoding = valid && !EndsInsideSequence(tail) ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
 }
 
 TTextFileReader::~TTextFileReader() = default;
 
 void TTextFileReader::Read(const std::function<void(QStringView)>& Piece) {
-    if (FReadWhole) {
-        if (!FWholeText.isEmpty()) Piece(FWholeText);
+    if (!FWholeText.isEmpty()) {
+        const QString text = std::move(FWholeText);
+        FWholeText = QString();
+        Piece(text);
         return;
     }
-    QFile file(FFileName);
-    OpenForReading(file, FFileName);
+    // Each piece's bytes go as soon as they are decoded.
+    std::vector<QByteArray> chunks = std::move(FChunks);
+    FChunks.clear();
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     const bool latin1 = FEncoding == TTextEncoding::Latin1;
-    QByteArray chunk;
     QString text;
-    qint64 left = FCutAt >= 0 ? FCutAt : std::numeric_limits<qint64>::max();
-    while (left > 0 && ReadChunk(file, FFileName, chunk, std::min(left, TTextFileReader::ChunkSize))) {
-        left -= chunk.size();
-        // Text is reused from chunk to chunk.
+    for (QByteArray& chunk : chunks) {
+        // Text is reused from piece to piece.
         if (latin1) {
             text.resize(chunk.size());
             QChar* out = text.data();
@@ -235,18 +272,85 @@ void TTextFileReader::Read(const std::function<void(QStringView)>& Piece) {
             text.resize(utf8.requiredSpace(chunk.size()));
             const QChar* end = utf8.appendToBuffer(text.data(), chunk);
             text.truncate(end - text.constData());
-            // Valid when opened: the file was changed while it was read.
-            if (utf8.hasError())
-                throw EFOpenError(Format(RtlConsts::SFOpenError,
-                                         {FFileName, QStringLiteral("The file changed while it was read")}));
         }
+        chunk = QByteArray();
         if (!text.isEmpty()) Piece(text);
     }
 }
 
-TSaveFileWriter::TSaveFileWriter(const QString& FileName) : FFileName(FileName) {
+// ------------------------------------------------------------ file saves
+
+namespace {
+
+TSaveFileWriter::TInPlaceHook& InPlaceHook() {
+    static TSaveFileWriter::TInPlaceHook hook;
+    return hook;
+}
+
+QString ErrnoText(int Error) {
+    return QString::fromLocal8Bit(std::strerror(Error));
+}
+
+// Whether a new file of the process could be given Info's owner and group.
+bool CanGiveOwner(const struct stat& Info) {
+    if (geteuid() == 0) return true;
+    if (Info.st_uid != geteuid()) return false;
+    if (Info.st_gid == getegid()) return true;
+    const int n = getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> groups(n);
+    const int got = getgroups(n, groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(got, 0), Info.st_gid) !=
+           groups.begin() + std::max(got, 0);
+}
+
+// Writes all of Data to Fd from its current position.
+bool WriteAll(int Fd, const char* Data, qint64 Size) {
+    while (Size > 0) {
+        const ssize_t n = ::write(Fd, Data, static_cast<size_t>(Size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        Data += n;
+        Size -= n;
+    }
+    return true;
+}
+
+// Copies the content of From (from its start) into Fd from offset 0 and
+// cuts Fd there; Hook, when set, may fail any piece. Returns an error text,
+// empty on success.
+QString CopyInto(QFileDevice& From, int Fd, const TSaveFileWriter::TInPlaceHook* Hook) {
+    if (!From.seek(0)) return From.errorString();
+    if (::lseek(Fd, 0, SEEK_SET) < 0) return ErrnoText(errno);
+    QByteArray piece(TTextFileReader::ChunkSize, Qt::Uninitialized);
+    qint64 written = 0;
+    for (;;) {
+        const qint64 n = From.read(piece.data(), piece.size());
+        if (n < 0) return From.errorString();
+        if (n == 0) break;
+        if (Hook && *Hook && !(*Hook)(written)) return QStringLiteral("Write error");
+        if (!WriteAll(Fd, piece.constData(), n)) return ErrnoText(errno);
+        written += n;
+    }
+    if (::ftruncate(Fd, written) != 0 || ::fsync(Fd) != 0) return ErrnoText(errno);
+    return {};
+}
+
+} // namespace
+
+void TSaveFileWriter::SetInPlaceHook(TInPlaceHook Hook) {
+    InPlaceHook() = std::move(Hook);
+}
+
+TSaveFileWriter::TSaveFileWriter(const QString& FileName) : FFileName(FileName), FTarget(FileName) {
     QFileInfo info(FileName);
     if (info.isDir()) Fail(QStringLiteral("Is a folder"));
+    if (info.isSymLink()) {
+        // The link stays a link: the file it points to is written.
+        FTarget = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+        FInPlace = info.exists();
+        info = QFileInfo(FTarget);
+    }
     // Replacing the file by renaming would go around a read-only mark, so a
     // file without write permission (for anybody, root included) is refused.
     // (WriteUser is left out: it tells what the current user may do.)
@@ -254,7 +358,21 @@ TSaveFileWriter::TSaveFileWriter(const QString& FileName) : FFileName(FileName) 
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (info.exists() && (!info.isWritable() || !(info.permissions() & writeBits)))
         Fail(QStringLiteral("Permission denied"));
-    FFile = std::make_unique<QSaveFile>(FileName);
+    const QByteArray target = QFile::encodeName(FTarget);
+    const QString folder = info.absolutePath();
+    const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+        (old.st_nlink > 1 || !folderWritable || !CanGiveOwner(old)))
+        FInPlace = true;
+    if (FInPlace) {
+        const QString stageFolder = folderWritable ? folder : QDir::tempPath();
+        FStage = std::make_unique<QTemporaryFile>(stageFolder + QStringLiteral("/.") +
+                                                  info.fileName() + QStringLiteral(".new-XXXXXX"));
+        if (!FStage->open()) Fail(FStage->errorString());
+        return;
+    }
+    FFile = std::make_unique<QSaveFile>(FTarget);
     if (!FFile->open(QIODevice::WriteOnly)) Fail(FFile->errorString());
 }
 
@@ -265,17 +383,99 @@ TSaveFileWriter::~TSaveFileWriter() {
 
 void TSaveFileWriter::Fail(const QString& Why) {
     if (FFile && FFile->isOpen()) FFile->cancelWriting();
+    FStage.reset();
     throw EFCreateError(Format(RtlConsts::SFCreateError, {FFileName, Why}));
 }
 
+QFileDevice& TSaveFileWriter::Out() const {
+    if (FStage) return *FStage;
+    return *FFile;
+}
+
 void TSaveFileWriter::Write(const char* Data, qint64 Size) {
-    if (Size > 0 && FFile->write(Data, Size) != Size) Fail(FFile->errorString());
+    if (Size > 0 && Out().write(Data, Size) != Size) Fail(Out().errorString());
 }
 
 void TSaveFileWriter::Restart() {
-    if (!FFile->seek(0) || !FFile->resize(0)) Fail(FFile->errorString());
+    if (!Out().seek(0) || !Out().resize(0)) Fail(Out().errorString());
+}
+
+void TSaveFileWriter::KeepAttributes() {
+    struct stat old {};
+    const QByteArray target = QFile::encodeName(FTarget);
+    if (::stat(target.constData(), &old) != 0) return; // a new file
+    const int fd = FFile->handle();
+    if (!FFile->flush() || fd < 0) Fail(FFile->errorString());
+    // Owner and group where the process may give them, then the mode
+    // (a change of owner may clear set-id bits), then the attributes.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (errno != EPERM) Fail(ErrnoText(errno));
+        if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+            Fail(ErrnoText(errno));
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) Fail(ErrnoText(errno));
+    ssize_t size = ::listxattr(target.constData(), nullptr, 0);
+    if (size < 0) {
+        if (errno == ENOTSUP) return;
+        Fail(ErrnoText(errno));
+    }
+    QByteArray names(size, Qt::Uninitialized);
+    size = size > 0 ? ::listxattr(target.constData(), names.data(), names.size()) : 0;
+    if (size < 0) Fail(ErrnoText(errno));
+    names.truncate(size);
+    QByteArray value;
+    for (qsizetype at = 0; at < names.size();) {
+        const char* name = names.constData() + at;
+        at += qsizetype(std::strlen(name)) + 1;
+        ssize_t n = ::getxattr(target.constData(), name, nullptr, 0);
+        if (n >= 0) {
+            value.resize(n);
+            n = n > 0 ? ::getxattr(target.constData(), name, value.data(), value.size()) : 0;
+        }
+        if (n < 0) {
+            if (errno == ENODATA) continue; // gone in between
+            Fail(ErrnoText(errno));
+        }
+        if (::fsetxattr(fd, name, value.constData(), static_cast<size_t>(n), 0) != 0 &&
+            errno != ENOTSUP && errno != EPERM)
+            Fail(ErrnoText(errno));
+    }
 }
 
 void TSaveFileWriter::Commit() {
+    if (FInPlace) {
+        CommitInPlace();
+        return;
+    }
+    KeepAttributes();
     if (!FFile->commit()) Fail(FFile->errorString());
+}
+
+void TSaveFileWriter::CommitInPlace() {
+    if (!FStage->flush()) Fail(FStage->errorString());
+    const QFileInfo info(FTarget);
+    const bool folderWritable =
+        ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) == 0;
+    // The old content first goes aside, complete and on disk.
+    QFile old(FTarget);
+    if (!old.open(QIODevice::ReadOnly)) Fail(old.errorString());
+    QTemporaryFile backup((folderWritable ? info.absolutePath() : QDir::tempPath()) +
+                          QStringLiteral("/.") + info.fileName() + QStringLiteral(".old-XXXXXX"));
+    if (!backup.open()) Fail(backup.errorString());
+    if (const QString why = CopyInto(old, backup.handle(), nullptr); !why.isEmpty()) Fail(why);
+    old.close();
+    const int fd = ::open(QFile::encodeName(FTarget).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) Fail(ErrnoText(errno));
+    const QString why = CopyInto(*FStage, fd, &InPlaceHook());
+    if (why.isEmpty()) {
+        ::close(fd);
+        FStage.reset();
+        return; // the copy goes with backup
+    }
+    // Writing failed part way: the old content goes back.
+    const QString restored = CopyInto(backup, fd, nullptr);
+    ::close(fd);
+    if (restored.isEmpty()) Fail(why);
+    backup.setAutoRemove(false);
+    Fail(why + QStringLiteral(". The old content is kept in \"%1\"").arg(backup.fileName()));
 }
