@@ -413,7 +413,9 @@ void TSaveFileWriter::KeepAttributes() {
         if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
             Fail(ErrnoText(errno));
     }
-    if (::fchmod(fd, old.st_mode & 07777) != 0) Fail(ErrnoText(errno));
+    // (A file system without permission bits refuses the mode.)
+    if (::fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
+        Fail(ErrnoText(errno));
     ssize_t size = ::listxattr(target.constData(), nullptr, 0);
     if (size < 0) {
         if (errno == ENOTSUP) return;
@@ -433,7 +435,8 @@ void TSaveFileWriter::KeepAttributes() {
             n = n > 0 ? ::getxattr(target.constData(), name, value.data(), value.size()) : 0;
         }
         if (n < 0) {
-            if (errno == ENODATA) continue; // gone in between
+            // Gone in between, or not for this process to read.
+            if (errno == ENODATA || errno == ENOTSUP || errno == EPERM || errno == EACCES) continue;
             Fail(ErrnoText(errno));
         }
         if (::fsetxattr(fd, name, value.constData(), static_cast<size_t>(n), 0) != 0 &&
