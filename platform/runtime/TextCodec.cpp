@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -38,7 +40,7 @@ QString DecodeUtf16(const QByteArray& body, bool littleEndian, qint64& cutAt) {
 // Whether UTF-8 bytes ending in Tail (their last four bytes or all of them)
 // stop inside a multi-byte sequence. The decoder keeps such a start for
 // more input instead of calling it an error; at the end of a file it is one.
-bool EndsInsideSequence(const QByteArray& Tail) {
+bool EndsInsideSequence(QByteArrayView Tail) {
     qsizetype i = Tail.size() - 1;
     int following = 0;
     while (i >= 0 && (static_cast<unsigned char>(Tail[i]) & 0xC0) == 0x80) {
@@ -135,7 +137,7 @@ bool ReadChunk(QFile& File, const QString& FileName, QByteArray& Buffer, qint64 
 }
 
 // Whether Bytes start with a UTF-16 byte-order mark.
-bool IsUtf16(const QByteArray& Bytes) {
+bool IsUtf16(QByteArrayView Bytes) {
     if (Bytes.size() < 2) return false;
     const auto b0 = static_cast<unsigned char>(Bytes[0]);
     const auto b1 = static_cast<unsigned char>(Bytes[1]);
@@ -180,7 +182,7 @@ TTextFileReader::TReadHook& ReadHook() {
 
 // Whether Bytes are all ASCII: such bytes are valid UTF-8 wherever a
 // complete sequence ended before them.
-bool IsAscii(const QByteArray& Bytes) {
+bool IsAscii(QByteArrayView Bytes) {
     const char* p = Bytes.constData();
     const char* const end = p + Bytes.size();
     quint64 high = 0;
@@ -200,14 +202,46 @@ void TTextFileReader::SetReadHook(TReadHook Hook) {
     ReadHook() = std::move(Hook);
 }
 
+// A piece of a file's bytes in memory of its own, mapped from the system
+// rather than taken from the heap: it goes back to the system the moment it
+// is released, while the tree made of its text grows on the heap.
+class TTextFileReader::TChunk {
+public:
+    TChunk() {
+        void* p =
+            ::mmap(nullptr, ChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        FData = static_cast<char*>(p);
+    }
+    ~TChunk() { ::munmap(FData, ChunkSize); }
+    TChunk(const TChunk&) = delete;
+    TChunk& operator=(const TChunk&) = delete;
+
+    char* Data() { return FData; }
+    QByteArrayView Bytes() const { return QByteArrayView(FData, FSize); }
+    void SetSize(qint64 Size) { FSize = Size; }
+
+private:
+    char* FData = nullptr;
+    qint64 FSize = 0;
+};
+
 TTextFileReader::TTextFileReader(const QString& FileName) {
     QFile file(FileName);
     OpenForReading(file, FileName);
-    QByteArray chunk;
-    ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize);
+    // Reads the next piece; an empty one at the end.
+    auto readChunk = [&] {
+        auto chunk = std::make_unique<TChunk>();
+        const qint64 n = file.read(chunk->Data(), ChunkSize);
+        if (n < 0 || file.error() != QFileDevice::NoError)
+            throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
+        chunk->SetSize(n);
+        return chunk;
+    };
+    std::unique_ptr<TChunk> chunk = readChunk();
     // UTF-16 is rare enough to be decoded whole.
-    if (IsUtf16(chunk)) {
-        TDecodedText decoded = DecodeText(ReadRest(file, FileName, std::move(chunk)));
+    if (IsUtf16(chunk->Bytes())) {
+        TDecodedText decoded = DecodeText(ReadRest(file, FileName, chunk->Bytes().toByteArray()));
         FEncoding = decoded.Encoding;
         FCutAt = decoded.CutAt;
         FWholeText = std::move(decoded.Text);
@@ -222,26 +256,28 @@ TTextFileReader::TTextFileReader(const QString& FileName) {
     QString scratch;
     QByteArray tail;
     qint64 offset = 0;
-    while (!chunk.isEmpty()) {
-        const qsizetype nul = chunk.indexOf('\0');
+    while (!chunk->Bytes().isEmpty()) {
+        QByteArrayView bytes = chunk->Bytes();
+        const qsizetype nul = bytes.indexOf('\0');
         if (nul >= 0) {
             FCutAt = offset + nul;
-            chunk.truncate(nul);
+            bytes.truncate(nul);
+            chunk->SetSize(nul);
         }
-        if (valid && !chunk.isEmpty()) {
-            if (!IsAscii(chunk) || EndsInsideSequence(tail)) {
-                scratch.resize(utf8.requiredSpace(chunk.size()));
-                utf8.appendToBuffer(scratch.data(), chunk);
+        if (valid && !bytes.isEmpty()) {
+            if (!IsAscii(bytes) || EndsInsideSequence(tail)) {
+                scratch.resize(utf8.requiredSpace(bytes.size()));
+                utf8.appendToBuffer(scratch.data(), bytes);
                 valid = !utf8.hasError();
             }
-            tail = (tail + chunk.right(4)).right(4);
+            tail.append(bytes.last(std::min<qsizetype>(bytes.size(), 4)));
+            tail = tail.right(4);
         }
-        offset += chunk.size();
-        if (!chunk.isEmpty()) FChunks.push_back(std::move(chunk));
+        offset += bytes.size();
+        if (!bytes.isEmpty()) FChunks.push_back(std::move(chunk));
         if (FCutAt >= 0) break;
         if (const TReadHook& hook = ReadHook()) hook(file, offset);
-        chunk = QByteArray();
-        ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize);
+        chunk = readChunk();
     }
     FEncoding = valid && !EndsInsideSequence(tail) ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
 }
@@ -256,24 +292,25 @@ void TTextFileReader::Read(const std::function<void(QStringView)>& Piece) {
         return;
     }
     // Each piece's bytes go as soon as they are decoded.
-    std::vector<QByteArray> chunks = std::move(FChunks);
+    std::vector<std::unique_ptr<TChunk>> chunks = std::move(FChunks);
     FChunks.clear();
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     const bool latin1 = FEncoding == TTextEncoding::Latin1;
     QString text;
-    for (QByteArray& chunk : chunks) {
+    for (std::unique_ptr<TChunk>& chunk : chunks) {
+        const QByteArrayView bytes = chunk->Bytes();
         // Text is reused from piece to piece.
         if (latin1) {
-            text.resize(chunk.size());
+            text.resize(bytes.size());
             QChar* out = text.data();
-            for (qsizetype i = 0; i < chunk.size(); ++i)
-                out[i] = QChar(static_cast<unsigned char>(chunk[i]));
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                out[i] = QChar(static_cast<unsigned char>(bytes[i]));
         } else {
-            text.resize(utf8.requiredSpace(chunk.size()));
-            const QChar* end = utf8.appendToBuffer(text.data(), chunk);
+            text.resize(utf8.requiredSpace(bytes.size()));
+            const QChar* end = utf8.appendToBuffer(text.data(), bytes);
             text.truncate(end - text.constData());
         }
-        chunk = QByteArray();
+        chunk.reset();
         if (!text.isEmpty()) Piece(text);
     }
 }
