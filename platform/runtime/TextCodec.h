@@ -71,8 +71,9 @@ public:
     static constexpr qint64 ChunkSize = 1 << 20;
 
     // Test seam: called with the open file and the number of bytes read so
-    // far after every piece read but the last, so that a test can change,
-    // remove or close the file in the middle of a read. Empty by default.
+    // far after every piece read, before the next one is read, so that a
+    // test can change, remove or close the file in the middle of a read.
+    // Empty by default.
     using TReadHook = std::function<void(QFile& File, qint64 BytesRead)>;
     static void SetReadHook(TReadHook Hook);
 
