@@ -202,40 +202,85 @@ void TTextFileReader::SetReadHook(TReadHook Hook) {
     ReadHook() = std::move(Hook);
 }
 
-// A piece of a file's bytes in memory of its own, mapped from the system
-// rather than taken from the heap: it goes back to the system the moment it
-// is released, while the tree made of its text grows on the heap.
+namespace {
+
+// Memory for a file's bytes, mapped from the system rather than taken from
+// the heap: it goes back to the system the moment it is released, while the
+// tree made of its text grows on the heap. Large blocks are asked for on
+// huge pages, where fresh memory costs one fault for 2 MiB instead of one
+// for every 4 KiB.
+class TByteBlock {
+public:
+    static constexpr qint64 HugePage = 2 << 20;
+
+    explicit TByteBlock(qint64 Size, bool Huge) {
+        FSize = Huge ? Size + HugePage : Size;
+        void* p = ::mmap(nullptr, static_cast<size_t>(FSize), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        FMap = static_cast<char*>(p);
+        FData = FMap;
+        if (Huge) {
+            // Starts at a huge-page boundary.
+            const auto at = reinterpret_cast<quintptr>(FMap);
+            FData = FMap + ((HugePage - at % HugePage) % HugePage);
+            ::madvise(FData, static_cast<size_t>(Size), MADV_HUGEPAGE);
+        }
+        FCapacity = Size;
+    }
+    ~TByteBlock() { ::munmap(FMap, static_cast<size_t>(FSize)); }
+    TByteBlock(const TByteBlock&) = delete;
+    TByteBlock& operator=(const TByteBlock&) = delete;
+
+    char* Data() const { return FData; }
+    qint64 Capacity() const { return FCapacity; }
+
+private:
+    char* FMap = nullptr;
+    char* FData = nullptr;
+    qint64 FSize = 0;
+    qint64 FCapacity = 0;
+};
+
+} // namespace
+
+// A piece of a file's bytes in a block; the block goes with its last piece.
 class TTextFileReader::TChunk {
 public:
-    TChunk() {
-        void* p =
-            ::mmap(nullptr, ChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        FData = static_cast<char*>(p);
-    }
-    ~TChunk() { ::munmap(FData, ChunkSize); }
-    TChunk(const TChunk&) = delete;
-    TChunk& operator=(const TChunk&) = delete;
+    TChunk(std::shared_ptr<TByteBlock> Block, char* Data) : FBlock(std::move(Block)), FData(Data) {}
 
     char* Data() { return FData; }
     QByteArrayView Bytes() const { return QByteArrayView(FData, FSize); }
     void SetSize(qint64 Size) { FSize = Size; }
 
 private:
-    char* FData = nullptr;
+    std::shared_ptr<TByteBlock> FBlock;
+    char* FData;
     qint64 FSize = 0;
 };
 
 TTextFileReader::TTextFileReader(const QString& FileName) {
     QFile file(FileName);
     OpenForReading(file, FileName);
-    // Reads the next piece; an empty one at the end.
+    // Reads the next piece; an empty one at the end. Pieces of a file that
+    // is not small share blocks of several pieces on huge pages.
+    constexpr qint64 blockSize = 4 * TByteBlock::HugePage;
+    static_assert(blockSize % ChunkSize == 0);
+    const bool small = !file.isSequential() && file.size() < ChunkSize;
+    std::shared_ptr<TByteBlock> block;
+    qint64 used = 0;
     auto readChunk = [&] {
-        auto chunk = std::make_unique<TChunk>();
+        if (!block || block->Capacity() - used < ChunkSize) {
+            block = small ? std::make_shared<TByteBlock>(ChunkSize, false)
+                          : std::make_shared<TByteBlock>(blockSize, true);
+            used = 0;
+        }
+        auto chunk = std::make_unique<TChunk>(block, block->Data() + used);
         const qint64 n = file.read(chunk->Data(), ChunkSize);
         if (n < 0 || file.error() != QFileDevice::NoError)
             throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
         chunk->SetSize(n);
+        used += n;
         return chunk;
     };
     std::unique_ptr<TChunk> chunk = readChunk();
