@@ -79,7 +79,8 @@ void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
     // The strings of the value joined by line breaks, without trailing
     // blanks and control characters.
     const qsizetype start = Line.size();
-    if (const TLxItemPropValueStrings* values = Item->FExtra ? Item->FExtra->Values.get() : nullptr) {
+    if (const TLxItemPropValueStrings* values =
+            Item->FExtra ? Item->FExtra->Values.get() : nullptr) {
         const int n = values->Count();
         for (int i = 0; i < n; ++i) {
             Line += values->TStringList::Get(i);
@@ -144,8 +145,10 @@ void TLxItemStrings::SetText(const QString& Text) {
 }
 
 void TLxItemStrings::LoadFromFile(const QString& FileName) {
-    // Opening learns the encoding before anything changes; a file that
-    // cannot be read leaves the tree as it is.
+    // Opening reads the whole file and learns its encoding before anything
+    // changes: a file that cannot be read leaves the tree as it is, and
+    // the lines come from the bytes read then, whatever happens to the
+    // file afterwards.
     TTextFileReader reader(FileName);
     LoadLines([&](const std::function<void(QStringView)>& Piece) { reader.Read(Piece); });
     SetLoadResult(reader.Encoding(), reader.CutAt());

@@ -44,8 +44,9 @@ public:
     // once, at the end.
     QString Text() const override;
     void SetText(const QString& Text) override;
-    // Reads the file in pieces and adds its lines as SetText does, without
-    // the whole text in between.
+    // Reads the file once, then removes all items and adds its lines as
+    // SetText does, decoding piece by piece without the whole text in
+    // between.
     void LoadFromFile(const QString& FileName) override;
     // Writes the lines to the file in chunks, without the whole text or all
     // its bytes in between.

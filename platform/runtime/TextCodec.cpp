@@ -3,14 +3,25 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
-#include <limits>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,7 +40,7 @@ QString DecodeUtf16(const QByteArray& body, bool littleEndian, qint64& cutAt) {
 // Whether UTF-8 bytes ending in Tail (their last four bytes or all of them)
 // stop inside a multi-byte sequence. The decoder keeps such a start for
 // more input instead of calling it an error; at the end of a file it is one.
-bool EndsInsideSequence(const QByteArray& Tail) {
+bool EndsInsideSequence(QByteArrayView Tail) {
     qsizetype i = Tail.size() - 1;
     int following = 0;
     while (i >= 0 && (static_cast<unsigned char>(Tail[i]) & 0xC0) == 0x80) {
@@ -109,7 +120,8 @@ namespace {
 // Opens FileName for reading; a folder is refused in words of its own.
 void OpenForReading(QFile& File, const QString& FileName) {
     if (QFileInfo(FileName).isDir())
-        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Is a folder")}));
+        throw EFOpenError(
+            Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Is a folder")}));
     if (!File.open(QIODevice::ReadOnly))
         throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
 }
@@ -125,7 +137,7 @@ bool ReadChunk(QFile& File, const QString& FileName, QByteArray& Buffer, qint64 
 }
 
 // Whether Bytes start with a UTF-16 byte-order mark.
-bool IsUtf16(const QByteArray& Bytes) {
+bool IsUtf16(QByteArrayView Bytes) {
     if (Bytes.size() < 2) return false;
     const auto b0 = static_cast<unsigned char>(Bytes[0]);
     const auto b1 = static_cast<unsigned char>(Bytes[1]);
@@ -161,92 +173,266 @@ QByteArray ReadFileBytes(const QString& FileName) {
     return ReadRest(file, FileName, std::move(head));
 }
 
-TTextFileReader::TTextFileReader(const QString& FileName) : FFileName(FileName) {
+namespace {
+
+TTextFileReader::TReadHook& ReadHook() {
+    static TTextFileReader::TReadHook hook;
+    return hook;
+}
+
+// Whether Bytes are all ASCII: such bytes are valid UTF-8 wherever a
+// complete sequence ended before them.
+bool IsAscii(QByteArrayView Bytes) {
+    const char* p = Bytes.constData();
+    const char* const end = p + Bytes.size();
+    quint64 high = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p < end; ++p)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
+void TTextFileReader::SetReadHook(TReadHook Hook) {
+    ReadHook() = std::move(Hook);
+}
+
+namespace {
+
+// Memory for a file's bytes, mapped from the system rather than taken from
+// the heap: it goes back to the system the moment it is released, while the
+// tree made of its text grows on the heap. Large blocks are asked for on
+// huge pages, where fresh memory costs one fault for 2 MiB instead of one
+// for every 4 KiB.
+class TByteBlock {
+public:
+    static constexpr qint64 HugePage = 2 << 20;
+
+    explicit TByteBlock(qint64 Size, bool Huge) {
+        FSize = Huge ? Size + HugePage : Size;
+        void* p = ::mmap(nullptr, static_cast<size_t>(FSize), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        FMap = static_cast<char*>(p);
+        FData = FMap;
+        if (Huge) {
+            // Starts at a huge-page boundary.
+            const auto at = reinterpret_cast<quintptr>(FMap);
+            FData = FMap + ((HugePage - at % HugePage) % HugePage);
+            ::madvise(FData, static_cast<size_t>(Size), MADV_HUGEPAGE);
+        }
+        FCapacity = Size;
+    }
+    ~TByteBlock() { ::munmap(FMap, static_cast<size_t>(FSize)); }
+    TByteBlock(const TByteBlock&) = delete;
+    TByteBlock& operator=(const TByteBlock&) = delete;
+
+    char* Data() const { return FData; }
+    qint64 Capacity() const { return FCapacity; }
+
+private:
+    char* FMap = nullptr;
+    char* FData = nullptr;
+    qint64 FSize = 0;
+    qint64 FCapacity = 0;
+};
+
+} // namespace
+
+// A piece of a file's bytes in a block; the block goes with its last piece.
+class TTextFileReader::TChunk {
+public:
+    TChunk(std::shared_ptr<TByteBlock> Block, char* Data) : FBlock(std::move(Block)), FData(Data) {}
+
+    char* Data() { return FData; }
+    QByteArrayView Bytes() const { return QByteArrayView(FData, FSize); }
+    void SetSize(qint64 Size) { FSize = Size; }
+
+private:
+    std::shared_ptr<TByteBlock> FBlock;
+    char* FData;
+    qint64 FSize = 0;
+};
+
+TTextFileReader::TTextFileReader(const QString& FileName) {
     QFile file(FileName);
     OpenForReading(file, FileName);
-    QByteArray chunk;
-    ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize);
-    // UTF-16 is rare enough to be decoded whole; a pipe or a device cannot
-    // be read twice.
-    if (IsUtf16(chunk) || file.isSequential()) {
-        QByteArray bytes = ReadRest(file, FileName, std::move(chunk));
-        TDecodedText decoded = DecodeText(bytes);
+    // Reads the next piece; an empty one at the end. Pieces of a file that
+    // is not small share blocks of several pieces on huge pages.
+    constexpr qint64 blockSize = 4 * TByteBlock::HugePage;
+    static_assert(blockSize % ChunkSize == 0);
+    const bool small = !file.isSequential() && file.size() < ChunkSize;
+    std::shared_ptr<TByteBlock> block;
+    qint64 used = 0;
+    auto readChunk = [&] {
+        if (!block || block->Capacity() - used < ChunkSize) {
+            block = small ? std::make_shared<TByteBlock>(ChunkSize, false)
+                          : std::make_shared<TByteBlock>(blockSize, true);
+            used = 0;
+        }
+        auto chunk = std::make_unique<TChunk>(block, block->Data() + used);
+        const qint64 n = file.read(chunk->Data(), ChunkSize);
+        if (n < 0 || file.error() != QFileDevice::NoError)
+            throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
+        chunk->SetSize(n);
+        used += n;
+        return chunk;
+    };
+    std::unique_ptr<TChunk> chunk = readChunk();
+    // UTF-16 is rare enough to be decoded whole.
+    if (IsUtf16(chunk->Bytes())) {
+        TDecodedText decoded = DecodeText(ReadRest(file, FileName, chunk->Bytes().toByteArray()));
         FEncoding = decoded.Encoding;
         FCutAt = decoded.CutAt;
         FWholeText = std::move(decoded.Text);
-        FReadWhole = true;
         return;
     }
-    // UTF-8 unless the bytes before the first NUL are not valid UTF-8; the
-    // decoder carries sequences across chunks, as over the whole bytes.
+    // The bytes up to the first NUL are kept as they come. They are UTF-8
+    // unless they are not valid UTF-8; the decoder carries sequences across
+    // pieces, as over the whole bytes, and pieces of ASCII between complete
+    // sequences need no decoding to tell.
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    bool valid = true;
     QString scratch;
     QByteArray tail;
     qint64 offset = 0;
-    do {
-        const qsizetype nul = chunk.indexOf('\0');
+    while (!chunk->Bytes().isEmpty()) {
+        QByteArrayView bytes = chunk->Bytes();
+        const qsizetype nul = bytes.indexOf('\0');
         if (nul >= 0) {
             FCutAt = offset + nul;
-            chunk.truncate(nul);
+            bytes.truncate(nul);
+            chunk->SetSize(nul);
         }
-        scratch.resize(utf8.requiredSpace(chunk.size()));
-        utf8.appendToBuffer(scratch.data(), chunk);
-        tail = (tail + chunk).right(4);
-        if (utf8.hasError()) break;
+        if (valid && !bytes.isEmpty()) {
+            if (!IsAscii(bytes) || EndsInsideSequence(tail)) {
+                scratch.resize(utf8.requiredSpace(bytes.size()));
+                utf8.appendToBuffer(scratch.data(), bytes);
+                valid = !utf8.hasError();
+            }
+            tail.append(bytes.last(std::min<qsizetype>(bytes.size(), 4)));
+            tail = tail.right(4);
+        }
+        offset += bytes.size();
+        if (!bytes.isEmpty()) FChunks.push_back(std::move(chunk));
         if (FCutAt >= 0) break;
-        offset += chunk.size();
-    } while (ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize));
-    FEncoding = utf8.hasError() || EndsInsideSequence(tail) ? TTextEncoding::Latin1
-                                                            : TTextEncoding::Utf8;
-    if (FEncoding == TTextEncoding::Latin1 && FCutAt < 0) {
-        // The rest still decides where the text ends.
-        offset += chunk.size();
-        while (FCutAt < 0 && ReadChunk(file, FileName, chunk, TTextFileReader::ChunkSize)) {
-            const qsizetype nul = chunk.indexOf('\0');
-            if (nul >= 0) FCutAt = offset + nul;
-            offset += chunk.size();
-        }
+        if (const TReadHook& hook = ReadHook()) hook(file, offset);
+        chunk = readChunk();
     }
+    FEncoding = valid && !EndsInsideSequence(tail) ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
 }
 
 TTextFileReader::~TTextFileReader() = default;
 
 void TTextFileReader::Read(const std::function<void(QStringView)>& Piece) {
-    if (FReadWhole) {
-        if (!FWholeText.isEmpty()) Piece(FWholeText);
+    if (!FWholeText.isEmpty()) {
+        const QString text = std::move(FWholeText);
+        FWholeText = QString();
+        Piece(text);
         return;
     }
-    QFile file(FFileName);
-    OpenForReading(file, FFileName);
+    // Each piece's bytes go as soon as they are decoded.
+    std::vector<std::unique_ptr<TChunk>> chunks = std::move(FChunks);
+    FChunks.clear();
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     const bool latin1 = FEncoding == TTextEncoding::Latin1;
-    QByteArray chunk;
     QString text;
-    qint64 left = FCutAt >= 0 ? FCutAt : std::numeric_limits<qint64>::max();
-    while (left > 0 && ReadChunk(file, FFileName, chunk, std::min(left, TTextFileReader::ChunkSize))) {
-        left -= chunk.size();
-        // Text is reused from chunk to chunk.
+    for (std::unique_ptr<TChunk>& chunk : chunks) {
+        const QByteArrayView bytes = chunk->Bytes();
+        // Text is reused from piece to piece.
         if (latin1) {
-            text.resize(chunk.size());
+            text.resize(bytes.size());
             QChar* out = text.data();
-            for (qsizetype i = 0; i < chunk.size(); ++i)
-                out[i] = QChar(static_cast<unsigned char>(chunk[i]));
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                out[i] = QChar(static_cast<unsigned char>(bytes[i]));
         } else {
-            text.resize(utf8.requiredSpace(chunk.size()));
-            const QChar* end = utf8.appendToBuffer(text.data(), chunk);
+            text.resize(utf8.requiredSpace(bytes.size()));
+            const QChar* end = utf8.appendToBuffer(text.data(), bytes);
             text.truncate(end - text.constData());
-            // Valid when opened: the file was changed while it was read.
-            if (utf8.hasError())
-                throw EFOpenError(Format(RtlConsts::SFOpenError,
-                                         {FFileName, QStringLiteral("The file changed while it was read")}));
         }
+        chunk.reset();
         if (!text.isEmpty()) Piece(text);
     }
 }
 
-TSaveFileWriter::TSaveFileWriter(const QString& FileName) : FFileName(FileName) {
+// ------------------------------------------------------------ file saves
+
+namespace {
+
+TSaveFileWriter::TInPlaceHook& InPlaceHook() {
+    static TSaveFileWriter::TInPlaceHook hook;
+    return hook;
+}
+
+QString ErrnoText(int Error) {
+    return QString::fromLocal8Bit(std::strerror(Error));
+}
+
+// Whether a new file of the process could be given Info's owner and group.
+bool CanGiveOwner(const struct stat& Info) {
+    if (geteuid() == 0) return true;
+    if (Info.st_uid != geteuid()) return false;
+    if (Info.st_gid == getegid()) return true;
+    const int n = getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> groups(n);
+    const int got = getgroups(n, groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(got, 0), Info.st_gid) !=
+           groups.begin() + std::max(got, 0);
+}
+
+// Writes all of Data to Fd from its current position.
+bool WriteAll(int Fd, const char* Data, qint64 Size) {
+    while (Size > 0) {
+        const ssize_t n = ::write(Fd, Data, static_cast<size_t>(Size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        Data += n;
+        Size -= n;
+    }
+    return true;
+}
+
+// Copies the content of From (from its start) into Fd from offset 0 and
+// cuts Fd there; Hook, when set, may fail any piece. Returns an error text,
+// empty on success.
+QString CopyInto(QFileDevice& From, int Fd, const TSaveFileWriter::TInPlaceHook* Hook) {
+    if (!From.seek(0)) return From.errorString();
+    if (::lseek(Fd, 0, SEEK_SET) < 0) return ErrnoText(errno);
+    QByteArray piece(TTextFileReader::ChunkSize, Qt::Uninitialized);
+    qint64 written = 0;
+    for (;;) {
+        const qint64 n = From.read(piece.data(), piece.size());
+        if (n < 0) return From.errorString();
+        if (n == 0) break;
+        if (Hook && *Hook && !(*Hook)(written)) return QStringLiteral("Write error");
+        if (!WriteAll(Fd, piece.constData(), n)) return ErrnoText(errno);
+        written += n;
+    }
+    if (::ftruncate(Fd, written) != 0 || ::fsync(Fd) != 0) return ErrnoText(errno);
+    return {};
+}
+
+} // namespace
+
+void TSaveFileWriter::SetInPlaceHook(TInPlaceHook Hook) {
+    InPlaceHook() = std::move(Hook);
+}
+
+TSaveFileWriter::TSaveFileWriter(const QString& FileName) : FFileName(FileName), FTarget(FileName) {
     QFileInfo info(FileName);
     if (info.isDir()) Fail(QStringLiteral("Is a folder"));
+    if (info.isSymLink()) {
+        // The link stays a link: the file it points to is written.
+        FTarget = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+        FInPlace = info.exists();
+        info = QFileInfo(FTarget);
+    }
     // Replacing the file by renaming would go around a read-only mark, so a
     // file without write permission (for anybody, root included) is refused.
     // (WriteUser is left out: it tells what the current user may do.)
@@ -254,7 +440,21 @@ TSaveFileWriter::TSaveFileWriter(const QString& FileName) : FFileName(FileName) 
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (info.exists() && (!info.isWritable() || !(info.permissions() & writeBits)))
         Fail(QStringLiteral("Permission denied"));
-    FFile = std::make_unique<QSaveFile>(FileName);
+    const QByteArray target = QFile::encodeName(FTarget);
+    const QString folder = info.absolutePath();
+    const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+        (old.st_nlink > 1 || !folderWritable || !CanGiveOwner(old)))
+        FInPlace = true;
+    if (FInPlace) {
+        const QString stageFolder = folderWritable ? folder : QDir::tempPath();
+        FStage = std::make_unique<QTemporaryFile>(stageFolder + QStringLiteral("/.") +
+                                                  info.fileName() + QStringLiteral(".new-XXXXXX"));
+        if (!FStage->open()) Fail(FStage->errorString());
+        return;
+    }
+    FFile = std::make_unique<QSaveFile>(FTarget);
     if (!FFile->open(QIODevice::WriteOnly)) Fail(FFile->errorString());
 }
 
@@ -265,17 +465,102 @@ TSaveFileWriter::~TSaveFileWriter() {
 
 void TSaveFileWriter::Fail(const QString& Why) {
     if (FFile && FFile->isOpen()) FFile->cancelWriting();
+    FStage.reset();
     throw EFCreateError(Format(RtlConsts::SFCreateError, {FFileName, Why}));
 }
 
+QFileDevice& TSaveFileWriter::Out() const {
+    if (FStage) return *FStage;
+    return *FFile;
+}
+
 void TSaveFileWriter::Write(const char* Data, qint64 Size) {
-    if (Size > 0 && FFile->write(Data, Size) != Size) Fail(FFile->errorString());
+    if (Size > 0 && Out().write(Data, Size) != Size) Fail(Out().errorString());
 }
 
 void TSaveFileWriter::Restart() {
-    if (!FFile->seek(0) || !FFile->resize(0)) Fail(FFile->errorString());
+    if (!Out().seek(0) || !Out().resize(0)) Fail(Out().errorString());
+}
+
+void TSaveFileWriter::KeepAttributes() {
+    struct stat old {};
+    const QByteArray target = QFile::encodeName(FTarget);
+    if (::stat(target.constData(), &old) != 0) return; // a new file
+    const int fd = FFile->handle();
+    if (!FFile->flush() || fd < 0) Fail(FFile->errorString());
+    // Owner and group where the process may give them, then the mode
+    // (a change of owner may clear set-id bits), then the attributes.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (errno != EPERM) Fail(ErrnoText(errno));
+        if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+            Fail(ErrnoText(errno));
+    }
+    // (A file system without permission bits refuses the mode.)
+    if (::fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
+        Fail(ErrnoText(errno));
+    ssize_t size = ::listxattr(target.constData(), nullptr, 0);
+    if (size < 0) {
+        if (errno == ENOTSUP) return;
+        Fail(ErrnoText(errno));
+    }
+    QByteArray names(size, Qt::Uninitialized);
+    size = size > 0 ? ::listxattr(target.constData(), names.data(), names.size()) : 0;
+    if (size < 0) Fail(ErrnoText(errno));
+    names.truncate(size);
+    QByteArray value;
+    for (qsizetype at = 0; at < names.size();) {
+        const char* name = names.constData() + at;
+        at += qsizetype(std::strlen(name)) + 1;
+        ssize_t n = ::getxattr(target.constData(), name, nullptr, 0);
+        if (n >= 0) {
+            value.resize(n);
+            n = n > 0 ? ::getxattr(target.constData(), name, value.data(), value.size()) : 0;
+        }
+        if (n < 0) {
+            // Gone in between, or not for this process to read.
+            if (errno == ENODATA || errno == ENOTSUP || errno == EPERM || errno == EACCES) continue;
+            Fail(ErrnoText(errno));
+        }
+        if (::fsetxattr(fd, name, value.constData(), static_cast<size_t>(n), 0) != 0 &&
+            errno != ENOTSUP && errno != EPERM)
+            Fail(ErrnoText(errno));
+    }
 }
 
 void TSaveFileWriter::Commit() {
+    if (FInPlace) {
+        CommitInPlace();
+        return;
+    }
+    KeepAttributes();
     if (!FFile->commit()) Fail(FFile->errorString());
+}
+
+void TSaveFileWriter::CommitInPlace() {
+    if (!FStage->flush()) Fail(FStage->errorString());
+    const QFileInfo info(FTarget);
+    const bool folderWritable =
+        ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) == 0;
+    // The old content first goes aside, complete and on disk.
+    QFile old(FTarget);
+    if (!old.open(QIODevice::ReadOnly)) Fail(old.errorString());
+    QTemporaryFile backup((folderWritable ? info.absolutePath() : QDir::tempPath()) +
+                          QStringLiteral("/.") + info.fileName() + QStringLiteral(".old-XXXXXX"));
+    if (!backup.open()) Fail(backup.errorString());
+    if (const QString why = CopyInto(old, backup.handle(), nullptr); !why.isEmpty()) Fail(why);
+    old.close();
+    const int fd = ::open(QFile::encodeName(FTarget).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) Fail(ErrnoText(errno));
+    const QString why = CopyInto(*FStage, fd, &InPlaceHook());
+    if (why.isEmpty()) {
+        ::close(fd);
+        FStage.reset();
+        return; // the copy goes with backup
+    }
+    // Writing failed part way: the old content goes back.
+    const QString restored = CopyInto(backup, fd, nullptr);
+    ::close(fd);
+    if (restored.isEmpty()) Fail(why);
+    backup.setAutoRemove(false);
+    Fail(why + QStringLiteral(". The old content is kept in \"%1\"").arg(backup.fileName()));
 }

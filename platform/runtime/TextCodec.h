@@ -13,8 +13,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QFile;
+class QFileDevice;
 class QSaveFile;
+class QTemporaryFile;
 
 enum class TTextEncoding { Utf8, Latin1, Utf16LE, Utf16BE };
 
@@ -41,12 +45,15 @@ QByteArray ReadFileBytes(const QString& FileName);
 // exactly as it was.
 void WriteFileBytes(const QString& FileName, const QByteArray& Bytes);
 
-// Reads a text file in pieces, so that neither its bytes nor its whole text
-// are held at once. Opening reads the file once to learn what DecodeText
-// would learn from its bytes (encoding, NUL cut); Read then decodes it again
-// piece by piece. The pieces joined are the text DecodeText gives. Open
-// errors raise EFOpenError as ReadFileBytes does; a read error in Read too,
-// and bytes that are no longer UTF-8 when a UTF-8 file is read again.
+// Reads a text file once, in pieces, before anything is done with its text:
+// opening reads all of it (up to its first NUL, where the text ends anyway;
+// a UTF-16 file whole) and learns what DecodeText would learn from those
+// bytes (encoding, NUL cut); Read then decodes the bytes kept, piece by
+// piece, and lets go of each piece once it has been handed out. The pieces
+// joined are the text DecodeText gives of the bytes read. Only opening
+// touches the file: a file removed, replaced or rewritten while it is
+// opened gives the bytes as they were read, and a read error raises
+// EFOpenError (as ReadFileBytes does) before any text is handed out.
 class TTextFileReader {
 public:
     explicit TTextFileReader(const QString& FileName);
@@ -56,19 +63,29 @@ public:
 
     TTextEncoding Encoding() const { return FEncoding; }
     qint64 CutAt() const { return FCutAt; }
-    // Calls Piece for successive pieces of the text (none for an empty one).
+    // Calls Piece for successive pieces of the text (none for an empty
+    // one). The text is handed out once: a second Read hands out nothing.
     void Read(const std::function<void(QStringView Piece)>& Piece);
 
     // Bytes read and decoded at a time.
     static constexpr qint64 ChunkSize = 1 << 20;
 
+    // Test seam: called with the open file and the number of bytes read so
+    // far after every piece read, before the next one is read, so that a
+    // test can change, remove or close the file in the middle of a read.
+    // Empty by default.
+    using TReadHook = std::function<void(QFile& File, qint64 BytesRead)>;
+    static void SetReadHook(TReadHook Hook);
+
 private:
-    QString FFileName;
     TTextEncoding FEncoding = TTextEncoding::Utf8;
     qint64 FCutAt = -1;
-    // UTF-16 files, pipes and devices are decoded whole when opened.
+    // The bytes read, up to the NUL cut, in pieces of ChunkSize at most,
+    // each given back to the system as soon as it has been decoded.
+    class TChunk;
+    std::vector<std::unique_ptr<TChunk>> FChunks;
+    // UTF-16 files are decoded whole when opened.
     QString FWholeText;
-    bool FReadWhole = false;
 };
 
 // Writes a file in pieces with the guarantees of WriteFileBytes: the pieces
@@ -76,6 +93,19 @@ private:
 // only on Commit; a writer destroyed without Commit (an error on the way)
 // leaves no temporary file and the target as it was. Failures raise
 // EFCreateError naming the file; a read-only target is refused on opening.
+//
+// The file stays what it was: the new file gets the old one's owner and
+// group (as far as the process may set them), its mode and its extended
+// attributes (where the file system has them). A file that cannot be
+// replaced that way is written in place instead, on Commit, after its old
+// content has been copied aside (next to it, or in the temporary folder
+// when its folder cannot be written): a file with more than one hard link
+// (replacing it would split the links), the file a symbolic link points to
+// (the link stays a link), a file whose folder the process may not write
+// and a file whose owner or group the process could not give a new file.
+// The copy goes once the new content is written; when writing fails the
+// old content is put back, and the copy is kept, and named in the error,
+// only if even that fails.
 class TSaveFileWriter {
 public:
     explicit TSaveFileWriter(const QString& FileName);
@@ -89,8 +119,28 @@ public:
     void Restart();
     void Commit();
 
+    // Whether Commit writes the file in place rather than replacing it.
+    bool InPlace() const { return FInPlace; }
+
+    // Test seam: called before every piece written in place with the bytes
+    // written so far; False makes that write fail as a write error would.
+    // Empty by default.
+    using TInPlaceHook = std::function<bool(qint64 BytesWritten)>;
+    static void SetInPlaceHook(TInPlaceHook Hook);
+
 private:
     [[noreturn]] void Fail(const QString& Why);
+    QFileDevice& Out() const;
+    // Gives the temporary file the owner, mode and attributes of the target.
+    void KeepAttributes();
+    void CommitInPlace();
+
     QString FFileName;
+    // The file written: FFileName, or the file a symbolic link points to.
+    QString FTarget;
+    bool FInPlace = false;
+    // Replacing: the new file until Commit renames it over the target.
     std::unique_ptr<QSaveFile> FFile;
+    // In place: the new content until Commit copies it into the target.
+    std::unique_ptr<QTemporaryFile> FStage;
 };

@@ -6,12 +6,14 @@
 #include "itemlisteditor/model/LxItemStrings.h"
 #include "itemlisteditor/model/LxItemTree.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/TextCodec.h"
 #include "tests/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,7 +41,8 @@ protected:
             tree.Strings()->LoadFromFile(File);
             ADD_FAILURE() << "loaded " << File.toStdString();
         } catch (const EFOpenError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \""))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \"")))
+                << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains(File)) << e.Message().toStdString();
         }
         EXPECT_EQ(text(), kept);
@@ -50,7 +53,8 @@ protected:
             tree.Strings()->SaveToFile(File);
             ADD_FAILURE() << "saved " << File.toStdString();
         } catch (const EFCreateError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \""))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \"")))
+                << e.Message().toStdString();
         }
         EXPECT_EQ(read(File), Before);
     }
@@ -77,6 +81,76 @@ TEST_F(BadFilesTest, FileWithoutReadPermissionIsRefused) {
     if (RunningAsRoot()) GTEST_SKIP() << "root reads a file whatever its permission bits";
     const QString file = write("secret.ini", "a=1\r\n");
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    expectLoadRefused(file);
+}
+
+// Lines of a tree, Size bytes in all.
+QByteArray TreeLines(qsizetype Size) {
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < Size; ++i)
+        bytes += "g" + QByteArray::number(i / 500) + ".k" + QByteArray::number(i) + "=v\r\n";
+    bytes.truncate(Size);
+    return bytes;
+}
+
+// Sets the read hook for the life of the object.
+class ReadHookScope {
+public:
+    explicit ReadHookScope(TTextFileReader::TReadHook Hook) {
+        TTextFileReader::SetReadHook(std::move(Hook));
+    }
+    ~ReadHookScope() { TTextFileReader::SetReadHook({}); }
+};
+
+// A file removed, replaced or rewritten while it is loaded loads as it was
+// read: never an empty tree, never a text cut where the file no longer has
+// its NUL.
+TEST_F(BadFilesTest, FileChangedWhileLoadingLoadsAsRead) {
+    constexpr qsizetype Chunk = TTextFileReader::ChunkSize;
+    const QByteArray before = TreeLines(3 * Chunk);
+    const QByteArray withNul = QByteArray("a=1\r\n\0", 6) + TreeLines(3 * Chunk);
+    struct Case {
+        const char* What;
+        std::function<void(const QString& File)> Change;
+        QByteArray AsRead;
+    };
+    const Case cases[] = {
+        {"removed", [](const QString& File) { QFile::remove(File); }, before},
+        {"replaced by a renamed file",
+         [&](const QString& File) {
+             const QString other = write("other.ini", "new=1\r\n");
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
+                                QFile::encodeName(File).constData()),
+                       0);
+         },
+         before},
+        {"emptied", [&](const QString&) { write("big.ini", {}); }, before.left(Chunk)},
+        {"rewritten with a NUL in the part already read",
+         [&](const QString&) { write("big.ini", withNul); },
+         before.left(Chunk) + withNul.mid(Chunk)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        tree.Strings()->SetText(QString::fromLatin1(kept));
+        const QString file = write("big.ini", before);
+        ReadHookScope hook([&, changed = false](QFile&, qint64) mutable {
+            if (!changed) c.Change(file);
+            changed = true;
+        });
+        tree.Strings()->LoadFromFile(file);
+        TLxItemTree expected;
+        expected.Strings()->SetText(DecodeText(c.AsRead).Text);
+        EXPECT_GT(tree.AllItemCount(), 0);
+        EXPECT_EQ(tree.AllItemCount(), expected.AllItemCount());
+        EXPECT_TRUE(tree.Strings()->Text() == expected.Strings()->Text());
+        EXPECT_EQ(tree.Strings()->LoadCutAt(), -1);
+    }
+}
+
+// A read that fails part way raises the file error, with the tree as it was.
+TEST_F(BadFilesTest, ReadErrorWhileLoadingLeavesTheTree) {
+    const QString file = write("big.ini", TreeLines(3 * TTextFileReader::ChunkSize));
+    ReadHookScope hook([](QFile& File, qint64) { File.close(); });
     expectLoadRefused(file);
 }
 
@@ -154,8 +228,14 @@ TEST_F(BadFilesTest, InvalidUtf8NextToValidUtf8LosesNoByte) {
 TEST_F(BadFilesTest, Utf16WithoutByteOrderMarkIsCutAtTheFirstNulAndSaysSo) {
     // Little and big endian: the first NUL byte ends the text, and the
     // offset tells the user where; the file stays as it is.
-    const QByteArray le("a\0=\0""1\0\r\0\n\0b\0=\0""2\0\r\0\n\0", 20);
-    const QByteArray be("\0a\0=\0""1\0\r\0\n\0b\0=\0""2\0\r\0\n", 20);
+    const QByteArray le("a\0=\0"
+                        "1\0\r\0\n\0b\0=\0"
+                        "2\0\r\0\n\0",
+                        20);
+    const QByteArray be("\0a\0=\0"
+                        "1\0\r\0\n\0b\0=\0"
+                        "2\0\r\0\n",
+                        20);
     struct TCase {
         QByteArray Bytes;
         int CutAt;
@@ -173,7 +253,9 @@ TEST_F(BadFilesTest, Utf16WithoutByteOrderMarkIsCutAtTheFirstNulAndSaysSo) {
 
 // ------------------------------------------------------------------ saves
 
-TEST_F(BadFilesTest, SaveIntoFolderWithoutWritePermissionIsRefused) {
+// A folder without write permission takes no new file, but a writable file
+// in it is written in place.
+TEST_F(BadFilesTest, SaveIntoFolderWithoutWritePermissionWritesOnlyInPlace) {
     if (RunningAsRoot()) GTEST_SKIP() << "root writes into a folder whatever its permission bits";
     QDir(dir.path()).mkdir("locked");
     const QString folder = path("locked");
@@ -184,11 +266,33 @@ TEST_F(BadFilesTest, SaveIntoFolderWithoutWritePermissionIsRefused) {
         f.write("old=1\r\n");
     }
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    expectSaveRefused(file, "old=1\r\n");
+    tree.Strings()->SaveToFile(file);
+    EXPECT_EQ(read(file), kept);
     expectSaveRefused(folder + "/new.ini", "<unreadable>");
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     expectOnlyFiles(folder, {"existing.ini"});
+}
+
+// Saving a file with a second hard link writes it in place; when that
+// write fails part way, both names keep the old content.
+TEST_F(BadFilesTest, SaveOfLinkedFileKeepsTheLinkAndSurvivesAFailedWrite) {
+    const QByteArray before = "old=1\r\n";
+    const QString file = write("linked.ini", before);
+    const QString second = path("second.ini");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()),
+              0);
+    {
+        TSaveFileWriter::SetInPlaceHook([](qint64) { return false; });
+        expectSaveRefused(file, before);
+        TSaveFileWriter::SetInPlaceHook({});
+    }
+    EXPECT_EQ(read(second), before);
+    expectOnlyFiles(dir.path(), {"linked.ini", "second.ini"});
+    tree.Strings()->SaveToFile(file);
+    EXPECT_EQ(read(file), kept);
+    EXPECT_EQ(read(second), kept);
+    expectOnlyFiles(dir.path(), {"linked.ini", "second.ini"});
 }
 
 TEST_F(BadFilesTest, SaveOntoReadOnlyFileIsRefusedEvenForRoot) {

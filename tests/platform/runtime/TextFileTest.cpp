@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +55,9 @@ TEST_F(TextFileTest, PiecesMakeTheTextOfTheWholeBytes) {
         {"cut sequence at the very end", Filler(Chunk) + "\xC3"},
         {"cut sequence alone in the last chunk", Filler(Chunk - 1) + "\xE2\x82"},
         {"cut sequence before a NUL", Filler(Chunk + 1) + QByteArray("\xF0\x9F\0", 3)},
-        {"UTF-16LE", QByteArray("\xFF\xFE" "a\0=\0\xE9\0\r\0\n\0", 12)},
+        {"UTF-16LE", QByteArray("\xFF\xFE"
+                                "a\0=\0\xE9\0\r\0\n\0",
+                                12)},
         {"UTF-16BE with NUL", QByteArray("\xFE\xFF\0a\0\0\0b", 8)},
     };
     for (const Case& c : cases) {
@@ -78,8 +83,8 @@ TEST_F(TextFileTest, PiecesMakeTheTextOfTheWholeBytes) {
 // A file that stops inside a multi-byte sequence is not UTF-8 that loses
 // its last bytes but Latin-1 that keeps them.
 TEST_F(TextFileTest, CutSequenceAtTheEndReadsAsLatin1) {
-    for (const QByteArray& bytes : {QByteArray("a=\xC3"), QByteArray("a=\xE2\x82"),
-                                    QByteArray("a=\xF0\x9F\x98\0b", 7)}) {
+    for (const QByteArray& bytes :
+         {QByteArray("a=\xC3"), QByteArray("a=\xE2\x82"), QByteArray("a=\xF0\x9F\x98\0b", 7)}) {
         const TDecodedText whole = DecodeText(bytes);
         EXPECT_EQ(whole.Encoding, TTextEncoding::Latin1) << bytes.toHex().toStdString();
         TTextFileReader reader(write("cut.txt", bytes));
@@ -122,14 +127,92 @@ TEST_F(TextFileTest, EndlessDeviceStopsAtItsFirstNul) {
     EXPECT_EQ(whole.CutAt, 0);
 }
 
-// Text read as UTF-8 that is no longer UTF-8 when its pieces are read is
-// refused rather than loaded with replacement characters.
-TEST_F(TextFileTest, FileChangedBetweenOpeningAndReadingIsRefused) {
-    const QString file = write("t.txt", "a=\xC3\xA9\r\n");
+// The file is read once, when the reader is opened: what happens to it
+// afterwards does not reach the text.
+TEST_F(TextFileTest, FileChangedAfterOpeningReadsAsItWasRead) {
+    const QByteArray before = "a=\xC3\xA9\r\n";
+    const QString file = write("t.txt", before);
     TTextFileReader reader(file);
     ASSERT_EQ(reader.Encoding(), TTextEncoding::Utf8);
     write("t.txt", "a=\xE9\r\n");
-    EXPECT_THROW(reader.Read([](QStringView) {}), EFOpenError);
+    QString text;
+    reader.Read([&](QStringView Piece) { text += Piece; });
+    EXPECT_EQ(text, DecodeText(before).Text);
+}
+
+// Sets the read hook for the life of the object.
+class ReadHookScope {
+public:
+    explicit ReadHookScope(TTextFileReader::TReadHook Hook) {
+        TTextFileReader::SetReadHook(std::move(Hook));
+    }
+    ~ReadHookScope() { TTextFileReader::SetReadHook({}); }
+};
+
+// A file removed, replaced or rewritten between two pieces of a read gives
+// the bytes as they were read: all of the old file where it stays open,
+// else the old first piece followed by what the file then holds.
+TEST_F(TextFileTest, FileChangedDuringTheReadGivesTheBytesAsRead) {
+    const QByteArray before = Filler(3 * Chunk);
+    struct Case {
+        const char* What;
+        std::function<void(const QString& File)> Change;
+        QByteArray AsRead;
+    };
+    const QByteArray longer = Filler(3 * Chunk, 2 * Chunk + 5, QByteArray("\0", 1));
+    const QByteArray nulAlreadyRead = Filler(3 * Chunk, 10, QByteArray("\0", 1)) + "\xFF";
+    const Case cases[] = {
+        {"removed", [](const QString& File) { QFile::remove(File); }, before},
+        {"replaced by a renamed file",
+         [&](const QString& File) {
+             const QString other = write("other.txt", "new=1\r\n");
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
+                                QFile::encodeName(File).constData()),
+                       0);
+         },
+         before},
+        {"rewritten shorter", [&](const QString&) { write("in.txt", "new=1\r\n"); },
+         before.left(Chunk)},
+        {"rewritten with a NUL not read yet", [&](const QString&) { write("in.txt", longer); },
+         before.left(Chunk) + longer.mid(Chunk)},
+        {"rewritten with a NUL already read and a bad byte at the end",
+         [&](const QString&) { write("in.txt", nulAlreadyRead); },
+         before.left(Chunk) + nulAlreadyRead.mid(Chunk)},
+        {"grown", [&](const QString&) { write("in.txt", before + "\xE9=1\r\n"); },
+         before + "\xE9=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString file = write("in.txt", before);
+        bool changed = false;
+        ReadHookScope hook([&](QFile&, qint64 BytesRead) {
+            if (changed) return;
+            EXPECT_EQ(BytesRead, Chunk);
+            c.Change(file);
+            changed = true;
+        });
+        TTextFileReader reader(file);
+        EXPECT_TRUE(changed);
+        const TDecodedText expected = DecodeText(c.AsRead);
+        EXPECT_EQ(reader.Encoding(), expected.Encoding);
+        EXPECT_EQ(reader.CutAt(), expected.CutAt);
+        QString text;
+        reader.Read([&](QStringView Piece) { text += Piece; });
+        EXPECT_TRUE(text == expected.Text);
+    }
+}
+
+// A read that fails part way raises the file error naming the file, and no
+// text comes of it.
+TEST_F(TextFileTest, ReadErrorPartWayRaisesTheFileError) {
+    const QString file = write("in.txt", Filler(3 * Chunk));
+    ReadHookScope hook([](QFile& File, qint64) { File.close(); });
+    try {
+        TTextFileReader reader(file);
+        ADD_FAILURE() << "read";
+    } catch (const EFOpenError& e) {
+        EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+    }
 }
 
 TEST_F(TextFileTest, ReaderRefusesWhatReadFileBytesRefuses) {
@@ -166,6 +249,122 @@ TEST_F(TextFileTest, ChunkedWriteRefusesReadOnlyTargetsAndFolders) {
     EXPECT_EQ(read(target), QByteArray("old"));
     EXPECT_THROW(TSaveFileWriter file(dir.path()), EFCreateError);
     EXPECT_THROW(TSaveFileWriter file(path("no/such/folder/x.txt")), EFCreateError);
+}
+
+// ------------------------------------------------------------ saves keep
+// what the file is
+
+struct stat StatOf(const QString& File) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(File).constData(), &st), 0) << File.toStdString();
+    return st;
+}
+
+// Sets the in-place write hook for the life of the object.
+class InPlaceHookScope {
+public:
+    explicit InPlaceHookScope(TSaveFileWriter::TInPlaceHook Hook) {
+        TSaveFileWriter::SetInPlaceHook(std::move(Hook));
+    }
+    ~InPlaceHookScope() { TSaveFileWriter::SetInPlaceHook({}); }
+};
+
+// A replaced file keeps its owner, group, mode and extended attributes.
+TEST_F(TextFileTest, SaveKeepsOwnerModeAndAttributes) {
+    const QString target = write("t.txt", "old");
+    const QByteArray name = QFile::encodeName(target);
+    const bool root = geteuid() == 0;
+    // Root gives the file to somebody else; anybody else keeps it.
+    const uid_t uid = root ? 4321 : geteuid();
+    const gid_t gid = root ? 8765 : getegid();
+    ASSERT_EQ(::chown(name.constData(), uid, gid), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    const bool attributes = ::setxattr(name.constData(), "user.brindle", "kept", 4, 0) == 0;
+    const ino_t before = StatOf(target).st_ino;
+    WriteFileBytes(target, "new");
+    EXPECT_EQ(read(target), QByteArray("new"));
+    const struct stat after = StatOf(target);
+    EXPECT_NE(after.st_ino, before) << "replaced, not written in place";
+    EXPECT_EQ(after.st_uid, uid);
+    EXPECT_EQ(after.st_gid, gid);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    if (attributes) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(name.constData(), "user.brindle", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.txt"});
+}
+
+// Files that renaming would not keep are written in place: every hard link
+// sees the new text, a symbolic link stays a link to its file.
+TEST_F(TextFileTest, LinkedFilesAreWrittenInPlace) {
+    const QString target = write("t.txt", "old");
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(path("second.txt")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(target, path("link.txt")));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
+    const ino_t inode = StatOf(target).st_ino;
+    for (const char* name : {"t.txt", "link.txt"}) {
+        SCOPED_TRACE(name);
+        const QByteArray text = QByteArray("new through ") + name;
+        {
+            TSaveFileWriter file(path(name));
+            EXPECT_TRUE(file.InPlace());
+            file.Write(QByteArray("dropped"));
+            file.Restart();
+            file.Write(text);
+            file.Commit();
+        }
+        EXPECT_EQ(read(target), text);
+        EXPECT_EQ(read(path("second.txt")), text);
+        EXPECT_EQ(StatOf(target).st_ino, inode);
+        EXPECT_EQ(StatOf(target).st_nlink, 2u);
+        EXPECT_EQ(StatOf(target).st_mode & 07777, 0604u);
+        EXPECT_TRUE(S_ISLNK(StatOf(path("link.txt")).st_mode));
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.sort();
+        EXPECT_EQ(files, (QStringList{"link.txt", "second.txt", "t.txt"}));
+    }
+}
+
+// An in-place write that fails part way puts the old content back, and an
+// unfinished writer leaves the file alone; no copy is left behind.
+TEST_F(TextFileTest, FailedInPlaceWriteLeavesTheOldContent) {
+    const QByteArray before = Filler(Chunk / 2);
+    const QByteArray after = Filler(3 * Chunk + 17);
+    const QString target = write("t.txt", before);
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(path("second.txt")).constData()),
+              0);
+    struct Case {
+        const char* What;
+        qint64 FailAt; // bytes written when the write fails; -1: no commit
+    };
+    for (const Case& c :
+         {Case{"first piece", 0}, Case{"third piece", 2 * Chunk}, Case{"not committed", -1}}) {
+        SCOPED_TRACE(c.What);
+        InPlaceHookScope hook([&](qint64 Written) { return Written < c.FailAt || c.FailAt < 0; });
+        {
+            TSaveFileWriter file(target);
+            ASSERT_TRUE(file.InPlace());
+            file.Write(after);
+            if (c.FailAt >= 0) {
+                try {
+                    file.Commit();
+                    ADD_FAILURE() << "committed";
+                } catch (const EFCreateError& e) {
+                    EXPECT_TRUE(e.Message().contains(target)) << e.Message().toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(read(target), before);
+        EXPECT_EQ(read(path("second.txt")), before);
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.sort();
+        EXPECT_EQ(files, (QStringList{"second.txt", "t.txt"}));
+    }
 }
 
 } // namespace
