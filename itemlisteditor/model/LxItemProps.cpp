@@ -462,8 +462,12 @@ void TLxItemProp::SetCollection(TCollection* Value) {
 }
 
 void TLxItemProp::SetIndex(int Value) {
-    // The name index keeps its chains in position order.
-    if (TLxItemProps* c = Collection()) c->DropNameIndex();
+    if (TLxItemProps* c = Collection(); c && Value != Index()) {
+        // A bad position is refused before anything changes.
+        if (Value < 0 || Value >= c->Count()) throw EListError::IndexError(Value);
+        // The name index keeps its chains in position order.
+        c->DropNameIndex();
+    }
     TCollectionItem::SetIndex(Value);
 }
 
@@ -1406,6 +1410,9 @@ TLxItemProp* TLxItemProps::Add() {
 }
 
 TLxItemProp* TLxItemProps::Insert(int Index) {
+    // A bad position is refused before the in-place editor closes or an
+    // item is made.
+    CheckInsertIndex(Index);
     TLxItemProp* item = Add();
     item->SetIndex(Index);
     return item;
