@@ -533,14 +533,26 @@ int TLxItemProp::Level() const {
 }
 
 QString TLxItemProp::GetFullName() const {
+    // The names of plain items are joined here. An ancestor of a class of
+    // its own may name itself otherwise: its full name is asked for, and
+    // the names below it are joined on.
     std::vector<const TLxItemProp*> chain;
-    for (const TLxItemProp* p = this; p; p = p->ParentItem())
+    const TLxItemProp* namedAbove = nullptr;
+    for (const TLxItemProp* p = this; p;) {
         chain.push_back(p);
-    if (chain.size() == 1) return FName;
+        const TLxItemProp* parent = p->ParentItem();
+        if (parent && !IsPlainItem(parent)) {
+            namedAbove = parent;
+            break;
+        }
+        p = parent;
+    }
+    if (!namedAbove && chain.size() == 1) return FName;
     const QString delimiter = PathDelimiterOf(Editor());
     QString result;
+    if (namedAbove) result = namedAbove->GetFullName();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (it != chain.rbegin()) result += delimiter;
+        if (namedAbove || it != chain.rbegin()) result += delimiter;
         result += (*it)->FName;
     }
     return result;
