@@ -165,6 +165,13 @@ constexpr TCodeRange KeyMarks[] = {
     {0x0670, 0x0670}, {0x0900, 0x0DFF}, {0x0E00, 0x0EFF}, {0x3099, 0x309A},
 };
 
+// Symbols that may compare equal to letters or to other symbols of other
+// shapes: enclosed letters and digits, CJK radicals, enclosed and squared
+// CJK forms. The key leaves out every other symbol.
+constexpr TCodeRange KeyUnsafeSymbols[] = {
+    {0x2460, 0x24FF}, {0x2776, 0x2793}, {0x2E80, 0x2FDF}, {0x3200, 0x33FF}, {0x1F100, 0x1F1FF},
+};
+
 template <std::size_t N> bool InRanges(const TCodeRange (&Ranges)[N], char32_t Code) {
     const auto* it = std::upper_bound(std::begin(Ranges), std::end(Ranges), Code,
                                       [](char32_t c, const TCodeRange& r) { return c < r.First; });
@@ -201,10 +208,12 @@ quint32 LxNameKey(QStringView Name) {
     // (digits of all scripts compare equal to the ASCII ones) and the
     // letters of the table above in simple case folding, with katakana read
     // as hiragana (equal in Japanese order); it leaves out the marks of the
-    // table above, punctuation, blanks, controls and format characters, and
-    // the Hangul fillers. A name with any other character (a symbol, a
-    // number that is not a digit, another letter or mark) may compare equal
-    // to names of other shapes: it gets the key of every name.
+    // table above, modifier letters (the prolonged sound mark, iteration
+    // marks), punctuation, symbols but the unsafe ones, blanks, controls and
+    // format characters, and the Hangul fillers. A name with any other
+    // character (a number that is not a digit, another letter or mark, an
+    // unsafe symbol) may compare equal to names of other shapes: it gets the
+    // key of every name.
     const QString folded = Name.toString().toLower().normalized(QString::NormalizationForm_KD);
     const qsizetype n = folded.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -243,6 +252,13 @@ quint32 LxNameKey(QStringView Name) {
         case QChar::Mark_Enclosing:
             if (!InRanges(KeyMarks, code)) return LxAnyNameKey;
             continue;
+        case QChar::Symbol_Math:
+        case QChar::Symbol_Currency:
+        case QChar::Symbol_Modifier:
+        case QChar::Symbol_Other:
+            if (InRanges(KeyUnsafeSymbols, code)) return LxAnyNameKey;
+            continue;
+        case QChar::Letter_Modifier:
         case QChar::Other_Control:
         case QChar::Other_Format:
         case QChar::Separator_Space:
@@ -1603,6 +1619,7 @@ int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryO
     // Each chain is in position order: its first equal item is its answer.
     int found = -1;
     for (const quint32 k : {key, LxAnyNameKey}) {
+        if (k == LxAnyNameKey && FAnyKeyed == 0) break;
         const auto slot = FNameIndex->constFind(k);
         if (slot == FNameIndex->constEnd()) continue;
         const int size = slot->Size();
@@ -1628,6 +1645,7 @@ bool TLxItemProps::UsesNameIndex() const {
 
 void TLxItemProps::BuildNameIndex() const {
     FIndexPending = nullptr;
+    FAnyKeyed = 0;
     FNameIndex = std::make_unique<QHash<quint32, TNameSlot>>();
     FNameIndex->reserve(Count());
     for (int i = 0; i < Count(); ++i)
@@ -1643,12 +1661,14 @@ void TLxItemProps::IndexFlush() const {
     if (TLxItemProp* item = FIndexPending) {
         FIndexPending = nullptr;
         (*FNameIndex)[item->FNameKey].Insert(item);
+        if (item->FNameKey == LxAnyNameKey) ++FAnyKeyed;
     }
 }
 
 void TLxItemProps::IndexLink(TLxItemProp* Item) const {
     IndexFlush();
     (*FNameIndex)[Item->FNameKey].Insert(Item);
+    if (Item->FNameKey == LxAnyNameKey) ++FAnyKeyed;
 }
 
 void TLxItemProps::IndexUnlink(TLxItemProp* Item) const {
@@ -1658,7 +1678,9 @@ void TLxItemProps::IndexUnlink(TLxItemProp* Item) const {
     }
     const auto slot = FNameIndex->find(Item->FNameKey);
     if (slot == FNameIndex->end()) return;
+    const int size = slot->Size();
     slot->Remove(Item);
+    if (Item->FNameKey == LxAnyNameKey) FAnyKeyed -= size - slot->Size();
     if (slot->IsEmpty()) FNameIndex->erase(slot);
 }
 

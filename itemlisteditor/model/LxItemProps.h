@@ -495,6 +495,8 @@ private:
     mutable std::unique_ptr<QHash<quint32, TNameSlot>> FNameIndex;
     // The item of this collection that joined last and is not linked yet.
     mutable TLxItemProp* FIndexPending = nullptr;
+    // Items in the name index under LxAnyNameKey (counted while it exists).
+    mutable int FAnyKeyed = 0;
 };
 
 // Hash of the key under which a name is indexed. Two names that the name

@@ -67,7 +67,11 @@ QStringList TrickyNames() {
             QStringLiteral("x\ufe73y"), QStringLiteral("xy"), QStringLiteral("\u1c82"),
             QStringLiteral("\ua669"), QStringLiteral("\u0870"), QStringLiteral("\u0871"),
             QStringLiteral("\u2e90"), QStringLiteral("\u2f2a"), QStringLiteral("\u24fe"),
-            QStringLiteral("\u2469"), QStringLiteral("10")};
+            QStringLiteral("\u2469"), QStringLiteral("10"),
+            // Marks and symbols that the key leaves out.
+            QStringLiteral("\u30b5\u30fc\u30d0\u30fc"), QStringLiteral("\u3055\u30fc\u3070\u30fc"),
+            QStringLiteral("\u4f50\u3005\u6728"), QStringLiteral("Temp\u00b0C"),
+            QStringLiteral("TempC"), QStringLiteral("Price\u20ac")};
 }
 
 void ExpectLookupsMatchScan(const TLxItemProps* Props, const QStringList& Probes,
