@@ -1,5 +1,6 @@
 #include "support/KRegularExpression.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -67,8 +68,40 @@ char16_t TKRegularExpression::Current() const {
 }
 
 char16_t TKRegularExpression::Fold(char16_t c) const {
-    if (!FCaseSensitive && c >= u'a' && c <= u'z') return char16_t(c - (u'a' - u'A'));
-    return c;
+    if (FCaseSensitive) return c;
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return QChar::toCaseFolded(c);
+}
+
+bool TRegExState::InClass(char16_t c) const {
+    if (c <= 255) return CharSet.test(c);
+    if (Ranges.empty()) return false;
+    const auto it = std::upper_bound(Ranges.begin(), Ranges.end(), c,
+                                     [](char16_t x, const TRegExRange& r) { return x < r.First; });
+    return it != Ranges.begin() && c <= (it - 1)->Last;
+}
+
+void TKRegularExpression::TClassBuilder::Add(char16_t First, char16_t Last) {
+    const int lowLast = Last > 255 ? 255 : Last;
+    for (int c = First; c <= lowLast; ++c)
+        Low.set(c);
+    if (Last > 255) High.push_back({First > 256 ? First : char16_t(256), Last});
+}
+
+void TKRegularExpression::TClassBuilder::Finish() {
+    if (High.empty()) return;
+    std::sort(High.begin(), High.end(),
+              [](const TRegExRange& a, const TRegExRange& b) { return a.First < b.First; });
+    std::size_t out = 0;
+    for (std::size_t i = 1; i < High.size(); ++i) {
+        if (High[i].First <= High[out].Last + 1) {
+            High[out].Last = std::max(High[out].Last, High[i].Last);
+        } else {
+            High[++out] = High[i];
+        }
+    }
+    High.resize(out + 1);
+    High.shrink_to_fit();
 }
 
 void TKRegularExpression::Compile() {
@@ -211,9 +244,12 @@ int TKRegularExpression::ParsePrimary() {
             ++FParsePos;
             negated = true;
         }
-        const TRegExCharSet set = ParseSet();
+        TClassBuilder members;
+        ParseSet(members);
+        members.Finish();
         const int state = AddState(negated ? TRegExStateKind::skNotInSet : TRegExStateKind::skInSet,
-                                   0, set, -1, -1, true);
+                                   0, members.Low, -1, -1, true);
+        FStates[state].Ranges = std::move(members.High);
         if (AtEnd() || Current() != u']') Error(KRegExConsts::SMissingBracket);
         ++FParsePos;
         return state;
@@ -236,15 +272,13 @@ int TKRegularExpression::ParseLiteral() {
     return AddState(TRegExStateKind::skChar, Fold(c), {}, -1, -1, true);
 }
 
-TRegExCharSet TKRegularExpression::ParseSet() {
-    TRegExCharSet set = ParseSetElement();
+void TKRegularExpression::ParseSet(TClassBuilder& Class) {
+    ParseSetElement(Class);
     while (AtEnd() || Current() != u']')
-        set |= ParseSetElement();
-    return set;
+        ParseSetElement(Class);
 }
 
-TRegExCharSet TKRegularExpression::ParseSetElement() {
-    TRegExCharSet set;
+void TKRegularExpression::ParseSetElement(TClassBuilder& Class) {
     char16_t low = ParseSetChar();
     char16_t high = low;
     if (!AtEnd() && Current() == u'-') {
@@ -252,11 +286,14 @@ TRegExCharSet TKRegularExpression::ParseSetElement() {
         high = ParseSetChar();
         if (high < low) std::swap(low, high);
     }
-    // Only the 8-bit range takes part in classes.
-    const int last = high > 255 ? 255 : high;
-    for (int c = low; c <= last; ++c)
-        set.set(Fold(char16_t(c)));
-    return set;
+    // The text is folded before it is looked up, so the class holds the
+    // folded form of each member. Members that folding leaves alone stay as
+    // one range; no folded character is one that folding changes, so the
+    // members that it changes may stay too.
+    Class.Add(low, high);
+    if (FCaseSensitive) return;
+    for (int c = low; c <= high; ++c)
+        if (const char16_t f = Fold(char16_t(c)); f != c) Class.Add(f, f);
 }
 
 char16_t TKRegularExpression::ParseSetChar() {
@@ -359,10 +396,10 @@ bool TKRegularExpression::MatchAt(const QString& Text, int StartPos, int& MatchL
             if (c == s.Ch) queue.push_back(s.Next1);
             break;
         case TRegExStateKind::skInSet:
-            if (c <= 255 && s.CharSet.test(c)) queue.push_back(s.Next1);
+            if (s.InClass(c)) queue.push_back(s.Next1);
             break;
         case TRegExStateKind::skNotInSet:
-            if (c > 255 || !s.CharSet.test(c)) queue.push_back(s.Next1);
+            if (!s.InClass(c)) queue.push_back(s.Next1);
             break;
         case TRegExStateKind::skAccept:
             MatchLen = i - StartPos;

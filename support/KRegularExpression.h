@@ -11,11 +11,11 @@
 // those two characters. "-" is a meta character everywhere, so a literal
 // minus is written "\-".
 //
-// Characters are those of the text (QChar). Classes and case folding work
-// over the 8-bit range: folding maps "a".."z" to "A".."Z" only, and a
-// character above 255 is never a member of a class (a class member or range
-// bound above 255 in the pattern adds nothing above 255), so it matches "."
-// and negated classes only.
+// Characters are those of the text (UTF-16 code units, QChar). Classes hold
+// any of them. Without CaseSensitive, characters compare by Unicode simple
+// case folding (QChar::toCaseFolded), so "[а-я]" also takes "Ж" and "ß"
+// equals "ẞ"; the folding works on single code units, so letters outside
+// the Basic Multilingual Plane match only as written.
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Object.h"
@@ -51,12 +51,25 @@ enum class TRegExStateKind : std::uint8_t {
 
 using TRegExCharSet = std::bitset<256>;
 
+// Characters First to Last (inclusive) of a class.
+struct TRegExRange {
+    char16_t First;
+    char16_t Last;
+    bool operator==(const TRegExRange&) const = default;
+};
+
 struct TRegExState {
     int Next1 = -1; // first successor, -1 = none
     int Next2 = -1; // second successor, -1 = none
+    // Members of a class: those up to 255 in CharSet, the others in Ranges
+    // (sorted, apart and not adjacent; empty for most classes).
     TRegExCharSet CharSet;
+    std::vector<TRegExRange> Ranges;
     TRegExStateKind Kind = TRegExStateKind::skEmpty;
     char16_t Ch = 0;
+
+    // Whether a class state holds the character c.
+    bool InClass(char16_t c) const;
 };
 
 using TRegExStates = std::vector<TRegExState>;
@@ -124,8 +137,16 @@ private:
     int ParseFactor();
     int ParsePrimary();
     int ParseLiteral();
-    TRegExCharSet ParseSet();
-    TRegExCharSet ParseSetElement();
+    // The members of a class while it is parsed.
+    struct TClassBuilder {
+        TRegExCharSet Low;
+        std::vector<TRegExRange> High;
+        void Add(char16_t First, char16_t Last);
+        // Sorts High and joins its overlapping and adjacent ranges.
+        void Finish();
+    };
+    void ParseSet(TClassBuilder& Class);
+    void ParseSetElement(TClassBuilder& Class);
     char16_t ParseSetChar();
 
     // The character at the parse position, 0 past the end.

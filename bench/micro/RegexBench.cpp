@@ -54,6 +54,26 @@ BENCHMARK(BM_AnchoredCheckFailing)
     ->Range(625, 10000)
     ->Complexity(benchmark::oN);
 
+// The same check ignoring case, with classes of letters above 255: a
+// Cyrillic word check on a long Cyrillic value that fails at its end.
+void BM_AnchoredWideClassesFailing(benchmark::State& state) {
+    TKRegularExpression rx;
+    rx.SetCaseSensitive(false);
+    rx.SetExpression(QString::fromUtf8("^([а-яё]+[ \\-]?|[0-9])+$"));
+    const QString unit = QString::fromUtf8("Привет Мир-ёж 42 ");
+    QString text = QStringLiteral("\n");
+    while (text.size() < state.range(0))
+        text += unit;
+    text += QStringLiteral("!\r");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rx.FindMatch(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_AnchoredWideClassesFailing)
+    ->RangeMultiplier(2)
+    ->Range(625, 10000)
+    ->Complexity(benchmark::oN);
+
 void BM_Compile(benchmark::State& state) {
     TKRegularExpression rx;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 #include <vector>
 
@@ -133,6 +134,52 @@ bool IsPlainProps(const TLxItemProps* Props) {
 
 } // namespace
 
+namespace {
+
+struct TCodeRange {
+    char32_t First;
+    char32_t Last;
+};
+
+// Letters (after compatibility decomposition and lower case) that the
+// comparison equates only with their own case forms and canonical
+// equivalents in every locale: the common alphabets, the Brahmic scripts
+// (but for the Malayalam dot reph, which equals a chillu letter), Thai and
+// Lao, Georgian, Hangul, kana and the unified ideographs. Letters outside
+// them (combining-letter look-alikes, archaic and phonetic extensions,
+// enclosed forms) may compare equal to letters of other shapes.
+constexpr TCodeRange KeyLetters[] = {
+    {0x00AA, 0x00AA}, {0x00B5, 0x00B5},   {0x00BA, 0x00BA}, {0x00C0, 0x024F}, {0x0370, 0x03FF},
+    {0x0400, 0x052F}, {0x0531, 0x0587},   {0x05D0, 0x05EA}, {0x0620, 0x064A}, {0x066E, 0x06D3},
+    {0x0900, 0x0D4D}, {0x0D4F, 0x0DFF},   {0x0E00, 0x0EFF}, {0x10A0, 0x10FF}, {0x1100, 0x11FF},
+    {0x1E00, 0x1FFF}, {0x3041, 0x3096},   {0x30A1, 0x30FA}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+    {0xAC00, 0xD7A3}, {0x20000, 0x2FFFF},
+};
+
+// Marks the comparison treats as accents or as parts of the letters above:
+// combining diacritics (not the combining letters after them), Cyrillic,
+// Hebrew and Arabic marks, the Brahmic and Thai and Lao signs, and the kana
+// voicing marks. The key leaves them out.
+constexpr TCodeRange KeyMarks[] = {
+    {0x0300, 0x0362}, {0x0483, 0x0489}, {0x0591, 0x05C7}, {0x064B, 0x065F},
+    {0x0670, 0x0670}, {0x0900, 0x0DFF}, {0x0E00, 0x0EFF}, {0x3099, 0x309A},
+};
+
+// Symbols that may compare equal to letters or to other symbols of other
+// shapes: enclosed letters and digits, CJK radicals, enclosed and squared
+// CJK forms. The key leaves out every other symbol.
+constexpr TCodeRange KeyUnsafeSymbols[] = {
+    {0x2460, 0x24FF}, {0x2776, 0x2793}, {0x2E80, 0x2FDF}, {0x3200, 0x33FF}, {0x1F100, 0x1F1FF},
+};
+
+template <std::size_t N> bool InRanges(const TCodeRange (&Ranges)[N], char32_t Code) {
+    const auto* it = std::upper_bound(std::begin(Ranges), std::end(Ranges), Code,
+                                      [](char32_t c, const TCodeRange& r) { return c < r.First; });
+    return it != std::begin(Ranges) && Code <= (it - 1)->Last;
+}
+
+} // namespace
+
 quint32 LxNameKey(QStringView Name) {
     quint32 hash = 2166136261u;
     auto mixUnit = [&hash](char16_t c) {
@@ -143,6 +190,8 @@ quint32 LxNameKey(QStringView Name) {
         if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) mixUnit(c);
     };
+    // A name's own hash never reads as the key of every name.
+    auto result = [&hash] { return hash == LxAnyNameKey ? hash + 1 : hash; };
     bool ascii = true;
     for (QChar c : Name)
         if (c.unicode() >= 0x80) {
@@ -152,15 +201,19 @@ quint32 LxNameKey(QStringView Name) {
     if (ascii) {
         for (QChar c : Name)
             mixAscii(c.unicode());
-        return hash;
+        return result();
     }
     // Equivalent spellings, and forms that differ only in width or style,
-    // decompose alike. Beyond ASCII letters and digits the key keeps only
-    // letters that no comparison ignores or equates with another letter:
-    // lower-case, upper-case, title-case and other letters (not modifier
-    // letters, not the Hangul fillers), with katakana read as hiragana
-    // (equal in Japanese order). Without them, names in other scripts would
-    // all share one key.
+    // decompose alike. Beyond ASCII the key keeps the value of every digit
+    // (digits of all scripts compare equal to the ASCII ones) and the
+    // letters of the table above in simple case folding, with katakana read
+    // as hiragana (equal in Japanese order); it leaves out the marks of the
+    // table above, modifier letters (the prolonged sound mark, iteration
+    // marks), punctuation, symbols but the unsafe ones, blanks, controls and
+    // format characters, and the Hangul fillers. A name with any other
+    // character (a number that is not a digit, another letter or mark, an
+    // unsafe symbol) may compare equal to names of other shapes: it gets the
+    // key of every name.
     const QString folded = Name.toString().toLower().normalized(QString::NormalizationForm_KD);
     const qsizetype n = folded.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -172,25 +225,58 @@ quint32 LxNameKey(QStringView Name) {
         char32_t code = c;
         if (QChar::isHighSurrogate(c) && i + 1 < n && folded.at(i + 1).isLowSurrogate())
             code = QChar::surrogateToUcs4(c, folded.at(++i).unicode());
+        if (const int digit = QChar::digitValue(code); digit >= 0) {
+            mixUnit(char16_t(u'0' + digit));
+            continue;
+        }
         switch (QChar::category(code)) {
         case QChar::Letter_Lowercase:
         case QChar::Letter_Uppercase:
         case QChar::Letter_Titlecase:
         case QChar::Letter_Other:
-            break;
-        default:
+            if (code == 0x115F || code == 0x1160 || code == 0x3164 || code == 0xFFA0) continue;
+            if (!InRanges(KeyLetters, code)) return LxAnyNameKey;
+            if (code >= 0x30A1 && code <= 0x30F6) code -= 0x60;
+            code = QChar::toCaseFolded(code);
+            if (code < 0x80) {
+                mixAscii(char16_t(code));
+            } else if (code > 0xFFFF) {
+                mixUnit(QChar::highSurrogate(code));
+                mixUnit(QChar::lowSurrogate(code));
+            } else {
+                mixUnit(char16_t(code));
+            }
             continue;
-        }
-        if (code == 0x115F || code == 0x1160 || code == 0x3164 || code == 0xFFA0) continue;
-        if (code >= 0x30A1 && code <= 0x30F6) code -= 0x60;
-        if (code > 0xFFFF) {
-            mixUnit(QChar::highSurrogate(code));
-            mixUnit(QChar::lowSurrogate(code));
-        } else {
-            mixUnit(char16_t(code));
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            if (!InRanges(KeyMarks, code)) return LxAnyNameKey;
+            continue;
+        case QChar::Symbol_Math:
+        case QChar::Symbol_Currency:
+        case QChar::Symbol_Modifier:
+        case QChar::Symbol_Other:
+            if (InRanges(KeyUnsafeSymbols, code)) return LxAnyNameKey;
+            continue;
+        case QChar::Letter_Modifier:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Punctuation_Connector:
+        case QChar::Punctuation_Dash:
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_Close:
+        case QChar::Punctuation_InitialQuote:
+        case QChar::Punctuation_FinalQuote:
+        case QChar::Punctuation_Other:
+            continue;
+        default:
+            return LxAnyNameKey;
         }
     }
-    return hash;
+    return result();
 }
 
 int LxCompareNames(const QString& S1, const QString& S2, bool CaseSensitive) {
@@ -462,8 +548,12 @@ void TLxItemProp::SetCollection(TCollection* Value) {
 }
 
 void TLxItemProp::SetIndex(int Value) {
-    // The name index keeps its chains in position order.
-    if (TLxItemProps* c = Collection()) c->DropNameIndex();
+    if (TLxItemProps* c = Collection(); c && Value != Index()) {
+        // A bad position is refused before anything changes.
+        if (Value < 0 || Value >= c->Count()) throw EListError::IndexError(Value);
+        // The name index keeps its chains in position order.
+        c->DropNameIndex();
+    }
     TCollectionItem::SetIndex(Value);
 }
 
@@ -529,14 +619,26 @@ int TLxItemProp::Level() const {
 }
 
 QString TLxItemProp::GetFullName() const {
+    // The names of plain items are joined here. An ancestor of a class of
+    // its own may name itself otherwise: its full name is asked for, and
+    // the names below it are joined on.
     std::vector<const TLxItemProp*> chain;
-    for (const TLxItemProp* p = this; p; p = p->ParentItem())
+    const TLxItemProp* namedAbove = nullptr;
+    for (const TLxItemProp* p = this; p;) {
         chain.push_back(p);
-    if (chain.size() == 1) return FName;
+        const TLxItemProp* parent = p->ParentItem();
+        if (parent && !IsPlainItem(parent)) {
+            namedAbove = parent;
+            break;
+        }
+        p = parent;
+    }
+    if (!namedAbove && chain.size() == 1) return FName;
     const QString delimiter = PathDelimiterOf(Editor());
     QString result;
+    if (namedAbove) result = namedAbove->GetFullName();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (it != chain.rbegin()) result += delimiter;
+        if (namedAbove || it != chain.rbegin()) result += delimiter;
         result += (*it)->FName;
     }
     return result;
@@ -1406,6 +1508,9 @@ TLxItemProp* TLxItemProps::Add() {
 }
 
 TLxItemProp* TLxItemProps::Insert(int Index) {
+    // A bad position is refused before the in-place editor closes or an
+    // item is made.
+    CheckInsertIndex(Index);
     TLxItemProp* item = Add();
     item->SetIndex(Index);
     return item;
@@ -1491,25 +1596,43 @@ int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryO
             if (equal(Items(i), false)) return i;
         return -1;
     }
-    // Only items with the name's key can compare equal; among those, the
-    // first in position order that does is the answer. An identical name
-    // compares equal without asking the comparison.
+    // Only items with the name's key, or with the key of every name, can
+    // compare equal; among those, the first in position order that does is
+    // the answer. An identical name compares equal without asking the
+    // comparison. A name with the key of every name is compared with all.
     const quint32 key = LxNameKey(Name);
+    if (key == LxAnyNameKey) {
+        for (int i = 0; i < n; ++i)
+            if (equal(Items(i), true)) return i;
+        return -1;
+    }
     if (n <= SmallCollection) {
         for (int i = 0; i < n; ++i) {
             const TLxItemProp* item = Items(i);
-            if (item->FNameKey == key && equal(item, true)) return i;
+            if ((item->FNameKey == key || item->FNameKey == LxAnyNameKey) && equal(item, true))
+                return i;
         }
         return -1;
     }
     if (!FNameIndex) BuildNameIndex();
     IndexFlush();
-    const auto slot = FNameIndex->constFind(key);
-    if (slot == FNameIndex->constEnd()) return -1;
-    const int size = slot->Size();
-    for (int i = 0; i < size; ++i)
-        if (const TLxItemProp* p = slot->At(i); equal(p, true)) return p->Index();
-    return -1;
+    // Each chain is in position order: its first equal item is its answer.
+    int found = -1;
+    for (const quint32 k : {key, LxAnyNameKey}) {
+        if (k == LxAnyNameKey && FAnyKeyed == 0) break;
+        const auto slot = FNameIndex->constFind(k);
+        if (slot == FNameIndex->constEnd()) continue;
+        const int size = slot->Size();
+        for (int i = 0; i < size; ++i) {
+            const TLxItemProp* p = slot->At(i);
+            if (found >= 0 && p->Index() > found) break;
+            if (equal(p, true)) {
+                found = p->Index();
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 bool TLxItemProps::UsesNameIndex() const {
@@ -1522,6 +1645,7 @@ bool TLxItemProps::UsesNameIndex() const {
 
 void TLxItemProps::BuildNameIndex() const {
     FIndexPending = nullptr;
+    FAnyKeyed = 0;
     FNameIndex = std::make_unique<QHash<quint32, TNameSlot>>();
     FNameIndex->reserve(Count());
     for (int i = 0; i < Count(); ++i)
@@ -1537,12 +1661,14 @@ void TLxItemProps::IndexFlush() const {
     if (TLxItemProp* item = FIndexPending) {
         FIndexPending = nullptr;
         (*FNameIndex)[item->FNameKey].Insert(item);
+        if (item->FNameKey == LxAnyNameKey) ++FAnyKeyed;
     }
 }
 
 void TLxItemProps::IndexLink(TLxItemProp* Item) const {
     IndexFlush();
     (*FNameIndex)[Item->FNameKey].Insert(Item);
+    if (Item->FNameKey == LxAnyNameKey) ++FAnyKeyed;
 }
 
 void TLxItemProps::IndexUnlink(TLxItemProp* Item) const {
@@ -1552,7 +1678,9 @@ void TLxItemProps::IndexUnlink(TLxItemProp* Item) const {
     }
     const auto slot = FNameIndex->find(Item->FNameKey);
     if (slot == FNameIndex->end()) return;
+    const int size = slot->Size();
     slot->Remove(Item);
+    if (Item->FNameKey == LxAnyNameKey) FAnyKeyed -= size - slot->Size();
     if (slot->IsEmpty()) FNameIndex->erase(slot);
 }
 

@@ -495,13 +495,18 @@ private:
     mutable std::unique_ptr<QHash<quint32, TNameSlot>> FNameIndex;
     // The item of this collection that joined last and is not linked yet.
     mutable TLxItemProp* FIndexPending = nullptr;
+    // Items in the name index under LxAnyNameKey (counted while it exists).
+    mutable int FAnyKeyed = 0;
 };
 
 // Hash of the key under which a name is indexed. Two names that the name
 // comparison finds equal (with or without case, in any locale) get the same
-// key: the key keeps only the ASCII letters and digits and the letters of
-// other scripts (katakana read as hiragana) of the name's compatibility
-// decomposition, in lower case.
+// key, or one of them gets LxAnyNameKey: the key keeps the ASCII letters,
+// the digits of every script and the letters of common scripts (katakana
+// read as hiragana) of the name's compatibility decomposition, case-folded;
+// a name with a character that may compare equal to characters of other
+// shapes gets LxAnyNameKey, which stands for every key.
+constexpr quint32 LxAnyNameKey = 0;
 quint32 LxNameKey(QStringView Name);
 
 inline int TLxItemProp::ItemCount() const {

@@ -101,12 +101,15 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     // visible rows); any other item gets its full name the long way.
     QString path;
     std::vector<std::pair<const TLxItemProp*, qsizetype>> stack;
+    int customOnStack = 0; // items of classes of their own on Stack
     QString line;
     for (int i = 0; i < n; ++i) {
         const TLxItemProp* item = ItemAt(i);
         const TLxItemProp* parent = item->ParentItem();
-        while (!stack.empty() && stack.back().first != parent)
+        while (!stack.empty() && stack.back().first != parent) {
+            if (typeid(*stack.back().first) != typeid(TLxItemProp)) --customOnStack;
             stack.pop_back();
+        }
         if (parent && stack.empty()) {
             // Not after its parent: start the path from this item.
             path = item->TLxItemProp::GetFullName();
@@ -116,8 +119,10 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
             path += item->FName;
         }
         stack.emplace_back(item, path.size());
-        // An item class of its own may name itself differently.
-        line = typeid(*item) == typeid(TLxItemProp) ? path : item->FullName();
+        // An item class of its own may name itself differently, and the
+        // items below it then follow its full name: those ask their own.
+        if (typeid(*item) != typeid(TLxItemProp)) ++customOnStack;
+        line = customOnStack > 0 ? item->FullName() : path;
         line += QLatin1Char('=');
         AppendValue(line, item);
         if constexpr (std::is_same_v<decltype(Emit(line)), bool>) {

@@ -19,7 +19,7 @@ void TCollectionItem::SetCollection(TCollection* Value) {
 void TCollectionItem::SetIndex(int Value) {
     if (!FCollection) return;
     const int cur = FIndex;
-    if (Value < 0 || Value >= FCollection->Count()) Value = FCollection->Count() - 1;
+    if (Value < 0 || Value >= FCollection->Count()) throw EListError::IndexError(Value);
     if (cur != Value) {
         FCollection->MoveItem(cur, Value);
         Changed(true);
@@ -62,9 +62,15 @@ TCollectionItem* TCollection::Add() {
 }
 
 TCollectionItem* TCollection::Insert(int Index) {
+    // Checked before the item is made, so a bad position changes nothing.
+    CheckInsertIndex(Index);
     TCollectionItem* item = Add();
     item->SetIndex(Index);
     return item;
+}
+
+void TCollection::CheckInsertIndex(int Index) const {
+    if (Index < 0 || Index > Count()) throw EListError::IndexError(Index);
 }
 
 void TCollection::Delete(int Index) {

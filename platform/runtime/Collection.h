@@ -34,7 +34,8 @@ public:
     // Leaves the current collection (if any) and joins Value at its end.
     virtual void SetCollection(TCollection* Value);
     int Index() const { return FIndex; }
-    // Moves the item to another position in its collection.
+    // Moves the item to another position in its collection (0 to Count - 1;
+    // any other position raises EListError and moves nothing).
     virtual void SetIndex(int Value);
     int ID() const { return FID; }
     virtual QString GetDisplayName() const;
@@ -69,6 +70,8 @@ public:
     virtual TPersistent* Owner() const { return nullptr; }
 
     virtual TCollectionItem* Add();
+    // A new item at Index, 0 to Count; any other position raises EListError
+    // before an item is made.
     virtual TCollectionItem* Insert(int Index);
     void Delete(int Index);
     virtual void Clear();
@@ -87,6 +90,8 @@ protected:
     virtual void Update(TCollectionItem* Item);
     // A change of the whole collection, unless the update counter is held.
     void Changed();
+    // Raises EListError unless Index is a position for a new item (0 to Count).
+    void CheckInsertIndex(int Index) const;
     // Swaps two items in place, without notifications or reports.
     void SwapItems(int Index1, int Index2);
     // Destroys all items with the update counter held: notifications only.

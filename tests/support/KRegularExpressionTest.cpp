@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,12 +38,14 @@ const TSearchCase SearchCases[] = {
     {"a|b|c", "xc", true, 2, 1},
     {"a|b|c", "xyz", true, 0, 0},
     {"x(a|b)*y", "xababy", true, 1, 6},
-    // case folding covers a..z only
+    // case folding
     {"ABC", "xabc", false, 2, 3},
     {"[a-c]+", "xBy", false, 2, 1},
     {"a", "A", true, 0, 0},
     {"a", "A", false, 1, 1},
-    {"ä", "Ä", false, 0, 0},
+    {"ä", "Ä", true, 0, 0},
+    {"ä", "Ä", false, 1, 1},
+    {"ж", "xЖ", false, 2, 1},
     // classes
     {"[^0-9]", "12a", true, 3, 1},
     {"[z-a]", "9m", true, 2, 1},
@@ -84,27 +87,112 @@ const TSearchCase SearchCases[] = {
     {"(a*|b)*c", "c", true, 1, 1},
     {"((a*)*)*", "aa", true, 1, 0},
     {"(a*)+$", "aa\r", true, 1, 3},
-    // characters above 255: literals match them, classes never hold them
+    // characters above 255 (classes of them: below)
     {"€", "x€", true, 2, 1},
     {".", "€", true, 1, 1},
     {"[^a]", "€", true, 1, 1},
-    {"[a-€]", "€", true, 0, 0},
-    {"[a-€]", "€ÿ", true, 2, 1},
+    {"[a-€]", "€", true, 1, 1},
+    {"[a-€]", "`€", true, 2, 1},
 };
 
+void ExpectSearch(const TSearchCase& c) {
+    SCOPED_TRACE(std::string("pattern ") + c.Pattern + " text " + c.Text +
+                 (c.CaseSensitive ? " (case-sensitive)" : " (ignoring case)"));
+    TKRegularExpression rx;
+    rx.SetCaseSensitive(c.CaseSensitive);
+    rx.SetExpression(U(c.Pattern));
+    int length = -1;
+    EXPECT_EQ(rx.FindMatch(U(c.Text), length), c.Position);
+    if (c.Position > 0)
+        EXPECT_EQ(length, c.Length);
+    else
+        EXPECT_EQ(length, -1) << "length written without a match";
+}
+
 TEST(KRegularExpressionSearch, FindsLeftmostShortestMatch) {
-    for (const TSearchCase& c : SearchCases) {
-        SCOPED_TRACE(std::string("pattern ") + c.Pattern + " text " + c.Text +
-                     (c.CaseSensitive ? " (case-sensitive)" : " (ignoring case)"));
+    for (const TSearchCase& c : SearchCases)
+        ExpectSearch(c);
+}
+
+// Classes hold any character of the text. Without case, a class takes both
+// cases of its letters in every script, by Unicode simple case folding.
+const TSearchCase WideClassCases[] = {
+    // one letter, in either case
+    {"[ж]", "абжв", true, 3, 1},
+    {"[ж]", "АБЖВ", true, 0, 0},
+    {"[ж]", "АБЖВ", false, 3, 1},
+    {"[Ж]", "xж", true, 0, 0},
+    {"[Ж]", "xж", false, 2, 1},
+    // ranges
+    {"[а-я]+", "x Привет", true, 4, 1},
+    {"[а-я]", "ПРИВЕТ", true, 0, 0},
+    {"[а-я]", "ПРИВЕТ", false, 1, 1},
+    {"[А-Я]", "привет", false, 1, 1},
+    {"[я-а]", "xю", true, 2, 1},
+    {"[a-zа-я]", "1Я", false, 2, 1},
+    {"[α-ω]", "ΣΟΦΙΑ", false, 1, 1},
+    {"[一-龥]+", "ab中文", true, 3, 1},
+    // negated classes
+    {"[^а-я]", "абв", true, 0, 0},
+    {"[^а-я]", "жёx", true, 2, 1},
+    {"[^а-я]", "АБВ", true, 1, 1},
+    {"[^а-я]", "АБВx", false, 4, 1},
+    {"[^ж]", "Ж", true, 1, 1},
+    {"[^ж]", "Ж", false, 0, 0},
+    // symbols, and ranges across 255
+    {"[€£]", "x£", true, 2, 1},
+    {"[€£]", "x€", true, 2, 1},
+    {"[€£]", "x¥", true, 0, 0},
+    {"[€£]+", "€£", false, 1, 1},
+    {"[ÿ-Ā]", "xĀ", true, 2, 1},
+    {"[ÿ-Ā]", "xā", true, 0, 0},
+    {"[ÿ-Ā]", "xā", false, 2, 1},
+    {"[ÿ-Ā]", "xŸ", false, 2, 1},
+    // folding that crosses 255, and letters with more than two forms
+    {"[ÿ]", "Ÿ", false, 1, 1},
+    {"[Ÿ]", "ÿ", false, 1, 1},
+    {"[Ÿ]", "ÿ", true, 0, 0},
+    {"[k]", "\u212a", false, 1, 1}, // the Kelvin sign
+    {"[k]", "\u212a", true, 0, 0},
+    {"[k]", "K", false, 1, 1},
+    {"[σ]", "ς", false, 1, 1},
+    {"[Σ]", "ς", false, 1, 1},
+    {"[ς]", "Σ", false, 1, 1},
+    {"[ß]", "ẞ", false, 1, 1},
+    {"[µ]", "Μ", false, 1, 1},
+    {"[s]", "ſ", false, 1, 1},
+    {"[s]", "ſ", true, 0, 0},
+};
+
+TEST(KRegularExpressionClasses, HoldCharactersAbove255InBothCaseModes) {
+    for (const TSearchCase& c : WideClassCases)
+        ExpectSearch(c);
+}
+
+// Classes of 8-bit characters stay a bit set; characters above 255 go into
+// sorted ranges that do not overlap.
+TEST(KRegularExpressionClasses, CompiledFormKeepsCharactersAbove255AsRanges) {
+    struct TCase {
+        const char* Pattern;
+        bool CaseSensitive;
+        std::vector<TRegExRange> Ranges;
+    };
+    const TCase cases[] = {
+        {"[a-zA-Z0-9]", true, {}},
+        {"[a-zA-Z0-9]", false, {}},
+        {"[а-яё]", true, {{0x430, 0x44f}, {0x451, 0x451}}},
+        {"[ё а-я]", true, {{0x430, 0x44f}, {0x451, 0x451}}},
+        {"[а-жд-я]", true, {{0x430, 0x44f}}},
+        {"[А-Я]", false, {{0x410, 0x44f}}},
+        {"[€£]", true, {{0x20ac, 0x20ac}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Pattern) + (c.CaseSensitive ? " (case-sensitive)" : ""));
         TKRegularExpression rx;
         rx.SetCaseSensitive(c.CaseSensitive);
         rx.SetExpression(U(c.Pattern));
-        int length = -1;
-        EXPECT_EQ(rx.FindMatch(U(c.Text), length), c.Position);
-        if (c.Position > 0)
-            EXPECT_EQ(length, c.Length);
-        else
-            EXPECT_EQ(length, -1) << "length written without a match";
+        ASSERT_EQ(rx.States().size(), 2u);
+        EXPECT_EQ(rx.States()[0].Ranges, c.Ranges);
     }
 }
 

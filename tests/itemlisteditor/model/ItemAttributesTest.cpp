@@ -7,6 +7,8 @@
 #include "itemlisteditor/model/LxConsts.h"
 #include "platform/runtime/RtlConsts.h"
 
+#include <functional>
+
 namespace {
 
 struct AttributesTest : ::testing::Test {
@@ -228,6 +230,52 @@ TEST_F(AttributesTest, InsertPlacesTheNewItem) {
     EXPECT_EQ(NamesOf(Top()), (QStringList{"a", "x", "b", "c"}));
     Top()->Exchange(0, 3);
     EXPECT_EQ(NamesOf(Top()), (QStringList{"c", "x", "b", "a"}));
+    ExpectListsMatchTree(Tree);
+}
+
+// A new item or a moved one goes only where the collection has a place: any
+// other position raises the list index error before anything changes, also
+// the in-place editor, which stays open.
+TEST_F(AttributesTest, InsertAndMovesToABadPositionRaiseAndChangeNothing) {
+    AddNames(Top(), {"a", "b", "c"});
+    TLxItemProp* sub = AddNamed(Top()->Items(2)->Items(), "s");
+    struct TCase {
+        const char* Name;
+        int Position;
+        std::function<void()> Run;
+    };
+    const TCase cases[] = {
+        {"insert before the first", -1, [&] { Top()->Insert(-1); }},
+        {"insert past the end", 4, [&] { Top()->Insert(4); }},
+        {"insert far past the end", 1000, [&] { Top()->Insert(1000); }},
+        {"insert among sub-items", 2, [&] { sub->Collection()->Insert(2); }},
+        {"move before the first", -1, [&] { Top()->Items(1)->SetIndex(-1); }},
+        {"move to the count", 3, [&] { Top()->Items(0)->SetIndex(3); }},
+        {"move far past the end", 50, [&] { Top()->Items(2)->SetIndex(50); }},
+        {"move a sub-item", 1, [&] { sub->SetIndex(1); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Tree.ResetCounts();
+        try {
+            c.Run();
+            ADD_FAILURE() << "no exception";
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), Format(RtlConsts::SListIndexError, c.Position));
+        }
+        EXPECT_EQ(NamesOf(Top()), (QStringList{"a", "b", "c"}));
+        EXPECT_EQ(NamesOf(sub->Collection()), (QStringList{"s"}));
+        EXPECT_TRUE(Tree.Notices.empty());
+        EXPECT_EQ(Tree.WholeUpdates, 0);
+        EXPECT_EQ(Tree.Changings, 0);
+        ExpectListsMatchTree(Tree);
+    }
+    // The ends themselves are places: the count for a new item, the last
+    // position for a move.
+    Top()->Insert(3)->SetName("d");
+    Top()->Insert(0)->SetName("z");
+    Top()->Items(0)->SetIndex(4);
+    EXPECT_EQ(NamesOf(Top()), (QStringList{"a", "b", "c", "d", "z"}));
     ExpectListsMatchTree(Tree);
 }
 

@@ -7,7 +7,9 @@
 
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -29,31 +31,47 @@ int ScanIndexOfCategory(const TLxItemProps* Props, const QString& Name) {
 // accents, a character the comparison may ignore, punctuation only, blanks
 // and the empty name.
 QStringList TrickyNames() {
-    return {QStringLiteral("port"),         QStringLiteral("Port"),
-            QStringLiteral("PORT"),         QStringLiteral("p-ort"),
-            QStringLiteral("caf\u00e9"),    QStringLiteral("cafe\u0301"),
-            QStringLiteral("CAF\u00c9"),    QStringLiteral("cafe"),
-            QStringLiteral("a\u0001b"),     QStringLiteral("ab"),
-            QStringLiteral("[General]"),    QStringLiteral("general"),
-            QStringLiteral("; ----"),       QStringLiteral(";"),
-            QStringLiteral(""),             QStringLiteral(" "),
-            QStringLiteral("Stra\u00dfe"),  QStringLiteral("strasse"),
-            QStringLiteral("key1"),         QStringLiteral("KEY1"),
-            QStringLiteral("\u212a"),       QStringLiteral("k"),
+    return {QStringLiteral("port"), QStringLiteral("Port"), QStringLiteral("PORT"),
+            QStringLiteral("p-ort"), QStringLiteral("caf\u00e9"), QStringLiteral("cafe\u0301"),
+            QStringLiteral("CAF\u00c9"), QStringLiteral("cafe"), QStringLiteral("a\u0001b"),
+            QStringLiteral("ab"), QStringLiteral("[General]"), QStringLiteral("general"),
+            QStringLiteral("; ----"), QStringLiteral(";"), QStringLiteral(""), QStringLiteral(" "),
+            QStringLiteral("Stra\u00dfe"), QStringLiteral("strasse"), QStringLiteral("key1"),
+            QStringLiteral("KEY1"), QStringLiteral("\u212a"), QStringLiteral("k"),
             QStringLiteral("\u0130stanbul"), QStringLiteral("istanbul"),
             // Other scripts: case, canonical equivalents, kana, compatibility
             // forms, characters the comparison may ignore.
             QStringLiteral("\u041a\u043b\u044e\u0447"), QStringLiteral("\u043a\u043b\u044e\u0447"),
-            QStringLiteral("\u0451\u043b\u043a\u0430"), QStringLiteral("\u0435\u0308\u043b\u043a\u0430"),
-            QStringLiteral("\u03a3\u03bf\u03c6\u03af\u03b1"), QStringLiteral("\u03c3\u03bf\u03c6\u03b9\u03b1"),
-            QStringLiteral("\u304b\u306a"), QStringLiteral("\u30ab\u30ca"),
-            QStringLiteral("\uff76\uff85"), QStringLiteral("\u540d\u524d"),
-            QStringLiteral("\u540d\u524d\u3164"), QStringLiteral("\u540d\u200b\u524d"),
-            QStringLiteral("\ud55c\uae00"), QStringLiteral("\u1112\u1161\u11ab\u1100\u1173\u11af"),
-            QStringLiteral("\ufb01le"), QStringLiteral("file"),
-            QStringLiteral("\uff4b\uff45\uff59"), QStringLiteral("\u0131"),
-            QStringLiteral("i"), QStringLiteral("\U0001d400"),
-            QStringLiteral("\U00010400"), QStringLiteral("\U00010428")};
+            QStringLiteral("\u0451\u043b\u043a\u0430"),
+            QStringLiteral("\u0435\u0308\u043b\u043a\u0430"),
+            QStringLiteral("\u03a3\u03bf\u03c6\u03af\u03b1"),
+            QStringLiteral("\u03c3\u03bf\u03c6\u03b9\u03b1"), QStringLiteral("\u304b\u306a"),
+            QStringLiteral("\u30ab\u30ca"), QStringLiteral("\uff76\uff85"),
+            QStringLiteral("\u540d\u524d"), QStringLiteral("\u540d\u524d\u3164"),
+            QStringLiteral("\u540d\u200b\u524d"), QStringLiteral("\ud55c\uae00"),
+            QStringLiteral("\u1112\u1161\u11ab\u1100\u1173\u11af"), QStringLiteral("\ufb01le"),
+            QStringLiteral("file"), QStringLiteral("\uff4b\uff45\uff59"), QStringLiteral("\u0131"),
+            QStringLiteral("i"), QStringLiteral("\U0001d400"), QStringLiteral("\U00010400"),
+            QStringLiteral("\U00010428"),
+            // Digits of every script compare equal to the ASCII ones.
+            QStringLiteral("Port3"), QStringLiteral("Port\u0663"), QStringLiteral("port\u06f3"),
+            QStringLiteral("Port\u0969"), QStringLiteral("Port\u00b3"),
+            QStringLiteral("Port\u1371"), QStringLiteral("Port\U00010109"),
+            QStringLiteral("Port\u3023"), QStringLiteral("port0"), QStringLiteral("Port\u3007"),
+            // Enclosed letters, letters of other shapes, combining letters,
+            // and letters the comparison ignores or equates with others.
+            QStringLiteral("\u24b6"), QStringLiteral("\U0001f150"), QStringLiteral("a\u0368"),
+            QStringLiteral("a\u217d"), QStringLiteral("\u01f3"), QStringLiteral("\u02a3"),
+            QStringLiteral("\u01be"), QStringLiteral("\u02a6"), QStringLiteral("\u00e6"),
+            QStringLiteral("\u1dd4"), QStringLiteral("\u0d4e"), QStringLiteral("\u0d7c"),
+            QStringLiteral("x\ufe73y"), QStringLiteral("xy"), QStringLiteral("\u1c82"),
+            QStringLiteral("\ua669"), QStringLiteral("\u0870"), QStringLiteral("\u0871"),
+            QStringLiteral("\u2e90"), QStringLiteral("\u2f2a"), QStringLiteral("\u24fe"),
+            QStringLiteral("\u2469"), QStringLiteral("10"),
+            // Marks and symbols that the key leaves out.
+            QStringLiteral("\u30b5\u30fc\u30d0\u30fc"), QStringLiteral("\u3055\u30fc\u3070\u30fc"),
+            QStringLiteral("\u4f50\u3005\u6728"), QStringLiteral("Temp\u00b0C"),
+            QStringLiteral("TempC"), QStringLiteral("Price\u20ac")};
 }
 
 void ExpectLookupsMatchScan(const TLxItemProps* Props, const QStringList& Probes,
@@ -140,7 +158,8 @@ TEST(NameIndex, AgreesUnderOtherLocalesToo) {
         for (int round = 0; round < 2; ++round)
             for (const QString& name : names)
                 tree.Items()->Add()->SetName(name);
-        ExpectLookupsMatchScan(tree.Items(), names, QLocale::languageToString(language).toUtf8().constData());
+        ExpectLookupsMatchScan(tree.Items(), names,
+                               QLocale::languageToString(language).toUtf8().constData());
         tree.SetCaseSensitive(true);
         ExpectLookupsMatchScan(tree.Items(), names, "with case");
         if (HasFatalFailure()) break;
@@ -171,6 +190,59 @@ TEST(NameIndex, NamesInOtherScriptsGetTheirOwnKeys) {
             keys.insert(LxNameKey(word));
         EXPECT_GE(keys.size(), 995) << letters.toStdString();
     }
+}
+
+// Every character against every other: characters that the comparison
+// finds equal, with or without case, under several locales, get the same
+// key, or one of them gets the key of every name.
+TEST(NameIndex, KeysNeverSeparateCharactersThatCompareEqual) {
+    const QLocale saved;
+    QStringList characters;
+    for (char32_t code = 1; code < 0x30000; ++code) {
+        if (QChar::isSurrogate(code) || QChar::category(code) == QChar::Other_NotAssigned) continue;
+        characters << QString::fromUcs4(&code, 1);
+    }
+    std::vector<quint32> keys;
+    for (const QString& c : characters)
+        keys.push_back(LxNameKey(c));
+    for (QLocale::Language language : {QLocale::English, QLocale::Japanese, QLocale::Turkish}) {
+        QLocale::setDefault(QLocale(language));
+        for (bool caseSensitive : {false, true}) {
+            SCOPED_TRACE(QLocale::languageToString(language).toStdString() +
+                         (caseSensitive ? " with case" : " without case"));
+            auto compare = [&](int a, int b) {
+                return LxCompareNames(characters[a], characters[b], caseSensitive);
+            };
+            std::vector<int> order(static_cast<size_t>(characters.size()));
+            for (int i = 0; i < characters.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return compare(a, b) < 0; });
+            int separated = 0;
+            for (size_t i = 0; i < order.size();) {
+                size_t end = i + 1;
+                while (end < order.size() && compare(order[i], order[end]) == 0)
+                    ++end;
+                // One run of equal characters: all keys that are not the
+                // key of every name agree.
+                quint32 runKey = LxAnyNameKey;
+                for (size_t j = i; j < end; ++j) {
+                    const quint32 key = keys[order[j]];
+                    if (key == LxAnyNameKey) continue;
+                    if (runKey == LxAnyNameKey) {
+                        runKey = key;
+                    } else if (key != runKey && ++separated <= 10) {
+                        ADD_FAILURE() << "U+" << std::hex << characters[order[i]].toUcs4()[0]
+                                      << " and U+" << characters[order[j]].toUcs4()[0]
+                                      << " compare equal but get different keys";
+                    }
+                }
+                i = end;
+            }
+            EXPECT_EQ(separated, 0);
+        }
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(NameIndex, SortedCollectionsAndCollectionsWithoutEditorAgreeToo) {
@@ -240,8 +312,8 @@ class BatchedLoad : public ::testing::TestWithParam<TLoadCase> {};
 // lines, empty names and steps.
 QStringList MixedLines(int Count, unsigned Seed) {
     std::mt19937 rng(Seed);
-    const QStringList steps = {QStringLiteral("A"),  QStringLiteral("a"),   QStringLiteral("b"),
-                               QStringLiteral("Bb"), QStringLiteral(""),    QStringLiteral("c::d"),
+    const QStringList steps = {QStringLiteral("A"),  QStringLiteral("a"), QStringLiteral("b"),
+                               QStringLiteral("Bb"), QStringLiteral(""),  QStringLiteral("c::d"),
                                QStringLiteral("k"),  QStringLiteral("K")};
     QStringList lines = {QStringLiteral("[General]"), QString(), QStringLiteral("; comment")};
     for (int i = 0; i < Count; ++i) {
@@ -425,7 +497,6 @@ TEST(DeepTree, TwoHundredThousandLevelsLoadSaveExpandSortAndGo) {
     tree.reset();
 }
 
-
 // ------------------------------------------------------------------- fonts
 
 // Items of a derived class make their fonts at once, as every item once
@@ -514,7 +585,8 @@ TEST(FontsOnFirstUse, ReadAndReportAsFontsMadeWithEveryItem) {
                     tree.Font()->SetSize(8 + pick(4));
                     break;
                 case 3:
-                    tree.ValueFont()->SetName(pick(2) ? QStringLiteral("Mono") : QStringLiteral("Sans Serif"));
+                    tree.ValueFont()->SetName(pick(2) ? QStringLiteral("Mono")
+                                                      : QStringLiteral("Sans Serif"));
                     break;
                 case 4:
                     item->SetCategory(!item->Category());
@@ -526,7 +598,8 @@ TEST(FontsOnFirstUse, ReadAndReportAsFontsMadeWithEveryItem) {
                 case 6: {
                     // Move an item without subtree under another item.
                     TLxItemProp* target = tree.AllItems(pick(n));
-                    if (!item->HasChildren() && target != item) item->SetCollection(target->Items());
+                    if (!item->HasChildren() && target != item)
+                        item->SetCollection(target->Items());
                     break;
                 }
                 case 7:

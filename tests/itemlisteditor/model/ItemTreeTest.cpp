@@ -58,6 +58,48 @@ TEST_F(TreeTest, EmptyDelimiterRunsNamesTogether) {
     EXPECT_EQ(Top()->FindByPath("Item"), item);
 }
 
+// An item class that names itself on its own: a section in brackets.
+class TSectionItem : public TLxItemProp {
+public:
+    using TLxItemProp::TLxItemProp;
+    QString GetFullName() const override { return "[" + Name() + "]"; }
+};
+
+// An item class of its own that leaves the naming alone.
+class TQuietItem : public TLxItemProp {
+public:
+    using TLxItemProp::TLxItemProp;
+};
+
+// The items below an item that names itself on its own follow its full
+// name, at every level, in FullName and in the saved lines alike.
+TEST_F(TreeTest, FullNamesFollowAnAncestorThatNamesItselfOnItsOwn) {
+    TLxItemProp* top = Top()->Add();
+    top->SetName("Top");
+    auto* section = new TSectionItem(top->Items());
+    section->SetName("S");
+    TLxItemProp* key = section->Items()->Add();
+    key->SetName("key");
+    auto* quiet = new TQuietItem(key->Items());
+    quiet->SetName("q");
+    TLxItemProp* deep = quiet->Items()->Add();
+    deep->SetName("deep");
+    TLxItemProp* other = Top()->Add();
+    other->SetName("other");
+    other->Items()->Add()->SetName("x");
+
+    EXPECT_EQ(top->FullName(), "Top");
+    EXPECT_EQ(section->FullName(), "[S]");
+    EXPECT_EQ(key->FullName(), "[S].key");
+    EXPECT_EQ(quiet->FullName(), "[S].key.q");
+    EXPECT_EQ(deep->FullName(), "[S].key.q.deep");
+    EXPECT_EQ(SavedLines(Tree), (QStringList{"Top=", "[S]=", "[S].key=", "[S].key.q=",
+                                             "[S].key.q.deep=", "other=", "other.x="}));
+    Tree.SetPathDelimiter("::");
+    EXPECT_EQ(deep->FullName(), "[S]::key::q::deep");
+    EXPECT_EQ(Tree.Strings()->Get(4), "[S]::key::q::deep=");
+}
+
 TEST_F(TreeTest, AddByPathReusesParentsAndAlwaysNewAffectsOnlyTheLastStep) {
     struct Case {
         bool AlwaysNew;
