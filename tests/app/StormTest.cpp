@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -91,8 +90,9 @@ protected:
     int random(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     void load() {
-        const QString file =
-            QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../examples/hierarchical.ini";
+        // The source tree's path comes from the build: __FILE__ may be
+        // relative to the build folder (with ccache's base_dir, for one).
+        const QString file = QStringLiteral(BRINDLE_SOURCE_DIR "/examples/hierarchical.ini");
         window.LoadFile(file);
     }
     QPoint somewhere(QWidget* w) { return QPoint(random(w->width()), random(w->height())); }
