@@ -90,8 +90,6 @@ protected:
     int random(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     void load() {
-        // The source tree's path comes from the build: __FILE__ may be
-        // relative to the build folder (with ccache's base_dir, for one).
         const QString file = QStringLiteral(BRINDLE_SOURCE_DIR "/examples/hierarchical.ini");
         window.LoadFile(file);
     }

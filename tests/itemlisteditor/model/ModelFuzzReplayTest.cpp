@@ -15,8 +15,7 @@ using TTarget = std::function<std::string(const std::uint8_t*, std::size_t)>;
 
 // Runs Target over every file of the target's seed and regression folders.
 void ReplayKeptInputs(const char* Name, const TTarget& Target) {
-    const QString root =
-        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../../fuzz/";
+    const QString root = QStringLiteral(BRINDLE_SOURCE_DIR "/fuzz/");
     int replayed = 0;
     for (const char* sub : {"corpus/", "regressions/"}) {
         const QDir dir(root + sub + QString::fromUtf8(Name));
