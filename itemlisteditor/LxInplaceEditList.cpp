@@ -2,6 +2,7 @@
 
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxConsts.h"
+#include "platform/controls/Application.h"
 #include "platform/controls/SystemInfo.h"
 #include "platform/runtime/RtlConsts.h"
 #include "support/KRegularExpression.h"
@@ -492,6 +493,7 @@ void TLxInplaceEditList::CloseList(bool Accept) {
         const QString value = hasValue ? FShownList->Items()->Get(index) : QString();
         FShownList->hide();
         FListShown = false;
+        qApp->removeEventFilter(this);
         update();
         if (take && hasValue && value != Text()) {
             WriteText(value);
@@ -558,8 +560,23 @@ void TLxInplaceEditList::OpenList() {
         FShownList->show();
     }
     FListShown = true;
+    qApp->installEventFilter(this);
     update();
     SetFocus();
+}
+
+bool TLxInplaceEditList::eventFilter(QObject* Watched, QEvent* Event) {
+    const QEvent::Type type = Event->type();
+    if (!FListShown || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+                        type != QEvent::NonClientAreaMouseButtonPress))
+        return false;
+    auto* target = qobject_cast<QWidget*>(Watched);
+    if (!target) return false;
+    if (FShownList && (target == FShownList || FShownList->isAncestorOf(target))) return false;
+    if (target == this && IsOverButton(static_cast<QMouseEvent*>(Event)->position().toPoint()))
+        return false;
+    TApplication::Guard(this, [this] { CloseList(false); });
+    return false;
 }
 
 // --- Restoring -----------------------------------------------------------------

@@ -138,6 +138,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     // The list belongs under the editor: it closes when the editor moves.
     void moveEvent(QMoveEvent* Event) override;
+    // While the list is open: a mouse press anywhere outside it (and outside
+    // the editor's button, which closes it itself) closes it unaccepted.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     void TrackButton(int X, int Y);
     void StopTracking();

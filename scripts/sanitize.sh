@@ -16,4 +16,6 @@ cmake --build build-asan
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=0:strict_init_order=1:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-ctest --test-dir build-asan --output-on-failure
+# The offscreen run only: the stage on a real X server (label xserver) adds
+# the window system's own libraries, not our code, to what is checked.
+ctest --test-dir build-asan --output-on-failure -LE xserver

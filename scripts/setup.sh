@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs. Safe to run again: it does
-# nothing when every package is already there.
+# Installs the Debian packages the build and the tests need (the second test
+# stage runs the widget tests on Xvfb with the openbox window manager). Safe
+# to run again: it does nothing when every package is already there.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjemalloc-dev
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

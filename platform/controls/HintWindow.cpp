@@ -7,10 +7,18 @@
 #include <QPainter>
 #include <QScreen>
 
+// The window only shows a text: the pointer passes through it to the window
+// beneath, so a hint that appears under the pointer neither takes the clicks
+// meant for the cell below nor makes that window see the pointer leave.
+// The flags name "stays on top" although a tool tip implies it: on X11 a
+// window whose flags gain it on the way to the window system is made anew
+// when first shown, and the new one would take the pointer after all.
 THintWindow::THintWindow(QWidget* Parent)
-    : QWidget(Parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(Parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
       FColor(DefaultHintColor()), FFont(std::make_unique<TFont>()) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     FFont->SetColor(TColor::System(QPalette::ToolTipText));
     FFont->OnChange = [this](TObject*) { ApplyFont(); };
@@ -61,11 +69,14 @@ void THintWindow::ActivateHint(const QRect& Rect, const QString& Caption) {
     if (r.bottom() > screen.bottom()) r.moveBottom(screen.bottom());
     if (r.left() < screen.left()) r.moveLeft(screen.left());
     if (r.top() < screen.top()) r.moveTop(screen.top());
+    // A hint shown again unchanged (the pointer moving within its cell)
+    // stays as it is, without a new paint.
+    const bool same = isVisible() && geometry() == r && FCaption == Caption;
     FCaption = Caption;
     setGeometry(r);
     show();
     raise();
-    update();
+    if (!same) update();
 }
 
 void THintWindow::ReleaseHandle() {

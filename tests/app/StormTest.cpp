@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTemporaryDir>

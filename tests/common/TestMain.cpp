@@ -1,12 +1,40 @@
 // Shared test entry point: a QApplication on the offscreen platform, so that
-// widget tests run without a display.
+// widget tests run without a display. The test stage on a real X server sets
+// QT_QPA_PLATFORM=xcb and names in BRINDLE_TEST_DISPLAY_FILE the file in
+// which its X server's start wrote the display to use.
 #include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QScreen>
+#include <cstdio>
 #include <gtest/gtest.h>
 
+namespace {
+// Takes DISPLAY from the X server's display file, when one is named.
+bool UseTestDisplay() {
+    const QString Name = qEnvironmentVariable("BRINDLE_TEST_DISPLAY_FILE");
+    if (Name.isEmpty()) return true;
+    QFile File(Name);
+    const QByteArray Display =
+        File.open(QIODevice::ReadOnly) ? File.readLine().trimmed() : QByteArray();
+    if (Display.isEmpty()) {
+        std::fprintf(stderr, "no X server display in %s (is the X server started?)\n",
+                     qPrintable(Name));
+        return false;
+    }
+    qputenv("DISPLAY", Display);
+    return true;
+}
+} // namespace
+
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    if (!UseTestDisplay()) return 1;
     QApplication app(argc, argv);
+    // On a real display the pointer stays where the last program left it;
+    // it starts in a corner, away from the windows the tests show.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,11 @@
 // Item hints, driven by mouse moves over the cells of a shown editor.
 #include "ComponentTestUtil.h"
+#include "RealPointer.h"
 
 #include "itemlisteditor/LxHintWindow.h"
 #include "platform/controls/Timer.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,83 @@ TEST_F(HintsTest, HintWindowNeverTakesTheFocus) {
     EXPECT_TRUE(Hint->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_FALSE(Hint->hasFocus());
     EXPECT_NE(QApplication::focusWidget(), Hint);
+}
+
+// The same hints with the pointer moved by the X server, over the windows
+// as they lie on screen: the hint window comes up under the pointer.
+class HintsOnScreenTest : public HintsTest {
+protected:
+    int Leaves = 0; // Leave events the grid has seen
+
+    struct TLeaveCounter : QObject {
+        int& Count;
+        explicit TLeaveCounter(int& C) : Count(C) {}
+        bool eventFilter(QObject*, QEvent* Event) override {
+            if (Event->type() == QEvent::Leave) ++Count;
+            return false;
+        }
+    } Counter{Leaves};
+
+    void SetUp() override {
+        HintsTest::SetUp();
+        E.viewport()->installEventFilter(&Counter);
+    }
+    // Moves the pointer to P (viewport pixels) and waits until the grid has
+    // handled the move.
+    bool PointerTo(QPoint P) {
+        realpointer::MoveTo(E.viewport(), P);
+        const bool Seen = realpointer::WaitFor([&] { return E.LastHintPoint() == P; });
+        realpointer::Settle();
+        return Seen;
+    }
+    bool PointerOnHint() const { return Shown() && Hint->geometry().contains(QCursor::pos()); }
+};
+
+TEST_F(HintsOnScreenTest, HintStaysWhileThePointerMovesWithinItsCell) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    const QRect Cell = E.CellRect(1, 3);
+    // A cell without a hint (the name column: the in-place editor may lie
+    // over the value column).
+    ASSERT_TRUE(PointerTo(Centre(0, 1)));
+    ASSERT_FALSE(Shown());
+    Leaves = 0;
+    const QPoint Points[] = {Cell.center(), Cell.topLeft() + QPoint(4, 3),
+                             Cell.center() + QPoint(-30, 1), Cell.center() + QPoint(40, -1),
+                             Cell.bottomLeft() + QPoint(20, -2)};
+    int OnHint = 0;
+    for (const QPoint& P : Points) {
+        SCOPED_TRACE(QStringLiteral("pointer at %1,%2").arg(P.x()).arg(P.y()).toStdString());
+        EXPECT_TRUE(PointerTo(P)) << "the grid sees every move, also under the hint";
+        EXPECT_TRUE(Shown());
+        EXPECT_EQ(Hint->Caption(), LongText);
+        if (PointerOnHint()) ++OnHint;
+    }
+    EXPECT_GE(OnHint, 3) << "the hint lies under the pointer";
+    EXPECT_EQ(Leaves, 0);
+
+    // A cell without a hint takes it away; so does leaving the component.
+    ASSERT_TRUE(PointerTo(Centre(0, 1)));
+    EXPECT_FALSE(Shown());
+    ASSERT_TRUE(PointerTo(Cell.center()));
+    ASSERT_TRUE(Shown());
+    realpointer::MoveTo(&E, QPoint(E.width() / 2, E.height() + 40));
+    EXPECT_TRUE(realpointer::WaitFor([&] { return !Shown(); }));
+    EXPECT_GE(Leaves, 1);
+}
+
+TEST_F(HintsOnScreenTest, AClickOnTheHintSelectsTheCellBeneath) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    if (!realpointer::HaveXdotool()) GTEST_SKIP() << "needs xdotool (scripts/setup.sh)";
+    E.FocusCell(1, 1, true);
+    ASSERT_EQ(E.Row(), 1);
+    ASSERT_TRUE(PointerTo(E.CellRect(1, 3).topLeft() + QPoint(6, 4)));
+    ASSERT_TRUE(PointerOnHint());
+    ASSERT_TRUE(realpointer::Click());
+    EXPECT_TRUE(realpointer::WaitFor([&] { return E.Row() == 3; }));
+    EXPECT_EQ(E.Col(), 1);
+    EXPECT_EQ(E.Row(), 3);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The in-place editor: pick list, button, text checks and double-click.
 #include "EditorTestHost.h"
+#include "RealPointer.h"
 
 #include "support/KRegularExpression.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +102,61 @@ TEST_F(PickListFixture, ListClosesUnacceptedWhenTheEditorLosesItsPlace) {
         EXPECT_FALSE(List()->isVisible()) << c.What;
         EXPECT_EQ(Item->Value(), "Green") << c.What;
     }
+}
+
+// A left click at P in W: on an X server a real one (the server decides
+// which window gets it), elsewhere sent to W.
+void ClickAt(QWidget* W, QPoint P) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && realpointer::HaveXdotool()) {
+        realpointer::MoveTo(W, P);
+        EXPECT_TRUE(realpointer::WaitFor([&] { return QCursor::pos() == W->mapToGlobal(P); }));
+        EXPECT_TRUE(realpointer::Click());
+        realpointer::Settle();
+    } else {
+        QTest::mouseClick(W, Qt::LeftButton, {}, P);
+    }
+}
+
+TEST_F(PickListFixture, PressOutsideTheListClosesItUnaccepted) {
+    // A control that takes no focus, so that only the press itself can
+    // close the list.
+    auto* Label = new QLabel(QStringLiteral("status"), Host.Window.get());
+    Label->setMinimumHeight(24);
+    Host.Window->layout()->addWidget(Label);
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* What;
+        QWidget* Target;
+        QPoint At;
+    };
+    const Case cases[] = {
+        {"a label beside the grid", Label, Label->rect().center()},
+        {"the editor's text", Edit(), TextPoint()},
+        {"the title row", Host.Editor->viewport(), Host.Editor->CellRect(1, 0).center()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Host.Editor->setFocus();
+        Host.Goto(1, 1);
+        Host.Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Edit()->ListShown());
+        Host.Key(Qt::Key_Down);
+        ClickAt(c.Target, c.At);
+        EXPECT_FALSE(Edit()->ListShown());
+        EXPECT_FALSE(List()->isVisible());
+        EXPECT_EQ(Item->Value(), "Green");
+        EXPECT_EQ(Validations, 0);
+    }
+    // A press on the list itself keeps it open until the release picks.
+    Host.Goto(1, 1);
+    Host.Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Edit()->ListShown());
+    QTest::mousePress(List()->viewport(), Qt::LeftButton, {}, List()->ItemRect(0).center());
+    EXPECT_TRUE(Edit()->ListShown());
+    QTest::mouseRelease(List()->viewport(), Qt::LeftButton, {}, List()->ItemRect(0).center());
+    EXPECT_FALSE(Edit()->ListShown());
+    EXPECT_EQ(Item->Value(), "Red");
+    EXPECT_TRUE(Host.Errors.empty());
 }
 
 TEST_F(PickListFixture, ReadOnlyListCanBeBrowsedButTakesNothing) {

@@ -12,7 +12,7 @@
 namespace {
 
 QString FuzzFolder(const char* Sub) {
-    return QStringLiteral(BRINDLE_SOURCE_DIR "/fuzz/") + Sub;
+    return QStringLiteral(BRINDLE_SOURCE_DIR "/fuzz/") + QString::fromUtf8(Sub);
 }
 
 TEST(MatcherFuzzReplay, KeptInputsPass) {
