@@ -5,6 +5,7 @@
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxConsts.h"
 #include "platform/runtime/RtlConsts.h"
+#include "platform/runtime/ScopeGuard.h"
 
 // --- Lookup -----------------------------------------------------------------------
 
@@ -95,21 +96,14 @@ bool TLxCustomItemListEditor::CollectPickList(TLxItemProp* Item, TStrings* Value
     const bool vertical = FOrientation == TLxGridOrientation::goVertical;
     const QString rowName = vertical ? GetCellText(0, Row()) : GetCellText(Col(), 0);
     if (rowName.isEmpty()) return false;
-    Values->BeginUpdate();
-    bool result = false;
-    try {
-        if (Clear) Values->Clear();
-        if (Item && Item->OnGetPickList)
-            Item->OnGetPickList(Item, Item->FullName(), Values);
-        else if (OnGetPickList)
-            OnGetPickList(Self(), Item ? Item->FullName() : rowName, Values);
-        result = Values->Count() > 0;
-        if (FInplaceEdit) FInplaceEdit->SetListLoaded(result);
-    } catch (...) {
-        Values->EndUpdate();
-        throw;
-    }
-    Values->EndUpdate();
+    TUpdateScope update(Values);
+    if (Clear) Values->Clear();
+    if (Item && Item->OnGetPickList)
+        Item->OnGetPickList(Item, Item->FullName(), Values);
+    else if (OnGetPickList)
+        OnGetPickList(Self(), Item ? Item->FullName() : rowName, Values);
+    const bool result = Values->Count() > 0;
+    if (FInplaceEdit) FInplaceEdit->SetListLoaded(result);
     return result;
 }
 

@@ -2,7 +2,7 @@
 // display options, transposition, and the draggable borders.
 #include "itemlisteditor/LxItemListEditor.h"
 
-#include "itemlisteditor/LxFinally.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <QScrollBar>
 
@@ -62,7 +62,7 @@ void TLxCustomItemListEditor::ShowTitleRow(bool Show) {
 void TLxCustomItemListEditor::OrientationChanged() {
     const bool WasEditing = EditorMode();
     HideEditor();
-    TLxFinally Show([&] { RestoreEditor(WasEditing); });
+    TScopeGuard Show([&] { RestoreEditor(WasEditing); });
     const TGridRect Sel = Selection();
     const int OldCols = TCustomDrawGrid::ColCount();
     const int OldRows = RowCount();
@@ -88,7 +88,7 @@ void TLxCustomItemListEditor::AutoSizeColumns() {
         !FDisplayOptions.Contains(doAutoColResize))
         return;
     FAutoSizing = true;
-    TLxFinally Clear([&] { FAutoSizing = false; });
+    TScopeGuard Clear([&] { FAutoSizing = false; });
     const int W = ClientWidth() - 2;
     const int Count = TCustomDrawGrid::ColCount();
     int Sum = 0;

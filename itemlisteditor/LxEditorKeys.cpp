@@ -5,23 +5,13 @@
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "platform/runtime/Picture.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
 
 namespace {
-// Sets a flag for one scope and clears it on every way out.
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
-    ~TFlagGuard() { FFlag = false; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 bool IsEnterKey(int Key) {
     return Key == Qt::Key_Return || Key == Qt::Key_Enter;
@@ -123,7 +113,7 @@ bool TLxCustomItemListEditor::RevertEdit() {
 
 void TLxCustomItemListEditor::DeleteItemAt(int ACol, int ARow) {
     if (FDeleting) return;
-    TFlagGuard guard(FDeleting);
+    TFlagScope deleting(FDeleting, true);
     int dataRow;
     if (FOrientation == TLxGridOrientation::goVertical) {
         if (Row() == RowCount() - 1 && VisibleItemCount() > 1) SetRow(Row() - 1);
@@ -140,7 +130,7 @@ void TLxCustomItemListEditor::DeleteItemAt(int ACol, int ARow) {
 
 void TLxCustomItemListEditor::DeleteGridRow(int ARow) {
     if (FDeleting) return;
-    TFlagGuard guard(FDeleting);
+    TFlagScope deleting(FDeleting, true);
     if (Row() == RowCount() - 1 && VisibleItemCount() > 1) SetRow(Row() - 1);
     if (FOrientation != TLxGridOrientation::goVertical) return;
     const int dataRow = ARow - FixedRows();
@@ -151,7 +141,7 @@ void TLxCustomItemListEditor::DeleteGridRow(int ARow) {
 
 void TLxCustomItemListEditor::DeleteGridColumn(int ACol) {
     if (FDeleting) return;
-    TFlagGuard guard(FDeleting);
+    TFlagScope deleting(FDeleting, true);
     if (Col() == ColCount() - 1 && VisibleItemCount() > 1) SetCol(Col() - 1);
     if (FOrientation != TLxGridOrientation::goHorizontal) return;
     const int dataCol = ACol - FixedCols();

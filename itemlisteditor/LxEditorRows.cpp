@@ -3,9 +3,9 @@
 // the row count, and the categories.
 #include "itemlisteditor/LxItemListEditor.h"
 
-#include "itemlisteditor/LxFinally.h"
 #include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/controls/InplaceEdit.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <algorithm>
 #include <iterator>
@@ -267,7 +267,7 @@ void TLxCustomItemListEditor::CollectVisibleItems() {
 void TLxCustomItemListEditor::RebuildVisibleItems() {
     const bool WasEditing = EditorMode();
     HideEditor();
-    TLxFinally Show([&] { RestoreEditor(WasEditing); });
+    TScopeGuard Show([&] { RestoreEditor(WasEditing); });
     CollectVisibleItems();
     UpdateRowCount();
 }
@@ -374,7 +374,7 @@ void TLxCustomItemListEditor::ItemsUpdate(TLxItemProp* Item) {
     }
     if (!Item && !Updating && FRowUpdateLock == 0) {
         BeginRowUpdate();
-        TLxFinally End([&] { EndRowUpdate(); });
+        TScopeGuard End([&] { EndRowUpdate(); });
         RebuildAllItems();
         RebuildVisibleItems();
     }
@@ -448,13 +448,13 @@ void TLxCustomItemListEditor::ReloadEditor() {
 void TLxCustomItemListEditor::SetExpandedEverywhere(bool Expand) {
     FItems->BeginUpdate();
     {
-        TLxFinally End([&] {
+        TScopeGuard End([&] {
             // The bracket's end reports a whole-tree change; under the
             // row-update lock that report rebuilds nothing, so the rows are
             // walked once, here, and the row count follows when the lock
             // goes.
             BeginRowUpdate();
-            TLxFinally Unlock([&] { EndRowUpdate(); });
+            TScopeGuard Unlock([&] { EndRowUpdate(); });
             FItems->EndUpdate();
             RebuildVisibleItems();
         });

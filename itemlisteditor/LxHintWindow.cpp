@@ -1,9 +1,9 @@
 #include "itemlisteditor/LxHintWindow.h"
 
-#include "itemlisteditor/LxFinally.h"
 #include "platform/controls/SystemInfo.h"
 #include "platform/controls/Timer.h"
 #include "platform/runtime/ComponentStore.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <QPainter>
 
@@ -43,7 +43,7 @@ void TLxHintWindow::ShowHintAt(const QPoint& P, const QString& Text) {
 void TLxHintWindow::ActivateHint(const QRect& Rect, const QString& Caption) {
     if (FInActivate) return;
     FInActivate = true;
-    TLxFinally Done([this] { FInActivate = false; });
+    TScopeGuard Done([this] { FInActivate = false; });
     FHideTimer->SetEnabled(true);
     THintWindow::ActivateHint(Rect, Caption);
 }

@@ -2,13 +2,13 @@
 // published settings.
 #include "itemlisteditor/LxItemListEditor.h"
 
-#include "itemlisteditor/LxFinally.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/model/LxConsts.h"
 #include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/ComponentStore.h"
 #include "platform/runtime/Picture.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <QBuffer>
 
@@ -331,7 +331,7 @@ void TLxCustomItemListEditor::WriteItems(TStoreNode& Node, const TLxItemProps* C
 
 void TLxCustomItemListEditor::ReadSettings(const TStoreNode& Node) {
     FLoading = true;
-    TLxFinally Done([this] { FLoading = false; });
+    TScopeGuard Done([this] { FLoading = false; });
     With(Node, "Font", [&](const TStoreNode& N) { ReadFont(N, *Font()); });
     With(Node, "ParentFont", [&](const TStoreNode& N) { SetParentFont(N.AsBool()); });
     With(Node, "BiDiMode", [&](const TStoreNode& N) {
@@ -396,8 +396,7 @@ void TLxCustomItemListEditor::ReadSettings(const TStoreNode& Node) {
         SetPropertyOptions(NamesToSet<TILEPropOption, TILEPropOptions>(N.AsSet(), PropOptionNames));
     });
     With(Node, "Items", [&](const TStoreNode& N) {
-        FItems->BeginUpdate();
-        TLxFinally End([&] { FItems->EndUpdate(); });
+        TUpdateScope update(*FItems);
         FItems->Clear();
         ReadItems(N, FItems.get());
     });

@@ -5,8 +5,24 @@
 // Every change travels up the tree: an item reports to its collection, a
 // collection to its owner (an item or, at the top, the TLxItemOwner). Items
 // never talk to a widget.
+//
+// The code lives in files by concern: LxItemProp.cpp (the item),
+// LxItemPropValue.cpp and LxCompactValue (its value), LxItemPropFonts.cpp
+// (its fonts), LxValueStrings.cpp (the value list), LxItemPropsCollection.cpp
+// (the collection and its reports), LxNameIndex (name lookup) and
+// LxItemSort.cpp (name order). Walks over subtrees use LxTreeWalk.h.
+//
+// Reports that go straight to the editor: where every collection and item
+// on the way up is of the plain classes, a report skips the levels between
+// and marks the counts and row caches above instead of recounting them.
+// Invariant: the editor sees the same reports, counts and rows as when
+// every level relays. Differential tests: ItemScaleTest (ReportRelay.*,
+// BatchedLoad.*) against items of a derived class and a line-by-line load,
+// ItemTreeConsistencyTest against recounts after random edits.
 
+#include "itemlisteditor/model/LxCompactValue.h"
 #include "itemlisteditor/model/LxItemOwner.h"
+#include "itemlisteditor/model/LxNameIndex.h"
 #include "itemlisteditor/model/LxTypes.h"
 #include "platform/runtime/Collection.h"
 #include "platform/runtime/Exceptions.h"
@@ -243,12 +259,14 @@ private:
     // the list.
     QString ValueText() const;
     // The value held without a list (see FValue).
-    QString PlainValue() const;
+    QString PlainValue() const { return FValue.ToString(); }
     // Text is Value as a string when the caller has one.
-    void SetPlainValue(QStringView Value, const QString* Text = nullptr);
-    bool PlainValueIsEmpty() const { return FValueShort ? FShortValue.Length == 0 : FValue.isEmpty(); }
-    bool PlainValueEquals(QStringView Value) const;
-    void AppendPlainValue(QString& Line) const;
+    void SetPlainValue(QStringView Value, const QString* Text = nullptr) {
+        FValue.Assign(Value, Text);
+    }
+    bool PlainValueIsEmpty() const { return FValue.IsEmpty(); }
+    bool PlainValueEquals(QStringView Value) const { return FValue.Equals(Value); }
+    void AppendPlainValue(QString& Line) const { FValue.AppendTo(Line); }
     void ItemFontChanged(TFont* F);
     // Fonts equal to what they follow (the parent item's font, or at the top
     // the editor's font the top-level items were made with) are made on
@@ -274,6 +292,7 @@ private:
     void SetValueView(QStringView Value, const QString* Text);
     friend class TLxItemProps;
     friend class TLxItemStrings;
+    friend class TLxNameIndex;
     // Runs ShowStateChanged when CanShow changed from Before.
     void ShowStateChangedIf(bool Before);
     // Stores a name, keeping the collection's name index in step.
@@ -296,26 +315,13 @@ private:
     void UnmadeItemsChanging();
     void UnmadeItemsChanged();
 
-    // Fields are grouped by size so that a million items waste no padding.
+    // Fields are grouped by size so that a million items waste no padding
+    // (sizeof is checked in LxItemProp.cpp).
     QString FName;
     // The value while there is no value list: empty for no line, else the
-    // one line (the list's single string). Most values are short Latin-1
-    // text: up to ShortValueSize such characters are held in place
-    // (FValueShort set), other values as a string.
-    static constexpr int ShortValueSize = 23;
-    union {
-        QString FValue;
-        struct {
-            char Chars[ShortValueSize];
-            quint8 Length;
-        } FShortValue;
-    };
-    mutable std::unique_ptr<TLxItemProps> FItems;
-    mutable std::unique_ptr<TExtra> FExtra;
-    mutable int FDescendantCount = 0;
-    mutable int FSubRowCount = -1;
-    // Hash of the name's lookup key (LxNameKey).
-    quint32 FNameKey = 0;
+    // one line (the list's single string). The small fields below sit in
+    // the rest of its last word.
+    [[no_unique_address]] TLxCompactValue FValue;
     // Flags as bits, TEditStyle as a byte.
     quint8 FEditStyle = 0;
     bool FReadOnly : 1 = false;
@@ -337,8 +343,12 @@ private:
     bool FConstructing : 1 = true;
     // The constructor got to the value (Values() answers from then on).
     bool FValuesReady : 1 = false;
-    // FShortValue holds the plain value, not FValue.
-    bool FValueShort : 1 = false;
+    // Hash of the name's lookup key (LxNameKey).
+    quint32 FNameKey = 0;
+    mutable std::unique_ptr<TLxItemProps> FItems;
+    mutable std::unique_ptr<TExtra> FExtra;
+    mutable int FDescendantCount = 0;
+    mutable int FSubRowCount = -1;
 };
 
 // An ordered collection of items: the top collection of an editor or the
@@ -434,49 +444,15 @@ private:
     };
     TRoute Route() const;
 
-    // Name lookup: whether the name index may stand in for a scan, and the
-    // index itself, a chain of items per key in position order.
+    // Name lookup: whether the name index may stand in for a scan (see
+    // LxNameIndex.h), and the index itself, made on the first lookup in a
+    // collection larger than a few items.
     bool UsesNameIndex() const;
     // IndexOfName (IndexOfCategory with CategoryOnly); Text is Name as a
     // string when the caller has one.
     int FindName(QStringView Name, const QString* Text, bool CategoryOnly) const;
     void BuildNameIndex() const;
-    void DropNameIndex() const {
-        FNameIndex.reset();
-        FIndexPending = nullptr;
-    }
-    // An item that joins: it is linked when the next index step comes,
-    // since a new item is mostly named at once (and then linked only once).
-    void IndexAdd(TLxItemProp* Item) const;
-    void IndexFlush() const;
-    void IndexLink(TLxItemProp* Item) const;
-    void IndexUnlink(TLxItemProp* Item) const;
-    // The items of one key in position order: one item, held as it is, or
-    // several, in a list of their own. (Several are rare: names equal but
-    // for case or punctuation, or without ASCII letters and digits.)
-    class TNameSlot {
-    public:
-        TNameSlot() = default;
-        TNameSlot(const TNameSlot& Other);
-        TNameSlot& operator=(const TNameSlot& Other);
-        TNameSlot(TNameSlot&& Other) noexcept : FBits(Other.FBits) { Other.FBits = 0; }
-        TNameSlot& operator=(TNameSlot&& Other) noexcept {
-            std::swap(FBits, Other.FBits);
-            return *this;
-        }
-        ~TNameSlot();
-        bool IsEmpty() const { return FBits == 0; }
-        int Size() const;
-        TLxItemProp* At(int I) const;
-        void Insert(TLxItemProp* Item);
-        void Remove(TLxItemProp* Item);
-
-    private:
-        using TList = std::vector<TLxItemProp*>;
-        bool IsList() const { return FBits & 1; }
-        TList* List() const { return reinterpret_cast<TList*>(FBits & ~quintptr(1)); }
-        quintptr FBits = 0;
-    };
+    void DropNameIndex() const { FNameIndex.reset(); }
 
     TLxItemOwner* FOwnerEditor = nullptr;
     TLxItemProp* FOwnerItem = nullptr;
@@ -492,22 +468,8 @@ private:
     // Set while a collection emptied by its owner's destruction closes its
     // update bracket: that close reports nothing.
     bool FSilent = false;
-    mutable std::unique_ptr<QHash<quint32, TNameSlot>> FNameIndex;
-    // The item of this collection that joined last and is not linked yet.
-    mutable TLxItemProp* FIndexPending = nullptr;
-    // Items in the name index under LxAnyNameKey (counted while it exists).
-    mutable int FAnyKeyed = 0;
+    mutable std::unique_ptr<TLxNameIndex> FNameIndex;
 };
-
-// Hash of the key under which a name is indexed. Two names that the name
-// comparison finds equal (with or without case, in any locale) get the same
-// key, or one of them gets LxAnyNameKey: the key keeps the ASCII letters,
-// the digits of every script and the letters of common scripts (katakana
-// read as hiragana) of the name's compatibility decomposition, case-folded;
-// a name with a character that may compare equal to characters of other
-// shapes gets LxAnyNameKey, which stands for every key.
-constexpr quint32 LxAnyNameKey = 0;
-quint32 LxNameKey(QStringView Name);
 
 inline int TLxItemProp::ItemCount() const {
     return FItems ? FItems->Count() : 0;

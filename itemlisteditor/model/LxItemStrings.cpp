@@ -1,6 +1,7 @@
 #include "itemlisteditor/model/LxItemStrings.h"
 
 #include "itemlisteditor/model/LxItemProps.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCodec.h"
 
 #include <functional>
@@ -176,14 +177,11 @@ void TLxItemStrings::AddLine(QStringView Line) {
 
 template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {
     TLxItemProps* items = FEditor->Items();
-    BeginUpdate();
-    try {
-        items->BeginUpdate();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    try {
+    // Both brackets close also when a line fails: the lines added so far
+    // stay, and the editor still gets its report.
+    TUpdateScope update(*this);
+    TUpdateScope itemsUpdate(items);
+    {
         Clear();
         // The lines as SplitLines cuts them: at CR LF, a lone CR or a lone
         // LF; a line end at the very end makes no extra line. A line that
@@ -223,22 +221,7 @@ template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {
             }
         });
         if (!carry.isEmpty()) AddLine(carry);
-    } catch (...) {
-        // The lines added so far stay; the editor still gets its report.
-        try {
-            items->EndUpdate();
-        } catch (...) {
-        }
-        EndUpdate();
-        throw;
     }
-    try {
-        items->EndUpdate();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
 }
 
 void TLxItemStrings::SaveToFile(const QString& FileName) const {

@@ -52,9 +52,9 @@ template <typename F> class TLxItemEvent {
 public:
     TLxItemEvent() = default;
     TLxItemEvent(std::nullptr_t) {}
-    template <typename C, typename = std::enable_if_t<
-                              !std::is_same_v<std::decay_t<C>, TLxItemEvent> &&
-                              std::is_constructible_v<F, C&&>>>
+    template <typename C,
+              typename = std::enable_if_t<!std::is_same_v<std::decay_t<C>, TLxItemEvent> &&
+                                          std::is_constructible_v<F, C&&>>>
     TLxItemEvent(C&& Handler) {
         *this = std::forward<C>(Handler);
     }
@@ -62,7 +62,8 @@ public:
     TLxItemEvent(TLxItemEvent&&) noexcept = default;
 
     TLxItemEvent& operator=(const TLxItemEvent& Other) {
-        if (this != &Other) FHandler = Other.FHandler ? std::make_unique<F>(*Other.FHandler) : nullptr;
+        if (this != &Other)
+            FHandler = Other.FHandler ? std::make_unique<F>(*Other.FHandler) : nullptr;
         return *this;
     }
     TLxItemEvent& operator=(TLxItemEvent&&) noexcept = default;
@@ -70,9 +71,9 @@ public:
         FHandler.reset();
         return *this;
     }
-    template <typename C, typename = std::enable_if_t<
-                              !std::is_same_v<std::decay_t<C>, TLxItemEvent> &&
-                              std::is_constructible_v<F, C&&>>>
+    template <typename C,
+              typename = std::enable_if_t<!std::is_same_v<std::decay_t<C>, TLxItemEvent> &&
+                                          std::is_constructible_v<F, C&&>>>
     TLxItemEvent& operator=(C&& Handler) {
         F handler(std::forward<C>(Handler));
         if (handler)

@@ -1,6 +1,7 @@
 #include "platform/runtime/Collection.h"
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -46,7 +47,8 @@ TCollection::~TCollection() {
 void TCollection::DestroyItems() {
     if (FItems.empty()) return;
     ++FUpdateCount;
-    while (!FItems.empty()) delete FItems.back();
+    while (!FItems.empty())
+        delete FItems.back();
     --FUpdateCount;
 }
 
@@ -81,14 +83,9 @@ void TCollection::Delete(int Index) {
 
 void TCollection::Clear() {
     if (FItems.empty()) return;
-    BeginUpdate();
-    try {
-        while (!FItems.empty()) delete FItems.back();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    while (!FItems.empty())
+        delete FItems.back();
 }
 
 TCollectionItem* TCollection::FindItemID(int ID) const {
@@ -108,15 +105,10 @@ void TCollection::EndUpdate() {
 void TCollection::Assign(const TPersistent* Source) {
     if (auto src = dynamic_cast<const TCollection*>(Source)) {
         if (src == this) return;
-        BeginUpdate();
-        try {
-            Clear();
-            for (TCollectionItem* s : src->FItems) Add()->Assign(s);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        TUpdateScope update(*this);
+        Clear();
+        for (TCollectionItem* s : src->FItems)
+            Add()->Assign(s);
         return;
     }
     TPersistent::Assign(Source);
@@ -171,5 +163,6 @@ void TCollection::MoveItem(int CurIndex, int NewIndex) {
 }
 
 void TCollection::Renumber(int From, int To) {
-    for (int i = From; i <= To && i < Count(); ++i) FItems[i]->FIndex = i;
+    for (int i = From; i <= To && i < Count(); ++i)
+        FItems[i]->FIndex = i;
 }

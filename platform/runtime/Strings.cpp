@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -41,25 +42,15 @@ void TStrings::InsertObject(int Index, const QString& S, TObject* Obj) {
 }
 
 void TStrings::AddStrings(const TStrings& Strings) {
-    BeginUpdate();
-    try {
-        for (int i = 0; i < Strings.Count(); ++i) AddObject(Strings.Get(i), Strings.GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    for (int i = 0; i < Strings.Count(); ++i)
+        AddObject(Strings.Get(i), Strings.GetObject(i));
 }
 
 void TStrings::AddStrings(const QStringList& Strings) {
-    BeginUpdate();
-    try {
-        for (const QString& s : Strings) Add(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    for (const QString& s : Strings)
+        Add(s);
 }
 
 int TStrings::CompareStrings(const QString& S1, const QString& S2) const {
@@ -89,33 +80,21 @@ int TStrings::IndexOfObject(const TObject* Obj) const {
 
 void TStrings::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
-    BeginUpdate();
-    try {
-        const QString s = Get(CurIndex);
-        TObject* obj = GetObject(CurIndex);
-        Delete(CurIndex);
-        InsertObject(NewIndex, s, obj);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    const QString s = Get(CurIndex);
+    TObject* obj = GetObject(CurIndex);
+    Delete(CurIndex);
+    InsertObject(NewIndex, s, obj);
 }
 
 void TStrings::Exchange(int Index1, int Index2) {
-    BeginUpdate();
-    try {
-        const QString s = Get(Index1);
-        TObject* obj = GetObject(Index1);
-        Put(Index1, Get(Index2));
-        PutObject(Index1, GetObject(Index2));
-        Put(Index2, s);
-        PutObject(Index2, obj);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    const QString s = Get(Index1);
+    TObject* obj = GetObject(Index1);
+    Put(Index1, Get(Index2));
+    PutObject(Index1, GetObject(Index2));
+    Put(Index2, s);
+    PutObject(Index2, obj);
 }
 
 QString TStrings::Names(int Index) const {
@@ -164,7 +143,8 @@ QStringList TStrings::SplitLines(const QString& Text) {
     const QChar* end = p + Text.size();
     while (p < end) {
         const QChar* start = p;
-        while (p < end && *p != QLatin1Char('\r') && *p != QLatin1Char('\n')) ++p;
+        while (p < end && *p != QLatin1Char('\r') && *p != QLatin1Char('\n'))
+            ++p;
         lines.append(QString(start, p - start));
         if (p == end) break;
         const bool cr = *p == QLatin1Char('\r');
@@ -176,21 +156,17 @@ QStringList TStrings::SplitLines(const QString& Text) {
 
 void TStrings::SetText(const QString& Text) {
     const QStringList lines = SplitLines(Text);
-    BeginUpdate();
-    try {
-        Clear();
-        for (const QString& line : lines) Add(line);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    Clear();
+    for (const QString& line : lines)
+        Add(line);
 }
 
 QStringList TStrings::ToStringList() const {
     QStringList result;
     result.reserve(Count());
-    for (int i = 0; i < Count(); ++i) result.append(Get(i));
+    for (int i = 0; i < Count(); ++i)
+        result.append(Get(i));
     return result;
 }
 
@@ -215,15 +191,9 @@ void TStrings::SaveToFile(const QString& FileName) const {
 void TStrings::Assign(const TPersistent* Source) {
     if (auto src = dynamic_cast<const TStrings*>(Source)) {
         if (src == this) return;
-        BeginUpdate();
-        try {
-            Clear();
-            AddStrings(*src);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        TUpdateScope update(*this);
+        Clear();
+        AddStrings(*src);
         return;
     }
     TPersistent::Assign(Source);
@@ -243,8 +213,8 @@ void TStrings::SetUpdateState(bool) {}
 // ------------------------------------------------------------- TStringList
 
 TStringList::TStringList(const TStringList& Other)
-    : TStrings(), FList(Other.FList), FSorted(Other.FSorted),
-      FCaseSensitive(Other.FCaseSensitive), FDuplicates(Other.FDuplicates) {}
+    : TStrings(), FList(Other.FList), FSorted(Other.FSorted), FCaseSensitive(Other.FCaseSensitive),
+      FDuplicates(Other.FDuplicates) {}
 
 TStringList& TStringList::operator=(const TStringList& Other) {
     if (this != &Other) Assign(&Other);
@@ -388,12 +358,14 @@ void TStringList::CustomSort(const std::function<int(TStringList*, int, int)>& C
     Changing();
     // Sort a permutation, comparing by original position as the callback expects.
     std::vector<int> order(FList.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return Compare(this, a, b) < 0; });
     std::vector<Item> sorted;
     sorted.reserve(FList.size());
-    for (int i : order) sorted.push_back(FList[i]);
+    for (int i : order)
+        sorted.push_back(FList[i]);
     FList.swap(sorted);
     Changed();
 }

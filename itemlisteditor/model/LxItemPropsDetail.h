@@ -1,0 +1,58 @@
+#pragma once
+// Helpers shared by the files of the item model (not for its users).
+
+#include "itemlisteditor/model/LxItemProps.h"
+
+#include <typeinfo>
+
+namespace LxItemPropsDetail {
+
+// Text without trailing characters at or below the blank (blanks, tabs,
+// line breaks and other control characters).
+inline QString TrimRight(const QString& S) {
+    qsizetype n = S.size();
+    while (n > 0 && S.at(n - 1).unicode() <= 0x20)
+        --n;
+    return S.left(n);
+}
+
+inline QString Trim(const QString& S) {
+    qsizetype b = 0;
+    const qsizetype e = TrimRight(S).size();
+    while (b < e && S.at(b).unicode() <= 0x20)
+        ++b;
+    return S.mid(b, e - b);
+}
+
+inline QString PathDelimiterOf(const TLxItemOwner* Editor) {
+    return Editor ? Editor->PathDelimiter() : QStringLiteral(".");
+}
+
+// Cuts the next step of Path from position Start: the text up to the next
+// occurrence of the whole Delimiter (an empty one never occurs). Returns
+// whether the delimiter occurred; Start then moves past it.
+inline bool NextStep(QStringView Path, const QString& Delimiter, qsizetype& Start,
+                     QStringView& Head) {
+    const qsizetype p = Delimiter.isEmpty() ? -1 : Path.indexOf(Delimiter, Start);
+    if (p < 0) {
+        Head = Path.mid(Start);
+        return false;
+    }
+    Head = Path.mid(Start, p - Start);
+    Start = p + Delimiter.size();
+    return true;
+}
+
+// Collections up to this size look names up by scanning their items' keys;
+// larger ones keep a name index.
+constexpr int SmallCollection = 8;
+
+inline bool IsPlainItem(const TLxItemProp* Item) {
+    return typeid(*Item) == typeid(TLxItemProp);
+}
+
+inline bool IsPlainProps(const TLxItemProps* Props) {
+    return typeid(*Props) == typeid(TLxItemProps);
+}
+
+} // namespace LxItemPropsDetail
