@@ -3,8 +3,9 @@
 // exception from a hook is reported and never leaves Qt's event processing.
 #include "platform/controls/Grids.h"
 
-#include "platform/controls/Application.h"
+#include "platform/controls/GuardedEvent.h"
 #include "platform/controls/InplaceEdit.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,64 +20,36 @@
 // --- Qt plumbing ----------------------------------------------------------------
 
 bool TCustomDrawGrid::event(QEvent* Event) {
-    bool result = false;
-    const bool ok = TApplication::Guard(this, [&] {
+    return GuardedEvent(this, Event, [&] {
         // Tab belongs to the grid: KeyDown decides between moving the
         // current cell (goTabs) and moving the focus on.
-        if (Event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(Event);
-            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-                !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-                keyPressEvent(key);
-                result = true;
-                return;
-            }
+        if (QKeyEvent* tab = OwnTabKey(Event)) {
+            keyPressEvent(tab);
+            return true;
         }
         // Without ShowHint the control's tool tip stays hidden.
         if (Event->type() == QEvent::ToolTip && !FShowHint) {
             QToolTip::hideText();
             Event->accept();
-            result = true;
-            return;
+            return true;
         }
-        result = QAbstractScrollArea::event(Event);
+        const bool result = QAbstractScrollArea::event(Event);
         // The widget's font changed: inherited from the parent, or set
         // through QWidget::setFont.
         if (Event->type() == QEvent::FontChange) WidgetFontChanged();
+        return result;
     });
-    // A failed handler counts as handled: the event must not travel on to
-    // the parent and run the failing step a second time.
-    if (!ok) {
-        Event->accept();
-        return true;
-    }
-    return result;
 }
 
 bool TCustomDrawGrid::viewportEvent(QEvent* Event) {
-    bool result = false;
-    const bool ok = TApplication::Guard(this, [&] {
+    return GuardedEvent(this, Event, [&] {
         if (Event->type() == QEvent::Leave) MouseLeave();
         // The base class passes the viewport's resize on to resizeEvent;
         // only that one means the client area changed.
-        const bool clientResize = Event->type() == QEvent::Resize;
-        if (clientResize) ++FClientResize;
-        struct TDone {
-            int& Count;
-            bool Active;
-            ~TDone() {
-                if (Active) --Count;
-            }
-        } done{FClientResize, clientResize};
-        result = QAbstractScrollArea::viewportEvent(Event);
+        if (Event->type() != QEvent::Resize) return QAbstractScrollArea::viewportEvent(Event);
+        TFlagScope<int> clientResize(FClientResize, FClientResize + 1);
+        return QAbstractScrollArea::viewportEvent(Event);
     });
-    // A failed handler counts as handled: the event must not travel on to
-    // the parent and run the failing step a second time.
-    if (!ok) {
-        Event->accept();
-        return true;
-    }
-    return result;
 }
 
 void TCustomDrawGrid::resizeEvent(QResizeEvent* Event) {
@@ -287,6 +260,8 @@ void TCustomDrawGrid::KeyDown(int& Key, TShiftState Shift) {
         if (!rowSelect) target.X = FCols.Count() - 1;
         break;
     case Qt::Key_Tab:
+        // Alt+Tab is the window system's; Ctrl+Tab counts as Tab (the
+        // in-place editor hands on the same ones).
         if (Shift.Contains(ssAlt)) return;
         if (!FOptions.Contains(goTabs)) {
             FocusNextControl(!Shift.Contains(ssShift));
