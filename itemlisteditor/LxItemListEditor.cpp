@@ -2,7 +2,6 @@
 // published settings.
 #include "itemlisteditor/LxItemListEditor.h"
 
-#include "itemlisteditor/LxFinally.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/model/LxConsts.h"
