@@ -4,6 +4,7 @@
 #include "platform/controls/Timer.h"
 #include "platform/runtime/ComponentStore.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/StoredSettings.h"
 
 #include <QPainter>
 
@@ -66,22 +67,26 @@ void TLxHintWindow::Paint(QPainter& Painter) {
     Painter.drawText(R, Flags, DisplayText(Caption()));
 }
 
+namespace {
+// The stored settings of the hint window, read in the order written.
+const TStoredSettings<TLxHintWindow>& StoredSettings() {
+    using H = TLxHintWindow;
+    static const TStoredSettings<H> Table({
+        StoredValue<H, TStoredBiDiMode>("BiDiMode", 0, Qt::LeftToRight, &H::BiDiMode,
+                                        &H::SetBiDiMode),
+        StoredValue<H, TStoredString>("Caption", 0, QString(), &H::Caption, &H::SetCaption),
+        StoredAlways<H, TStoredColor>("Color", 0, &H::Color, &H::SetColor),
+        StoredFont<H>("Font", 0, &H::Font),
+        StoredValue<H, TStoredInteger>("Interval", 0, 1000, &H::Interval, &H::SetInterval),
+    });
+    return Table;
+}
+} // namespace
+
 void TLxHintWindow::WriteSettings(TStoreNode& Node) const {
-    if (BiDiMode() != Qt::LeftToRight)
-        Node.WriteIdent(QStringLiteral("BiDiMode"), QStringLiteral("bdRightToLeft"));
-    if (!Caption().isEmpty()) Node.WriteString(QStringLiteral("Caption"), Caption());
-    Node.WriteIdent(QStringLiteral("Color"), ColorToIdent(Color()));
-    WriteFont(Node, QStringLiteral("Font"), *Font());
-    if (Interval() != 1000) Node.WriteInteger(QStringLiteral("Interval"), Interval());
+    StoredSettings().Write(*this, Node);
 }
 
 void TLxHintWindow::ReadSettings(const TStoreNode& Node) {
-    if (const TStoreNode* N = Node.Find(QStringLiteral("BiDiMode")))
-        SetBiDiMode(N->AsIdent() == QLatin1String("bdRightToLeft") ? Qt::RightToLeft
-                                                                   : Qt::LeftToRight);
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Caption"))) SetCaption(N->AsString());
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Color")))
-        SetColor(IdentToColor(N->AsIdent()));
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Font"))) ReadFont(*N, *Font());
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Interval"))) SetInterval(N->AsInteger());
+    StoredSettings().Read(*this, Node);
 }

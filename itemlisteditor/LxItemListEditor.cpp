@@ -9,6 +9,7 @@
 #include "platform/runtime/ComponentStore.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/ScopeGuard.h"
+#include "platform/runtime/StoredSettings.h"
 
 #include <QBuffer>
 
@@ -32,9 +33,19 @@ const bool ClassesRegistered = [] {
 const TILEDisplayOptions DefaultDisplayOptions{
     TILEDisplayOption::doColumnTitles, TILEDisplayOption::doAutoColResize,
     TILEDisplayOption::doKeyColFixed, TILEDisplayOption::doShowReadOnly};
-constexpr int DefaultOptions = 25743;
+constexpr TGridOptions DefaultOptions{
+    TGridOption::goFixedVertLine,    TGridOption::goFixedHorzLine, TGridOption::goVertLine,
+    TGridOption::goHorzLine,         TGridOption::goColSizing,     TGridOption::goEditing,
+    TGridOption::goAlwaysShowEditor, TGridOption::goThumbTracking};
+// The ordinal value stored layouts of the component were written with.
+static_assert(DefaultOptions.ToInt() == 25743);
 constexpr int DefaultIndent = 11;
 constexpr int DefaultDropDownRows = 8;
+constexpr int DefaultColCount = 2;
+constexpr int DefaultRowCount = 2;
+constexpr int DefaultFixedCols = 0;
+constexpr int InitialColWidth = 150;
+constexpr int InitialRowHeight = 18;
 
 } // namespace
 
@@ -88,13 +99,13 @@ TLxCustomItemListEditor::TLxCustomItemListEditor(QWidget* Parent) : TCustomDrawG
     FHideSelection = true;
     FDeleteBlanks = true;
 
-    SetColCount(2);
-    SetRowCount(2);
-    SetFixedCols(0);
-    SetDefaultColWidth(150);
-    SetDefaultRowHeight(18);
+    SetColCount(DefaultColCount);
+    SetRowCount(DefaultRowCount);
+    SetFixedCols(DefaultFixedCols);
+    SetDefaultColWidth(InitialColWidth);
+    SetDefaultRowHeight(InitialRowHeight);
     resize(306, 300);
-    SetOptions(TGridOptions::FromInt(DefaultOptions));
+    SetOptions(DefaultOptions);
 
     FDisplayOptions = DefaultDisplayOptions;
 
@@ -189,8 +200,6 @@ const std::vector<QString> ScrollStyleNames{QStringLiteral("ssNone"),
                                             QStringLiteral("ssHorizontal"),
                                             QStringLiteral("ssVertical"), QStringLiteral("ssBoth")};
 const std::vector<QString> BorderStyleNames{QStringLiteral("bsNone"), QStringLiteral("bsSingle")};
-const std::vector<QString> BiDiModeNames{QStringLiteral("bdLeftToRight"),
-                                         QStringLiteral("bdRightToLeft")};
 const std::vector<QString> EditStyleNames{QStringLiteral("esSimple"), QStringLiteral("esEllipsis"),
                                           QStringLiteral("esPickList")};
 
@@ -203,15 +212,15 @@ QString PictureText(const TPicture& P) {
     return QString::fromLatin1(Bytes.toBase64());
 }
 
-void ReadPicture(const TStoreNode& N, TPicture& P) {
-    const QString Text = N.AsString();
+// Text is the stored picture of the setting Name.
+void ReadPicture(const QString& Text, const QString& Name, TPicture& P) {
     if (Text.isEmpty()) {
         P.Clear();
         return;
     }
     QImage Image;
     if (!Image.loadFromData(QByteArray::fromBase64(Text.toLatin1()), "PNG"))
-        throw EReadError(QStringLiteral("Invalid picture data for %1").arg(N.Name));
+        throw EReadError(QStringLiteral("Invalid picture data for %1").arg(Name));
     P.SetBitmap(Image);
 }
 
@@ -220,248 +229,295 @@ template <typename F> void With(const TStoreNode& Node, const char* Name, F Appl
     if (const TStoreNode* N = Node.Find(QString::fromLatin1(Name))) Apply(*N);
 }
 
-} // namespace
-
-void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
-    using enum TLxGridOrientation;
-    if (FArrangeByCategory) Node.WriteBool(QStringLiteral("ArrangeByCategory"), true);
-    if (BiDiMode() != Qt::LeftToRight)
-        Node.WriteIdent(QStringLiteral("BiDiMode"), BiDiModeNames[1]);
-    if (BorderStyle() != TBorderStyle::bsSingle)
-        Node.WriteIdent(QStringLiteral("BorderStyle"),
-                        BorderStyleNames[static_cast<int>(BorderStyle())]);
-    if (FCaseSensitive) Node.WriteBool(QStringLiteral("CaseSensitive"), true);
-    WriteFont(Node, QStringLiteral("CategoryFont"), *FCategoryFont);
-    if (Color() != TColor::System(QPalette::Base))
-        Node.WriteIdent(QStringLiteral("Color"), ColorToIdent(Color()));
-    if (ColCount() != 2) Node.WriteInteger(QStringLiteral("ColCount"), ColCount());
-    if (!DefaultDrawing()) Node.WriteBool(QStringLiteral("DefaultDrawing"), false);
-    if (DefaultColWidth() != 150)
-        Node.WriteInteger(QStringLiteral("DefaultColWidth"), DefaultColWidth());
-    if (DefaultRowHeight() != 18)
-        Node.WriteInteger(QStringLiteral("DefaultRowHeight"), DefaultRowHeight());
-    if (!FDeleteBlanks) Node.WriteBool(QStringLiteral("DeleteBlanks"), false);
-    if (FDisplayOptions != DefaultDisplayOptions)
-        Node.WriteSet(QStringLiteral("DisplayOptions"),
-                      SetToNames<TILEDisplayOption>(FDisplayOptions, DisplayOptionNames));
-    if (FDropDownRows != DefaultDropDownRows)
-        Node.WriteInteger(QStringLiteral("DropDownRows"), FDropDownRows);
-    if (!isEnabled()) Node.WriteBool(QStringLiteral("Enabled"), false);
-    if (FixedColor() != TColor::System(QPalette::Button))
-        Node.WriteIdent(QStringLiteral("FixedColor"), ColorToIdent(FixedColor()));
-    if (FixedCols() != 0) Node.WriteInteger(QStringLiteral("FixedCols"), FixedCols());
-    // A font that follows the parent is not the control's own to store.
-    if (!ParentFont()) WriteFont(Node, QStringLiteral("Font"), *Font());
-    if (GridLineWidth() != 1) Node.WriteInteger(QStringLiteral("GridLineWidth"), GridLineWidth());
-    if (!FHideSelection) Node.WriteBool(QStringLiteral("HideSelection"), false);
-    FHintWindow->WriteSettings(Node.AddObject(QStringLiteral("HintWindow")));
-    if (FIndent != DefaultIndent) Node.WriteInteger(QStringLiteral("Indent"), FIndent);
-    WriteItems(Node.AddObject(QStringLiteral("Items")), FItems.get());
-    Node.WriteString(QStringLiteral("MinusGlyph"), PictureText(*FMinusGlyph));
-    if (!ParentFont()) Node.WriteBool(QStringLiteral("ParentFont"), false);
-    if (Options() != TGridOptions::FromInt(DefaultOptions))
-        Node.WriteSet(QStringLiteral("Options"),
-                      SetToNames<TGridOption>(Options(), GridOptionNames));
-    if (FOrientation != goVertical)
-        Node.WriteIdent(QStringLiteral("Orientation"),
-                        OrientationNames[static_cast<int>(FOrientation)]);
-    Node.WriteString(QStringLiteral("PathDelimiter"), FPathDelimiter);
-    Node.WriteString(QStringLiteral("PlusGlyph"), PictureText(*FPlusGlyph));
-    if (!FPropertyOptions.Empty())
-        Node.WriteSet(QStringLiteral("PropertyOptions"),
-                      SetToNames<TILEPropOption>(FPropertyOptions, PropOptionNames));
-    if (RowCount() != 2) Node.WriteInteger(QStringLiteral("RowCount"), RowCount());
-    if (ScrollBars() != TScrollStyle::ssBoth)
-        Node.WriteIdent(QStringLiteral("ScrollBars"),
-                        ScrollStyleNames[static_cast<int>(ScrollBars())]);
-    if (!ShowHint()) Node.WriteBool(QStringLiteral("ShowHint"), false);
-    if (FShowItemHintStyle != TGridShowHints::shValueAndHint)
-        Node.WriteIdent(QStringLiteral("ShowItemHintStyle"),
-                        HintStyleNames[static_cast<int>(FShowItemHintStyle)]);
-    if (Sorted()) Node.WriteBool(QStringLiteral("Sorted"), true);
-    if (TabOrder() != -1) Node.WriteInteger(QStringLiteral("TabOrder"), TabOrder());
-    const QString DefaultCaptions =
-        QString::fromUtf8(LxConsts::SPropertyTitle) + QStringLiteral("\r\n") +
-        QString::fromUtf8(LxConsts::SValueTitle) + QStringLiteral("\r\n");
-    if (FTitleCaptions->Text() != DefaultCaptions)
-        Node.WriteStrings(QStringLiteral("TitleCaptions"), *FTitleCaptions);
-    WriteFont(Node, QStringLiteral("TitleCaptionFont"), *FTitleCaptionFont);
-    WriteFont(Node, QStringLiteral("ValueFont"), *FValueFont);
-    if (!Visible()) Node.WriteBool(QStringLiteral("Visible"), false);
+// The title captions a new component shows, as TStrings::Text gives them.
+QString DefaultTitleCaptionsText() {
+    return QString::fromUtf8(LxConsts::SPropertyTitle) + QStringLiteral("\r\n") +
+           QString::fromUtf8(LxConsts::SValueTitle) + QStringLiteral("\r\n");
 }
 
-void TLxCustomItemListEditor::WriteItems(TStoreNode& Node, const TLxItemProps* Collection) const {
-    if (Collection->Categories()->Count() > 0)
-        Node.WriteStrings(QStringLiteral("Categories"), *Collection->Categories());
-    if (Collection->DefaultCategoryName() != QString::fromUtf8(LxConsts::SMiscellaneous))
-        Node.WriteString(QStringLiteral("DefaultCategoryName"), Collection->DefaultCategoryName());
-    for (int I = 0; I < Collection->Count(); ++I) {
-        const TLxItemProp* Item = Collection->Items(I);
-        TStoreNode& N = Node.AddObject(QStringLiteral("item"));
-        const TLxItemProp* Parent = Item->ParentItem();
-        if (!Item->ParentFont() || (Parent && Parent->Category() != Item->Category()))
-            WriteFont(N, QStringLiteral("Font"), *Item->Font());
-        if (!Item->ParentValueFont()) WriteFont(N, QStringLiteral("ValueFont"), *Item->ValueFont());
-        if (!Item->ParentFont()) N.WriteBool(QStringLiteral("ParentFont"), false);
-        if (!Item->ParentValueFont()) N.WriteBool(QStringLiteral("ParentValueFont"), false);
-        if (Item->Category()) N.WriteBool(QStringLiteral("Category"), true);
-        if (Item->DefaultCategory()) N.WriteBool(QStringLiteral("DefaultCategory"), true);
-        if (Item->Expanded()) N.WriteBool(QStringLiteral("Expanded"), true);
-        if (!Item->Enabled()) N.WriteBool(QStringLiteral("Enabled"), false);
-        if (!Item->Name().isEmpty()) N.WriteString(QStringLiteral("Name"), Item->Name());
-        if (Item->Values()->Count() > 0)
-            N.WriteStrings(QStringLiteral("Values"), Item->Values()->ToStringList());
-        if (!Item->Hint().isEmpty()) N.WriteString(QStringLiteral("Hint"), Item->Hint());
-        if (Item->ReadOnly()) N.WriteBool(QStringLiteral("ReadOnly"), true);
-        if (!Item->Visible()) N.WriteBool(QStringLiteral("Visible"), false);
-        if (Item->EditStyle() != TEditStyle::esSimple)
-            N.WriteIdent(QStringLiteral("EditStyle"),
-                         EditStyleNames[static_cast<int>(Item->EditStyle())]);
-        if (!Item->EditMask().isEmpty())
-            N.WriteString(QStringLiteral("EditMask"), Item->EditMask());
-        if (Item->HasPickList())
-            N.WriteStrings(QStringLiteral("PickList"),
-                           const_cast<TLxItemProp*>(Item)->PickList()->ToStringList());
-        if (Item->ExpressionMask()) N.WriteBool(QStringLiteral("ExpressionMask"), true);
-        if (Item->Items()->Count() > 0 || Item->Items()->Categories()->Count() > 0)
-            WriteItems(N.AddObject(QStringLiteral("Items")), Item->Items());
-        if (Item->Tag() != 0) N.WriteInteger(QStringLiteral("Tag"), Item->Tag());
-    }
+} // namespace
+
+const TStoredSettings<TLxCustomItemListEditor>& TLxCustomItemListEditor::StoredSettings() {
+    using E = TLxCustomItemListEditor;
+    using TEntry = TStoredSetting<E>;
+    // Read order: the control's font and its ParentFont first (the delta
+    // fonts and the items derive from them), the look, the grid options
+    // and counts before FixedCols and the sizes, then the component's own
+    // settings; PropertyOptions after the counts (it moves the current
+    // column), and Sorted last, after the items, so that stored items keep
+    // their stored order.
+    static const TStoredSettings<E> Table({
+        StoredValue<E, TStoredBool>("ArrangeByCategory", 36, false, &E::ArrangeByCategory,
+                                    &E::SetArrangeByCategory),
+        StoredValue<E, TStoredBiDiMode>("BiDiMode", 3, Qt::LeftToRight, &E::BiDiMode,
+                                        &E::SetBiDiMode),
+        StoredValue<E, TStoredEnum<TBorderStyle>>("BorderStyle", 4, TBorderStyle::bsSingle,
+                                                  &E::BorderStyle, &E::SetBorderStyle,
+                                                  {&BorderStyleNames}),
+        StoredValue<E, TStoredBool>("CaseSensitive", 35, false, &E::CaseSensitive,
+                                    &E::SetCaseSensitive),
+        StoredFont<E>("CategoryFont", 23, [](const E& X) { return X.FCategoryFont.get(); }),
+        StoredValue<E, TStoredColor>("Color", 8, TColor::System(QPalette::Base), &E::Color,
+                                     &E::SetColor),
+        StoredValue<E, TStoredInteger>("ColCount", 13, DefaultColCount, &E::ColCount,
+                                       &E::SetColCount),
+        StoredValue<E, TStoredBool>("DefaultDrawing", 19, true, &E::DefaultDrawing,
+                                    &E::SetDefaultDrawing),
+        StoredValue<E, TStoredInteger>("DefaultColWidth", 16, InitialColWidth, &E::DefaultColWidth,
+                                       &E::SetDefaultColWidth),
+        StoredValue<E, TStoredInteger>("DefaultRowHeight", 17, InitialRowHeight,
+                                       &E::DefaultRowHeight, &E::SetDefaultRowHeight),
+        StoredValue<E, TStoredBool>("DeleteBlanks", 30, true, &E::DeleteBlanks,
+                                    &E::SetDeleteBlanks),
+        StoredValue<E, TStoredSet<TILEDisplayOption, TILEDisplayOptions>>(
+            "DisplayOptions", 12, DefaultDisplayOptions, &E::DisplayOptions, &E::SetDisplayOptions,
+            {&DisplayOptionNames}),
+        StoredValue<E, TStoredInteger>("DropDownRows", 31, DefaultDropDownRows, &E::DropDownRows,
+                                       &E::SetDropDownRows),
+        StoredValue<E, TStoredBool>(
+            "Enabled", 21, true, [](const E& X) { return X.isEnabled(); },
+            [](E& X, bool V) { X.setEnabled(V); }),
+        StoredValue<E, TStoredColor>("FixedColor", 9, TColor::System(QPalette::Button),
+                                     &E::FixedColor, &E::SetFixedColor),
+        StoredValue<E, TStoredInteger>("FixedCols", 15, DefaultFixedCols, &E::FixedCols,
+                                       &E::SetFixedCols),
+        // A font that follows the parent is not the control's own to store.
+        TEntry{QStringLiteral("Font"), 1,
+               [](const E& X, TStoreNode& Node, const QString& Name) {
+                   if (!X.ParentFont()) WriteFont(Node, Name, *X.Font());
+               },
+               [](E& X, const TStoreNode& Entry) { ReadFont(Entry, *X.Font()); }},
+        StoredValue<E, TStoredInteger>("GridLineWidth", 18, 1, &E::GridLineWidth,
+                                       &E::SetGridLineWidth),
+        StoredValue<E, TStoredBool>("HideSelection", 29, true, &E::HideSelection,
+                                    &E::SetHideSelection),
+        TEntry{QStringLiteral("HintWindow"), 33,
+               [](const E& X, TStoreNode& Node, const QString& Name) {
+                   X.FHintWindow->WriteSettings(Node.AddObject(Name));
+               },
+               [](E& X, const TStoreNode& Entry) { X.FHintWindow->ReadSettings(Entry); }},
+        StoredValue<E, TStoredInteger>("Indent", 28, DefaultIndent, &E::Indent, &E::SetIndent),
+        TEntry{QStringLiteral("Items"), 38,
+               [](const E& X, TStoreNode& Node, const QString& Name) {
+                   X.WriteItems(Node.AddObject(Name), X.FItems.get());
+               },
+               [](E& X, const TStoreNode& Entry) {
+                   TUpdateScope<TLxItemProps> Update(*X.FItems);
+                   X.FItems->Clear();
+                   X.ReadItems(Entry, X.FItems.get());
+               }},
+        StoredAlways<E, TStoredString>(
+            "MinusGlyph", 26, [](const E& X) { return PictureText(*X.FMinusGlyph); },
+            [](E& X, const QString& V) {
+                ReadPicture(V, QStringLiteral("MinusGlyph"), *X.FMinusGlyph);
+            }),
+        StoredValue<E, TStoredBool>("ParentFont", 2, true, &E::ParentFont, &E::SetParentFont),
+        StoredValue<E, TStoredSet<TGridOption, TGridOptions>>(
+            "Options", 11, DefaultOptions, &E::Options, &E::SetOptions, {&GridOptionNames}),
+        StoredValue<E, TStoredEnum<TLxGridOrientation>>(
+            "Orientation", 10, TLxGridOrientation::goVertical, &E::Orientation, &E::SetOrientation,
+            {&OrientationNames}),
+        StoredAlways<E, TStoredString>("PathDelimiter", 34, &E::PathDelimiter,
+                                       &E::SetPathDelimiter),
+        StoredAlways<E, TStoredString>(
+            "PlusGlyph", 27, [](const E& X) { return PictureText(*X.FPlusGlyph); },
+            [](E& X, const QString& V) {
+                ReadPicture(V, QStringLiteral("PlusGlyph"), *X.FPlusGlyph);
+            }),
+        StoredValue<E, TStoredSet<TILEPropOption, TILEPropOptions>>(
+            "PropertyOptions", 37, TILEPropOptions{}, &E::PropertyOptions, &E::SetPropertyOptions,
+            {&PropOptionNames}),
+        StoredValue<E, TStoredInteger>("RowCount", 14, DefaultRowCount, &E::RowCount,
+                                       &E::SetRowCount),
+        StoredValue<E, TStoredEnum<TScrollStyle>>("ScrollBars", 20, TScrollStyle::ssBoth,
+                                                  &E::ScrollBars, &E::SetScrollBars,
+                                                  {&ScrollStyleNames}),
+        StoredValue<E, TStoredBool>("ShowHint", 5, true, &E::ShowHint, &E::SetShowHint),
+        StoredValue<E, TStoredEnum<TGridShowHints>>(
+            "ShowItemHintStyle", 32, TGridShowHints::shValueAndHint, &E::ShowItemHintStyle,
+            &E::SetShowItemHintStyle, {&HintStyleNames}),
+        StoredValue<E, TStoredBool>("Sorted", 39, false, &E::Sorted, &E::SetSorted),
+        StoredValue<E, TStoredInteger>("TabOrder", 6, -1, &E::TabOrder, &E::SetTabOrder),
+        TEntry{QStringLiteral("TitleCaptions"), 25,
+               [](const E& X, TStoreNode& Node, const QString& Name) {
+                   if (X.FTitleCaptions->Text() != DefaultTitleCaptionsText())
+                       Node.WriteStrings(Name, *X.FTitleCaptions);
+               },
+               [](E& X, const TStoreNode& Entry) {
+                   TStringList Lines;
+                   Lines.AddStrings(Entry.AsStrings());
+                   X.SetTitleCaptions(&Lines);
+               }},
+        StoredFont<E>("TitleCaptionFont", 24, [](const E& X) { return X.FTitleCaptionFont.get(); }),
+        StoredFont<E>("ValueFont", 22, [](const E& X) { return X.FValueFont.get(); }),
+        StoredValue<E, TStoredBool>("Visible", 7, true, &E::Visible, &E::SetVisible),
+    });
+    return Table;
+}
+
+void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
+    StoredSettings().Write(*this, Node);
 }
 
 void TLxCustomItemListEditor::ReadSettings(const TStoreNode& Node) {
-    FLoading = true;
-    TScopeGuard Done([this] { FLoading = false; });
-    With(Node, "Font", [&](const TStoreNode& N) { ReadFont(N, *Font()); });
-    With(Node, "ParentFont", [&](const TStoreNode& N) { SetParentFont(N.AsBool()); });
-    With(Node, "BiDiMode", [&](const TStoreNode& N) {
-        SetBiDiMode(IdentToOrdinal(N.AsIdent(), BiDiModeNames) == 1 ? Qt::RightToLeft
-                                                                    : Qt::LeftToRight);
+    TFlagScope<bool> Loading(FLoading, true);
+    StoredSettings().Read(*this, Node);
+}
+
+namespace {
+
+void WriteCollection(TStoreNode& Node, const TLxItemProps* Collection);
+void ReadCollection(const TStoreNode& Node, TLxItemProps* Collection);
+
+// The stored settings of an item collection, before its items.
+const TStoredSettings<TLxItemProps>& CollectionSettings() {
+    using C = TLxItemProps;
+    static const TStoredSettings<C> Table({
+        TStoredSetting<C>{QStringLiteral("Categories"), 0,
+                          [](const C& X, TStoreNode& Node, const QString& Name) {
+                              if (X.Categories()->Count() > 0)
+                                  Node.WriteStrings(Name, *X.Categories());
+                          },
+                          [](C& X, const TStoreNode& Entry) {
+                              TStringList Lines;
+                              Lines.AddStrings(Entry.AsStrings());
+                              X.SetCategories(&Lines);
+                          }},
+        StoredValue<C, TStoredString>("DefaultCategoryName", 0,
+                                      QString::fromUtf8(LxConsts::SMiscellaneous),
+                                      &C::DefaultCategoryName, &C::SetDefaultCategoryName),
     });
-    With(Node, "BorderStyle", [&](const TStoreNode& N) {
-        SetBorderStyle(static_cast<TBorderStyle>(IdentToOrdinal(N.AsIdent(), BorderStyleNames)));
+    return Table;
+}
+
+// A string list setting of an item, written when it has lines.
+TStoredSetting<TLxItemProp>
+StoredItemLines(const char* Name, int ReadOrder, std::function<bool(const TLxItemProp&)> Has,
+                std::function<QStringList(const TLxItemProp&)> Get,
+                std::function<void(TLxItemProp&, const TStrings*)> Set) {
+    return {QString::fromLatin1(Name), ReadOrder,
+            [=](const TLxItemProp& X, TStoreNode& Node, const QString& AName) {
+                if (Has(X)) Node.WriteStrings(AName, Get(X));
+            },
+            [=](TLxItemProp& X, const TStoreNode& Entry) {
+                TStringList Lines;
+                Lines.AddStrings(Entry.AsStrings());
+                Set(X, &Lines);
+            }};
+}
+
+// The stored settings of one item. Read order: the category flags before
+// the fonts (a category item's font differs from its parent's), the fonts
+// before their Parent... flags, which apply even when absent (absent means
+// true); the sub-items and the tag last.
+const TStoredSettings<TLxItemProp>& ItemSettings() {
+    using I = TLxItemProp;
+    using TEntry = TStoredSetting<I>;
+    static const TStoredSettings<I> Table({
+        // An item's font is stored when it is its own, or when it differs
+        // from its parent's by being (or not being) a category.
+        TEntry{QStringLiteral("Font"), 3,
+               [](const I& X, TStoreNode& Node, const QString& Name) {
+                   const TLxItemProp* Parent = X.ParentItem();
+                   if (!X.ParentFont() || (Parent && Parent->Category() != X.Category()))
+                       WriteFont(Node, Name, *X.Font());
+               },
+               [](I& X, const TStoreNode& Entry) {
+                   TFont F;
+                   F.Assign(X.Font());
+                   ReadFont(Entry, F);
+                   X.SetFont(&F);
+               }},
+        TEntry{QStringLiteral("ValueFont"), 4,
+               [](const I& X, TStoreNode& Node, const QString& Name) {
+                   if (!X.ParentValueFont()) WriteFont(Node, Name, *X.ValueFont());
+               },
+               [](I& X, const TStoreNode& Entry) {
+                   TFont F;
+                   F.Assign(X.ValueFont());
+                   ReadFont(Entry, F);
+                   X.SetValueFont(&F);
+               }},
+        TEntry{QStringLiteral("ParentFont"), 5,
+               [](const I& X, TStoreNode& Node, const QString& Name) {
+                   if (!X.ParentFont()) Node.WriteBool(Name, false);
+               },
+               [](I& X, const TStoreNode& Entry) {
+                   if (X.ParentFont() != Entry.AsBool()) X.SetParentFont(Entry.AsBool());
+               },
+               [](I& X) {
+                   if (!X.ParentFont()) X.SetParentFont(true);
+               }},
+        TEntry{QStringLiteral("ParentValueFont"), 6,
+               [](const I& X, TStoreNode& Node, const QString& Name) {
+                   if (!X.ParentValueFont()) Node.WriteBool(Name, false);
+               },
+               [](I& X, const TStoreNode& Entry) {
+                   if (X.ParentValueFont() != Entry.AsBool()) X.SetParentValueFont(Entry.AsBool());
+               },
+               [](I& X) {
+                   if (!X.ParentValueFont()) X.SetParentValueFont(true);
+               }},
+        StoredValue<I, TStoredBool>("Category", 1, false, &I::Category, &I::SetCategory),
+        StoredValue<I, TStoredBool>("DefaultCategory", 2, false, &I::DefaultCategory,
+                                    &I::SetDefaultCategory),
+        StoredValue<I, TStoredBool>("Expanded", 7, false, &I::Expanded, &I::SetExpanded),
+        StoredValue<I, TStoredBool>("Enabled", 8, true, &I::Enabled, &I::SetEnabled),
+        StoredValue<I, TStoredString>(
+            "Name", 9, QString(), [](const I& X) { return X.Name(); },
+            [](I& X, const QString& V) { X.SetName(V); }),
+        StoredItemLines(
+            "Values", 10, [](const I& X) { return X.Values()->Count() > 0; },
+            [](const I& X) { return X.Values()->ToStringList(); },
+            [](I& X, const TStrings* Lines) { X.SetValues(Lines); }),
+        StoredValue<I, TStoredString>(
+            "Hint", 11, QString(), [](const I& X) { return X.Hint(); },
+            [](I& X, const QString& V) { X.SetHint(V); }),
+        StoredValue<I, TStoredBool>("ReadOnly", 12, false, &I::ReadOnly, &I::SetReadOnly),
+        StoredValue<I, TStoredBool>("Visible", 13, true, &I::Visible, &I::SetVisible),
+        StoredValue<I, TStoredEnum<TEditStyle>>("EditStyle", 14, TEditStyle::esSimple,
+                                                &I::EditStyle, &I::SetEditStyle, {&EditStyleNames}),
+        StoredValue<I, TStoredString>(
+            "EditMask", 15, QString(), [](const I& X) { return X.EditMask(); },
+            [](I& X, const QString& V) { X.SetEditMask(V); }),
+        StoredItemLines(
+            "PickList", 16, [](const I& X) { return X.HasPickList(); },
+            [](const I& X) { return const_cast<I&>(X).PickList()->ToStringList(); },
+            [](I& X, const TStrings* Lines) { X.SetPickList(Lines); }),
+        StoredValue<I, TStoredBool>("ExpressionMask", 17, false, &I::ExpressionMask,
+                                    &I::SetExpressionMask),
+        TEntry{QStringLiteral("Items"), 18,
+               [](const I& X, TStoreNode& Node, const QString& Name) {
+                   if (X.Items()->Count() > 0 || X.Items()->Categories()->Count() > 0)
+                       WriteCollection(Node.AddObject(Name), X.Items());
+               },
+               [](I& X, const TStoreNode& Entry) { ReadCollection(Entry, X.Items()); }},
+        StoredValue<I, TStoredInteger>("Tag", 19, 0, &I::Tag, &I::SetTag),
     });
-    With(Node, "ShowHint", [&](const TStoreNode& N) { SetShowHint(N.AsBool()); });
-    With(Node, "TabOrder", [&](const TStoreNode& N) { SetTabOrder(N.AsInteger()); });
-    With(Node, "Visible", [&](const TStoreNode& N) { SetVisible(N.AsBool()); });
-    With(Node, "Color", [&](const TStoreNode& N) { SetColor(IdentToColor(N.AsIdent())); });
-    With(Node, "FixedColor",
-         [&](const TStoreNode& N) { SetFixedColor(IdentToColor(N.AsIdent())); });
-    With(Node, "Orientation", [&](const TStoreNode& N) {
-        SetOrientation(
-            static_cast<TLxGridOrientation>(IdentToOrdinal(N.AsIdent(), OrientationNames)));
-    });
-    With(Node, "Options", [&](const TStoreNode& N) {
-        SetOptions(NamesToSet<TGridOption, TGridOptions>(N.AsSet(), GridOptionNames));
-    });
-    With(Node, "DisplayOptions", [&](const TStoreNode& N) {
-        SetDisplayOptions(
-            NamesToSet<TILEDisplayOption, TILEDisplayOptions>(N.AsSet(), DisplayOptionNames));
-    });
-    With(Node, "ColCount", [&](const TStoreNode& N) { SetColCount(N.AsInteger()); });
-    With(Node, "RowCount", [&](const TStoreNode& N) { SetRowCount(N.AsInteger()); });
-    With(Node, "FixedCols", [&](const TStoreNode& N) { SetFixedCols(N.AsInteger()); });
-    With(Node, "DefaultColWidth", [&](const TStoreNode& N) { SetDefaultColWidth(N.AsInteger()); });
-    With(Node, "DefaultRowHeight",
-         [&](const TStoreNode& N) { SetDefaultRowHeight(N.AsInteger()); });
-    With(Node, "GridLineWidth", [&](const TStoreNode& N) { SetGridLineWidth(N.AsInteger()); });
-    With(Node, "DefaultDrawing", [&](const TStoreNode& N) { SetDefaultDrawing(N.AsBool()); });
-    With(Node, "ScrollBars", [&](const TStoreNode& N) {
-        SetScrollBars(static_cast<TScrollStyle>(IdentToOrdinal(N.AsIdent(), ScrollStyleNames)));
-    });
-    With(Node, "Enabled", [&](const TStoreNode& N) { setEnabled(N.AsBool()); });
-    With(Node, "ValueFont", [&](const TStoreNode& N) { ReadFont(N, *FValueFont); });
-    With(Node, "CategoryFont", [&](const TStoreNode& N) { ReadFont(N, *FCategoryFont); });
-    With(Node, "TitleCaptionFont", [&](const TStoreNode& N) { ReadFont(N, *FTitleCaptionFont); });
-    With(Node, "TitleCaptions", [&](const TStoreNode& N) {
-        TStringList Lines;
-        Lines.AddStrings(N.AsStrings());
-        SetTitleCaptions(&Lines);
-    });
-    With(Node, "MinusGlyph", [&](const TStoreNode& N) { ReadPicture(N, *FMinusGlyph); });
-    With(Node, "PlusGlyph", [&](const TStoreNode& N) { ReadPicture(N, *FPlusGlyph); });
-    With(Node, "Indent", [&](const TStoreNode& N) { SetIndent(N.AsInteger()); });
-    With(Node, "HideSelection", [&](const TStoreNode& N) { SetHideSelection(N.AsBool()); });
-    With(Node, "DeleteBlanks", [&](const TStoreNode& N) { SetDeleteBlanks(N.AsBool()); });
-    With(Node, "DropDownRows", [&](const TStoreNode& N) { SetDropDownRows(N.AsInteger()); });
-    With(Node, "ShowItemHintStyle", [&](const TStoreNode& N) {
-        SetShowItemHintStyle(
-            static_cast<TGridShowHints>(IdentToOrdinal(N.AsIdent(), HintStyleNames)));
-    });
-    With(Node, "HintWindow", [&](const TStoreNode& N) { FHintWindow->ReadSettings(N); });
-    With(Node, "PathDelimiter", [&](const TStoreNode& N) { SetPathDelimiter(N.AsString()); });
-    With(Node, "CaseSensitive", [&](const TStoreNode& N) { SetCaseSensitive(N.AsBool()); });
-    With(Node, "ArrangeByCategory", [&](const TStoreNode& N) { SetArrangeByCategory(N.AsBool()); });
-    With(Node, "PropertyOptions", [&](const TStoreNode& N) {
-        SetPropertyOptions(NamesToSet<TILEPropOption, TILEPropOptions>(N.AsSet(), PropOptionNames));
-    });
-    With(Node, "Items", [&](const TStoreNode& N) {
-        TUpdateScope update(*FItems);
-        FItems->Clear();
-        ReadItems(N, FItems.get());
-    });
-    // After the items, so that stored items keep their stored order.
-    With(Node, "Sorted", [&](const TStoreNode& N) { SetSorted(N.AsBool()); });
+    return Table;
+}
+
+void WriteCollection(TStoreNode& Node, const TLxItemProps* Collection) {
+    CollectionSettings().Write(*Collection, Node);
+    for (int Index = 0; Index < Collection->Count(); ++Index)
+        ItemSettings().Write(*Collection->Items(Index), Node.AddObject(QStringLiteral("item")));
+}
+
+void ReadCollection(const TStoreNode& Node, TLxItemProps* Collection) {
+    CollectionSettings().Read(*Collection, Node);
+    for (const TStoreNode& N : Node.Children)
+        if (N.IsObject && N.Name == QLatin1String("item"))
+            ItemSettings().Read(*Collection->Add(), N);
+}
+
+} // namespace
+
+void TLxCustomItemListEditor::WriteItems(TStoreNode& Node, const TLxItemProps* Collection) const {
+    WriteCollection(Node, Collection);
 }
 
 void TLxCustomItemListEditor::ReadItems(const TStoreNode& Node, TLxItemProps* Collection) {
-    With(Node, "Categories", [&](const TStoreNode& N) {
-        TStringList Lines;
-        Lines.AddStrings(N.AsStrings());
-        Collection->SetCategories(&Lines);
-    });
-    With(Node, "DefaultCategoryName",
-         [&](const TStoreNode& N) { Collection->SetDefaultCategoryName(N.AsString()); });
-    for (const TStoreNode& N : Node.Children) {
-        if (!N.IsObject || N.Name != QLatin1String("item")) continue;
-        TLxItemProp* Item = Collection->Add();
-        With(N, "Category", [&](const TStoreNode& V) { Item->SetCategory(V.AsBool()); });
-        With(N, "DefaultCategory",
-             [&](const TStoreNode& V) { Item->SetDefaultCategory(V.AsBool()); });
-        With(N, "Font", [&](const TStoreNode& V) {
-            TFont F;
-            F.Assign(Item->Font());
-            ReadFont(V, F);
-            Item->SetFont(&F);
-        });
-        With(N, "ValueFont", [&](const TStoreNode& V) {
-            TFont F;
-            F.Assign(Item->ValueFont());
-            ReadFont(V, F);
-            Item->SetValueFont(&F);
-        });
-        const TStoreNode* PF = N.Find(QStringLiteral("ParentFont"));
-        const bool ParentFont = PF ? PF->AsBool() : true;
-        if (Item->ParentFont() != ParentFont) Item->SetParentFont(ParentFont);
-        const TStoreNode* PVF = N.Find(QStringLiteral("ParentValueFont"));
-        const bool ParentValueFont = PVF ? PVF->AsBool() : true;
-        if (Item->ParentValueFont() != ParentValueFont) Item->SetParentValueFont(ParentValueFont);
-        With(N, "Expanded", [&](const TStoreNode& V) { Item->SetExpanded(V.AsBool()); });
-        With(N, "Enabled", [&](const TStoreNode& V) { Item->SetEnabled(V.AsBool()); });
-        With(N, "Name", [&](const TStoreNode& V) { Item->SetName(V.AsString()); });
-        With(N, "Values", [&](const TStoreNode& V) {
-            TStringList Lines;
-            Lines.AddStrings(V.AsStrings());
-            Item->SetValues(&Lines);
-        });
-        With(N, "Hint", [&](const TStoreNode& V) { Item->SetHint(V.AsString()); });
-        With(N, "ReadOnly", [&](const TStoreNode& V) { Item->SetReadOnly(V.AsBool()); });
-        With(N, "Visible", [&](const TStoreNode& V) { Item->SetVisible(V.AsBool()); });
-        With(N, "EditStyle", [&](const TStoreNode& V) {
-            Item->SetEditStyle(
-                static_cast<TEditStyle>(IdentToOrdinal(V.AsIdent(), EditStyleNames)));
-        });
-        With(N, "EditMask", [&](const TStoreNode& V) { Item->SetEditMask(V.AsString()); });
-        With(N, "PickList", [&](const TStoreNode& V) {
-            TStringList Lines;
-            Lines.AddStrings(V.AsStrings());
-            Item->SetPickList(&Lines);
-        });
-        With(N, "ExpressionMask",
-             [&](const TStoreNode& V) { Item->SetExpressionMask(V.AsBool()); });
-        With(N, "Items", [&](const TStoreNode& V) { ReadItems(V, Item->Items()); });
-        With(N, "Tag", [&](const TStoreNode& V) { Item->SetTag(V.AsInteger()); });
-    }
+    ReadCollection(Node, Collection);
 }
 
 QString TLxCustomItemListEditor::SettingsText() const {

@@ -33,6 +33,7 @@ class TLxHintWindow;
 class TLxInplaceEditList;
 class TPicture;
 class TStoreNode;
+template <typename C> class TStoredSettings;
 
 // Lets the editor's owner change or suppress (empty text) an item's hint.
 using TLxOnShowHintsEvent =
@@ -388,6 +389,8 @@ private:
     void ReloadEditor();
     void WriteItems(TStoreNode& Node, const TLxItemProps* Collection) const;
     void ReadItems(const TStoreNode& Node, TLxItemProps* Collection);
+    // The stored settings: what WriteSettings writes and ReadSettings reads.
+    static const TStoredSettings<TLxCustomItemListEditor>& StoredSettings();
 };
 
 // The component placed on forms. It adds no behaviour; its settings are the

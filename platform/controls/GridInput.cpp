@@ -3,8 +3,9 @@
 // exception from a hook is reported and never leaves Qt's event processing.
 #include "platform/controls/Grids.h"
 
-#include "platform/controls/Application.h"
+#include "platform/controls/GuardedEvent.h"
 #include "platform/controls/InplaceEdit.h"
+#include "platform/runtime/ScopeGuard.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,71 +20,43 @@
 // --- Qt plumbing ----------------------------------------------------------------
 
 bool TCustomDrawGrid::event(QEvent* Event) {
-    bool result = false;
-    const bool ok = TApplication::Guard(this, [&] {
+    return GuardedEvent(this, Event, [&] {
         // Tab belongs to the grid: KeyDown decides between moving the
         // current cell (goTabs) and moving the focus on.
-        if (Event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(Event);
-            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-                !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-                keyPressEvent(key);
-                result = true;
-                return;
-            }
+        if (QKeyEvent* tab = OwnTabKey(Event)) {
+            keyPressEvent(tab);
+            return true;
         }
         // Without ShowHint the control's tool tip stays hidden.
         if (Event->type() == QEvent::ToolTip && !FShowHint) {
             QToolTip::hideText();
             Event->accept();
-            result = true;
-            return;
+            return true;
         }
-        result = QAbstractScrollArea::event(Event);
+        const bool result = QAbstractScrollArea::event(Event);
         // The widget's font changed: inherited from the parent, or set
         // through QWidget::setFont.
         if (Event->type() == QEvent::FontChange) WidgetFontChanged();
+        return result;
     });
-    // A failed handler counts as handled: the event must not travel on to
-    // the parent and run the failing step a second time.
-    if (!ok) {
-        Event->accept();
-        return true;
-    }
-    return result;
 }
 
 bool TCustomDrawGrid::viewportEvent(QEvent* Event) {
-    bool result = false;
-    const bool ok = TApplication::Guard(this, [&] {
+    return GuardedEvent(this, Event, [&] {
         if (Event->type() == QEvent::Leave) MouseLeave();
         // The base class passes the viewport's resize on to resizeEvent;
         // only that one means the client area changed.
-        const bool clientResize = Event->type() == QEvent::Resize;
-        if (clientResize) ++FClientResize;
-        struct TDone {
-            int& Count;
-            bool Active;
-            ~TDone() {
-                if (Active) --Count;
-            }
-        } done{FClientResize, clientResize};
-        result = QAbstractScrollArea::viewportEvent(Event);
+        if (Event->type() != QEvent::Resize) return QAbstractScrollArea::viewportEvent(Event);
+        TFlagScope<int> clientResize(FClientResize, FClientResize + 1);
+        return QAbstractScrollArea::viewportEvent(Event);
     });
-    // A failed handler counts as handled: the event must not travel on to
-    // the parent and run the failing step a second time.
-    if (!ok) {
-        Event->accept();
-        return true;
-    }
-    return result;
 }
 
 void TCustomDrawGrid::resizeEvent(QResizeEvent* Event) {
     QAbstractScrollArea::resizeEvent(Event);
     if (!FClientResize) return;
-    FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, MaxTopLeft(true));
-    FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, MaxTopLeft(false));
+    FTopLeft.X = std::clamp(FTopLeft.X, FCols.Fixed(), MaxTopLeft(true));
+    FTopLeft.Y = std::clamp(FTopLeft.Y, FRows.Fixed(), MaxTopLeft(false));
     UpdateScrollRange();
     PlaceEditorIfShown();
     Resize();
@@ -279,14 +252,16 @@ void TCustomDrawGrid::KeyDown(int& Key, TShiftState Shift) {
         break;
     }
     case Qt::Key_Home:
-        if (ctrl || rowSelect) target.Y = FFixedRows;
-        if (!rowSelect) target.X = FFixedCols;
+        if (ctrl || rowSelect) target.Y = FRows.Fixed();
+        if (!rowSelect) target.X = FCols.Fixed();
         break;
     case Qt::Key_End:
-        if (ctrl || rowSelect) target.Y = FRowCount - 1;
-        if (!rowSelect) target.X = FColCount - 1;
+        if (ctrl || rowSelect) target.Y = FRows.Count() - 1;
+        if (!rowSelect) target.X = FCols.Count() - 1;
         break;
     case Qt::Key_Tab:
+        // Alt+Tab is the window system's; Ctrl+Tab counts as Tab (the
+        // in-place editor hands on the same ones).
         if (Shift.Contains(ssAlt)) return;
         if (!FOptions.Contains(goTabs)) {
             FocusNextControl(!Shift.Contains(ssShift));
@@ -294,17 +269,17 @@ void TCustomDrawGrid::KeyDown(int& Key, TShiftState Shift) {
         }
         moveAnchor = true;
         if (!Shift.Contains(ssShift)) {
-            if (target.X < FColCount - 1 && !rowSelect) {
+            if (target.X < FCols.Count() - 1 && !rowSelect) {
                 ++target.X;
-            } else if (target.Y < FRowCount - 1) {
-                target.X = FFixedCols;
+            } else if (target.Y < FRows.Count() - 1) {
+                target.X = FCols.Fixed();
                 ++target.Y;
             }
         } else {
-            if (target.X > FFixedCols && !rowSelect) {
+            if (target.X > FCols.Fixed() && !rowSelect) {
                 --target.X;
-            } else if (target.Y > FFixedRows) {
-                target.X = FColCount - 1;
+            } else if (target.Y > FRows.Fixed()) {
+                target.X = FCols.Count() - 1;
                 --target.Y;
             }
         }
@@ -331,8 +306,8 @@ void TCustomDrawGrid::KeyDown(int& Key, TShiftState Shift) {
         return;
     }
 
-    target.X = std::clamp(target.X, FFixedCols, FColCount - 1);
-    target.Y = std::clamp(target.Y, FFixedRows, FRowCount - 1);
+    target.X = std::clamp(target.X, FCols.Fixed(), FCols.Count() - 1);
+    target.Y = std::clamp(target.Y, FRows.Fixed(), FRows.Count() - 1);
     if (target == FCurrent && moveAnchor == true && FAnchor == FCurrent) {
         if (newTop >= 0) SetTopRow(newTop);
         return;
@@ -464,11 +439,12 @@ void TCustomDrawGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
                 FSizingOfs = ofs;
                 viewport()->update();
             } else if (cell.X >= 0) {
-                if (FOptions.Contains(goRowMoving) && cell.X < FFixedCols && cell.Y >= FFixedRows) {
+                if (FOptions.Contains(goRowMoving) && cell.X < FCols.Fixed() &&
+                    cell.Y >= FRows.Fixed()) {
                     FGridState = TGridState::gsRowMoving;
                     FMoveIndex = FMovePos = cell.Y;
-                } else if (FOptions.Contains(goColMoving) && cell.Y < FFixedRows &&
-                           cell.X >= FFixedCols) {
+                } else if (FOptions.Contains(goColMoving) && cell.Y < FRows.Fixed() &&
+                           cell.X >= FCols.Fixed()) {
                     FGridState = TGridState::gsColMoving;
                     FMoveIndex = FMovePos = cell.X;
                 } else if (!IsFixed(cell.X, cell.Y)) {
@@ -503,12 +479,14 @@ void TCustomDrawGrid::MouseMove(TShiftState Shift, int X, int Y) {
                            std::max(info.Vert.FixedBoundary, info.Vert.GridBoundary - 1));
             TGridCoord cell = MouseCoord(cx, cy);
             if (cell.X >= 0) {
-                if (Y < info.Vert.FixedBoundary && FTopLeft.Y > FFixedRows) cell.Y = FTopLeft.Y - 1;
+                if (Y < info.Vert.FixedBoundary && FTopLeft.Y > FRows.Fixed())
+                    cell.Y = FTopLeft.Y - 1;
                 if (Y >= info.Vert.GridExtent)
-                    cell.Y = std::min(FRowCount - 1, info.Vert.LastFullVisibleCell + 1);
-                if (X < info.Horz.FixedBoundary && FTopLeft.X > FFixedCols) cell.X = FTopLeft.X - 1;
+                    cell.Y = std::min(FRows.Count() - 1, info.Vert.LastFullVisibleCell + 1);
+                if (X < info.Horz.FixedBoundary && FTopLeft.X > FCols.Fixed())
+                    cell.X = FTopLeft.X - 1;
                 if (X >= info.Horz.GridExtent)
-                    cell.X = std::min(FColCount - 1, info.Horz.LastFullVisibleCell + 1);
+                    cell.X = std::min(FCols.Count() - 1, info.Horz.LastFullVisibleCell + 1);
             }
             if (cell.X >= 0 && !IsFixed(cell.X, cell.Y) && !(cell == FCurrent)) {
                 const bool range = FOptions.Contains(TGridOption::goRangeSelect);
@@ -525,7 +503,7 @@ void TCustomDrawGrid::MouseMove(TShiftState Shift, int X, int Y) {
     case TGridState::gsColMoving: {
         const TGridCoord cell = MouseCoord(X, Y);
         const int index = FGridState == TGridState::gsRowMoving ? cell.Y : cell.X;
-        const int fixed = FGridState == TGridState::gsRowMoving ? FFixedRows : FFixedCols;
+        const int fixed = FGridState == TGridState::gsRowMoving ? FRows.Fixed() : FCols.Fixed();
         if (index >= fixed && index != FMovePos) {
             FMovePos = index;
             viewport()->update();
@@ -565,7 +543,7 @@ void TCustomDrawGrid::EndDrag(bool Apply) {
     case TGridState::gsColSizing:
     case TGridState::gsRowSizing: {
         const bool horz = state == TGridState::gsColSizing;
-        const int count = horz ? FColCount : FRowCount;
+        const int count = horz ? FCols.Count() : FRows.Count();
         if (FSizingIndex < 0 || FSizingIndex >= count) return;
         const int start = CellStart(horz, FSizingIndex);
         if (start < 0) return;
@@ -579,10 +557,10 @@ void TCustomDrawGrid::EndDrag(bool Apply) {
         break;
     }
     case TGridState::gsRowMoving:
-        if (FMovePos >= FFixedRows && FMovePos != FMoveIndex) MoveRow(FMoveIndex, FMovePos);
+        if (FMovePos >= FRows.Fixed() && FMovePos != FMoveIndex) MoveRow(FMoveIndex, FMovePos);
         break;
     case TGridState::gsColMoving:
-        if (FMovePos >= FFixedCols && FMovePos != FMoveIndex) MoveColumn(FMoveIndex, FMovePos);
+        if (FMovePos >= FCols.Fixed() && FMovePos != FMoveIndex) MoveColumn(FMoveIndex, FMovePos);
         break;
     default:
         break;

@@ -78,10 +78,10 @@ void TCustomDrawGrid::Paint(QPainter& Painter, const QRect& Dirty) {
     else if (FGridState == TGridState::gsRowSizing)
         Painter.fillRect(QRect(0, FSizingPos - 1, info.Horz.GridBoundary, 2), mark);
     else if (FGridState == TGridState::gsRowMoving && FMovePos >= 0) {
-        const QRect r = CellRect(FFixedCols, FMovePos);
+        const QRect r = CellRect(FCols.Fixed(), FMovePos);
         if (r.isValid()) Painter.fillRect(QRect(0, r.top() - 1, info.Horz.GridBoundary, 2), mark);
     } else if (FGridState == TGridState::gsColMoving && FMovePos >= 0) {
-        const QRect r = CellRect(FMovePos, FFixedRows);
+        const QRect r = CellRect(FMovePos, FRows.Fixed());
         if (r.isValid()) Painter.fillRect(QRect(r.left() - 1, 0, 2, info.Vert.GridBoundary), mark);
     }
 }

@@ -49,7 +49,6 @@ TCustomDrawGrid::TCustomDrawGrid(QWidget* Parent)
       FFixedColor(TColor::System(QPalette::Button)), FFont(std::make_unique<TFont>()) {
     using enum TGridOption;
     FOptions = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
-    FColWidths.assign(FColCount, FDefaultColWidth);
 
     // ParentFont: the font comes from the parent (or the application).
     AssignWidgetFont(*FFont, font());
@@ -82,91 +81,74 @@ TCustomDrawGrid::~TCustomDrawGrid() {
 }
 
 // --- Counts and sizes ------------------------------------------------------
+// Columns and rows are one TGridAxis each; every setter below works on either
+// through the same code.
+
+void TCustomDrawGrid::SetAxisCount(bool Horz, int Value) {
+    if (Axis(Horz).SetCount(Value)) SizeChanged();
+}
+
+void TCustomDrawGrid::SetAxisFixed(bool Horz, int Value) {
+    TGridAxis& axis = Axis(Horz);
+    if (Value < 0) GridError(RtlConsts::SGridIndexOutOfRange);
+    if (Value >= axis.Count())
+        GridError(Horz ? RtlConsts::SFixedColTooBig : RtlConsts::SFixedRowTooBig);
+    if (!axis.SetFixed(Value)) return;
+    (Horz ? FTopLeft.X : FTopLeft.Y) = Value;
+    SizeChanged();
+}
+
+void TCustomDrawGrid::SetAxisSize(bool Horz, int Index, int Value) {
+    TGridAxis& axis = Axis(Horz);
+    if (Index < 0 || Index >= axis.Count()) GridError(RtlConsts::SGridIndexOutOfRange);
+    if (!axis.SetSize(Index, Value)) return;
+    SizeChanged();
+    AxisSizesChanged(Horz);
+}
+
+void TCustomDrawGrid::SetAxisDefaultSize(bool Horz, int Value) {
+    if (!Axis(Horz).SetDefaultSize(Value)) return;
+    SizeChanged();
+    AxisSizesChanged(Horz);
+}
+
+void TCustomDrawGrid::AxisSizesChanged(bool Horz) {
+    if (Horz)
+        ColWidthsChanged();
+    else
+        RowHeightsChanged();
+}
 
 void TCustomDrawGrid::SetColCount(int Value) {
-    Value = std::max(1, Value);
-    if (Value == FColCount) return;
-    if (Value <= FFixedCols) FFixedCols = Value - 1;
-    FColWidths.resize(Value, FDefaultColWidth);
-    FColCount = Value;
-    SizeChanged();
+    SetAxisCount(true, Value);
 }
 
 void TCustomDrawGrid::SetRowCount(int Value) {
-    Value = std::max(1, Value);
-    if (Value == FRowCount) return;
-    if (Value <= FFixedRows) FFixedRows = Value - 1;
-    if (!FRowHeights.empty()) FRowHeights.resize(Value, FDefaultRowHeight);
-    FRowCount = Value;
-    SizeChanged();
+    SetAxisCount(false, Value);
 }
 
 void TCustomDrawGrid::SetFixedCols(int Value) {
-    if (Value < 0) GridError(RtlConsts::SGridIndexOutOfRange);
-    if (Value >= FColCount) GridError(RtlConsts::SFixedColTooBig);
-    if (Value == FFixedCols) return;
-    FFixedCols = Value;
-    FTopLeft.X = Value;
-    SizeChanged();
+    SetAxisFixed(true, Value);
 }
 
 void TCustomDrawGrid::SetFixedRows(int Value) {
-    if (Value < 0) GridError(RtlConsts::SGridIndexOutOfRange);
-    if (Value >= FRowCount) GridError(RtlConsts::SFixedRowTooBig);
-    if (Value == FFixedRows) return;
-    FFixedRows = Value;
-    FTopLeft.Y = Value;
-    SizeChanged();
-}
-
-int TCustomDrawGrid::ColWidths(int Index) const {
-    if (Index < 0 || Index >= FColCount) return FDefaultColWidth;
-    return FColWidths[Index];
+    SetAxisFixed(false, Value);
 }
 
 void TCustomDrawGrid::SetColWidths(int Index, int Value) {
-    if (Index < 0 || Index >= FColCount) GridError(RtlConsts::SGridIndexOutOfRange);
-    Value = std::max(0, Value);
-    if (FColWidths[Index] == Value) return;
-    FColWidths[Index] = Value;
-    SizeChanged();
-    ColWidthsChanged();
-}
-
-int TCustomDrawGrid::RowHeights(int Index) const {
-    if (FRowHeights.empty() || Index < 0 || Index >= FRowCount) return FDefaultRowHeight;
-    return FRowHeights[Index];
+    SetAxisSize(true, Index, Value);
 }
 
 void TCustomDrawGrid::SetRowHeights(int Index, int Value) {
-    if (Index < 0 || Index >= FRowCount) GridError(RtlConsts::SGridIndexOutOfRange);
-    Value = std::max(0, Value);
-    if (RowHeights(Index) == Value) return;
-    if (FRowHeights.empty()) FRowHeights.assign(FRowCount, FDefaultRowHeight);
-    FRowHeights[Index] = Value;
-    SizeChanged();
-    RowHeightsChanged();
+    SetAxisSize(false, Index, Value);
 }
 
 void TCustomDrawGrid::SetDefaultColWidth(int Value) {
-    Value = std::max(0, Value);
-    const bool same =
-        FDefaultColWidth == Value &&
-        std::all_of(FColWidths.begin(), FColWidths.end(), [Value](int w) { return w == Value; });
-    if (same) return;
-    FDefaultColWidth = Value;
-    FColWidths.assign(FColCount, Value);
-    SizeChanged();
-    ColWidthsChanged();
+    SetAxisDefaultSize(true, Value);
 }
 
 void TCustomDrawGrid::SetDefaultRowHeight(int Value) {
-    Value = std::max(0, Value);
-    if (FDefaultRowHeight == Value && FRowHeights.empty()) return;
-    FDefaultRowHeight = Value;
-    FRowHeights.clear();
-    SizeChanged();
-    RowHeightsChanged();
+    SetAxisDefaultSize(false, Value);
 }
 
 void TCustomDrawGrid::SetGridLineWidth(int Value) {
@@ -184,19 +166,11 @@ int TCustomDrawGrid::LineWidth(bool Horz) const {
 }
 
 int TCustomDrawGrid::GridWidth() const {
-    int w = 0;
-    for (int c = 0; c < FColCount; ++c)
-        w += FColWidths[c] + LineWidth(true);
-    return w;
+    return FCols.Extent(LineWidth(true));
 }
 
 int TCustomDrawGrid::GridHeight() const {
-    const int lw = LineWidth(false);
-    if (FRowHeights.empty()) return FRowCount * (FDefaultRowHeight + lw);
-    int h = 0;
-    for (int r = 0; r < FRowCount; ++r)
-        h += FRowHeights[r] + lw;
-    return h;
+    return FRows.Extent(LineWidth(false));
 }
 
 // --- Options and look --------------------------------------------------------
@@ -365,44 +339,44 @@ int TCustomDrawGrid::ClientHeight() const {
     return viewport()->height();
 }
 
-void TCustomDrawGrid::CalcAxis(TGridAxisDrawInfo& Axis, bool Horz) const {
-    Axis.EffectiveLineWidth = LineWidth(Horz);
-    Axis.FixedCellCount = Horz ? FFixedCols : FFixedRows;
-    Axis.GridCellCount = Horz ? FColCount : FRowCount;
-    Axis.FirstGridCell = Horz ? FTopLeft.X : FTopLeft.Y;
-    Axis.GridExtent = Horz ? ClientWidth() : ClientHeight();
-    Axis.GetExtent = [this, Horz](int Index) { return Extent(Horz, Index); };
-    const int lw = Axis.EffectiveLineWidth;
+void TCustomDrawGrid::CalcAxis(TGridAxisDrawInfo& A, bool Horz) const {
+    A.EffectiveLineWidth = LineWidth(Horz);
+    A.FixedCellCount = Horz ? FCols.Fixed() : FRows.Fixed();
+    A.GridCellCount = Horz ? FCols.Count() : FRows.Count();
+    A.FirstGridCell = Horz ? FTopLeft.X : FTopLeft.Y;
+    A.GridExtent = Horz ? ClientWidth() : ClientHeight();
+    A.GetExtent = [this, Horz](int Index) { return Extent(Horz, Index); };
+    const int lw = A.EffectiveLineWidth;
     int pos = 0;
-    for (int i = 0; i < Axis.FixedCellCount; ++i)
+    for (int i = 0; i < A.FixedCellCount; ++i)
         pos += Extent(Horz, i) + lw;
-    Axis.FixedBoundary = pos;
-    Axis.GridBoundary = pos;
-    Axis.FullVisBoundary = pos;
-    Axis.LastFullVisibleCell = Axis.FirstGridCell;
-    if (!Horz && FRowHeights.empty()) {
-        // Rows of one height: no walk over the rows, whatever their number.
-        const int step = FDefaultRowHeight + lw;
-        const int rows = FRowCount - Axis.FirstGridCell;
+    A.FixedBoundary = pos;
+    A.GridBoundary = pos;
+    A.FullVisBoundary = pos;
+    A.LastFullVisibleCell = A.FirstGridCell;
+    if (Axis(Horz).Uniform()) {
+        // Cells of one size: no walk over them, whatever their number.
+        const int step = Axis(Horz).DefaultSize() + lw;
+        const int rows = A.GridCellCount - A.FirstGridCell;
         if (step <= 0 || rows <= 0) return;
-        const int room = Axis.GridExtent + lw - pos;
+        const int room = A.GridExtent + lw - pos;
         const int full = std::clamp(room / step, 0, rows);
         if (full > 0) {
-            Axis.LastFullVisibleCell = Axis.FirstGridCell + full - 1;
-            Axis.FullVisBoundary = pos + full * step;
+            A.LastFullVisibleCell = A.FirstGridCell + full - 1;
+            A.FullVisBoundary = pos + full * step;
         }
-        Axis.GridBoundary = full < rows ? Axis.GridExtent : pos + full * step;
+        A.GridBoundary = full < rows ? A.GridExtent : pos + full * step;
         return;
     }
-    for (int i = Axis.FirstGridCell; i < Axis.GridCellCount; ++i) {
+    for (int i = A.FirstGridCell; i < A.GridCellCount; ++i) {
         pos += Extent(Horz, i) + lw;
-        if (pos > Axis.GridExtent + lw) {
-            Axis.GridBoundary = Axis.GridExtent;
+        if (pos > A.GridExtent + lw) {
+            A.GridBoundary = A.GridExtent;
             return;
         }
-        Axis.LastFullVisibleCell = i;
-        Axis.FullVisBoundary = pos;
-        Axis.GridBoundary = pos;
+        A.LastFullVisibleCell = i;
+        A.FullVisBoundary = pos;
+        A.GridBoundary = pos;
     }
 }
 
@@ -412,9 +386,9 @@ void TCustomDrawGrid::CalcDrawInfo(TGridDrawInfo& DrawInfo) const {
 }
 
 int TCustomDrawGrid::CellStart(bool Horz, int Index) const {
-    const int fixed = Horz ? FFixedCols : FFixedRows;
+    const int fixed = Horz ? FCols.Fixed() : FRows.Fixed();
     const int first = Horz ? FTopLeft.X : FTopLeft.Y;
-    const int count = Horz ? FColCount : FRowCount;
+    const int count = Horz ? FCols.Count() : FRows.Count();
     const int extent = Horz ? ClientWidth() : ClientHeight();
     const int lw = LineWidth(Horz);
     if (Index < 0 || Index >= count) return -1;
@@ -423,9 +397,9 @@ int TCustomDrawGrid::CellStart(bool Horz, int Index) const {
         pos += Extent(Horz, i) + lw;
     if (Index < fixed) return pos;
     if (Index < first) return -1;
-    if (!Horz && FRowHeights.empty()) {
+    if (Axis(Horz).Uniform()) {
         const long long start =
-            pos + static_cast<long long>(Index - first) * (FDefaultRowHeight + lw);
+            pos + static_cast<long long>(Index - first) * (Axis(Horz).DefaultSize() + lw);
         return start < extent ? static_cast<int>(start) : -1;
     }
     for (int i = first; i < Index; ++i) {
@@ -453,8 +427,8 @@ TGridCoord TCustomDrawGrid::MouseCoord(int X, int Y) const {
             pos += Extent(Horz, i) + lw;
             if (P < pos) return i;
         }
-        if (!Horz && FRowHeights.empty()) {
-            const int step = FDefaultRowHeight + lw;
+        if (Axis(Horz).Uniform()) {
+            const int step = Axis(Horz).DefaultSize() + lw;
             if (step <= 0) return -1;
             const int i = a.FirstGridCell + (P - pos) / step;
             return i < a.GridCellCount ? i : -1;
@@ -489,14 +463,14 @@ int TCustomDrawGrid::VisibleColCount() const {
 }
 
 int TCustomDrawGrid::MaxTopLeft(bool Horz) const {
-    const int fixed = Horz ? FFixedCols : FFixedRows;
-    const int count = Horz ? FColCount : FRowCount;
+    const int fixed = Horz ? FCols.Fixed() : FRows.Fixed();
+    const int count = Horz ? FCols.Count() : FRows.Count();
     const int lw = LineWidth(Horz);
     int room = (Horz ? ClientWidth() : ClientHeight()) + lw;
     for (int i = 0; i < fixed; ++i)
         room -= Extent(Horz, i) + lw;
-    if (!Horz && FRowHeights.empty()) {
-        const int step = FDefaultRowHeight + lw;
+    if (Axis(Horz).Uniform()) {
+        const int step = Axis(Horz).DefaultSize() + lw;
         const int fit = step > 0 ? std::max(1, room / step) : count;
         return std::clamp(count - fit, fixed, std::max(fixed, count - 1));
     }
@@ -520,8 +494,8 @@ void TCustomDrawGrid::SetLeftCol(int Value) {
 }
 
 void TCustomDrawGrid::MoveTopLeft(int ALeft, int ATop) {
-    ALeft = std::clamp(ALeft, FFixedCols, MaxTopLeft(true));
-    ATop = std::clamp(ATop, FFixedRows, MaxTopLeft(false));
+    ALeft = std::clamp(ALeft, FCols.Fixed(), MaxTopLeft(true));
+    ATop = std::clamp(ATop, FRows.Fixed(), MaxTopLeft(false));
     if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
     FTopLeft = {ALeft, ATop};
     UpdateScrollRange();
@@ -533,11 +507,11 @@ void TCustomDrawGrid::MoveTopLeft(int ALeft, int ATop) {
 void TCustomDrawGrid::UpdateScrollRange() {
     ++FUpdatingScroll;
     QScrollBar* v = verticalScrollBar();
-    v->setRange(FFixedRows, MaxTopLeft(false));
+    v->setRange(FRows.Fixed(), MaxTopLeft(false));
     v->setPageStep(std::max(1, VisibleRowCount()));
     v->setValue(FTopLeft.Y);
     QScrollBar* h = horizontalScrollBar();
-    h->setRange(FFixedCols, MaxTopLeft(true));
+    h->setRange(FCols.Fixed(), MaxTopLeft(true));
     h->setPageStep(std::max(1, VisibleColCount()));
     h->setValue(FTopLeft.X);
     --FUpdatingScroll;
@@ -560,8 +534,8 @@ void TCustomDrawGrid::ClampInView() {
         // Scroll so that Cur is the last cell wholly in view (or the first,
         // when it is wider than the view).
         const int room = a.GridExtent + a.EffectiveLineWidth - a.FixedBoundary;
-        if (!Horz && FRowHeights.empty()) {
-            const int step = FDefaultRowHeight + a.EffectiveLineWidth;
+        if (Axis(Horz).Uniform()) {
+            const int step = Axis(Horz).DefaultSize() + a.EffectiveLineWidth;
             const int fit = step > 0 ? std::max(1, room / step) : 1;
             return std::max(a.FixedCellCount, Cur - fit + 1);
         }
@@ -581,14 +555,14 @@ void TCustomDrawGrid::ClampInView() {
 
 void TCustomDrawGrid::SizeChanged() {
     ClampCurrent();
-    FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, MaxTopLeft(true));
-    FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, MaxTopLeft(false));
+    FTopLeft.X = std::clamp(FTopLeft.X, FCols.Fixed(), MaxTopLeft(true));
+    FTopLeft.Y = std::clamp(FTopLeft.Y, FRows.Fixed(), MaxTopLeft(false));
     UpdateScrollRange();
     // An editor whose cell is gone has nothing to hand its text back to; in
     // editor mode it comes back on the (clamped) current cell.
     bool dropped = false;
     if (FInplaceEdit && FInplaceCol != -1 &&
-        (FInplaceCol >= FColCount || FInplaceRow >= FRowCount)) {
+        (FInplaceCol >= FCols.Count() || FInplaceRow >= FRows.Count())) {
         FInplaceCol = FInplaceRow = -1;
         HideEditorWidget();
         dropped = true;
@@ -602,8 +576,8 @@ void TCustomDrawGrid::SizeChanged() {
 
 void TCustomDrawGrid::ClampCurrent() {
     auto clampCoord = [this](TGridCoord& c) {
-        c.X = std::clamp(c.X, FFixedCols, FColCount - 1);
-        c.Y = std::clamp(c.Y, FFixedRows, FRowCount - 1);
+        c.X = std::clamp(c.X, FCols.Fixed(), FCols.Count() - 1);
+        c.Y = std::clamp(c.Y, FRows.Fixed(), FRows.Count() - 1);
     };
     clampCoord(FCurrent);
     clampCoord(FAnchor);
@@ -626,12 +600,12 @@ bool TCustomDrawGrid::FocusCell(int ACol, int ARow, bool MoveAnchor) {
 }
 
 bool TCustomDrawGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show) {
-    if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= FRowCount)
+    if (ACol < 0 || ARow < 0 || ACol >= FCols.Count() || ARow >= FRows.Count())
         GridError(RtlConsts::SGridIndexOutOfRange);
     if (IsFixed(ACol, ARow)) return false;
     if (!SelectCell(ACol, ARow)) return false;
     // SelectCell may have changed the grid (rows removed, cell moved).
-    if (ACol >= FColCount || ARow >= FRowCount || IsFixed(ACol, ARow)) return false;
+    if (ACol >= FCols.Count() || ARow >= FRows.Count() || IsFixed(ACol, ARow)) return false;
     // Leaving the edited cell hands its text back first; a refusal there
     // keeps the cursor where it is.
     if (FInplaceEdit && FInplaceCol != -1 && (FInplaceCol != ACol || FInplaceRow != ARow)) {
@@ -653,8 +627,8 @@ TGridRect TCustomDrawGrid::Selection() const {
     TGridRect r{std::min(FAnchor.X, FCurrent.X), std::min(FAnchor.Y, FCurrent.Y),
                 std::max(FAnchor.X, FCurrent.X), std::max(FAnchor.Y, FCurrent.Y)};
     if (FOptions.Contains(TGridOption::goRowSelect)) {
-        r.Left = FFixedCols;
-        r.Right = FColCount - 1;
+        r.Left = FCols.Fixed();
+        r.Right = FCols.Count() - 1;
     }
     return r;
 }
@@ -692,74 +666,45 @@ void TCustomDrawGrid::InvalidateCol(int ACol) {
 
 // --- Rows and columns ------------------------------------------------------------
 
+void TCustomDrawGrid::DeleteAxisCell(bool Horz, int Index) {
+    TGridAxis& axis = Axis(Horz);
+    if (Index < 0 || Index >= axis.Count()) GridError(RtlConsts::SGridIndexOutOfRange);
+    axis.Delete(Index);
+    for (TGridCoord* c : {&FCurrent, &FAnchor}) {
+        int& at = Horz ? c->X : c->Y;
+        if (at > Index) --at;
+    }
+    SizeChanged();
+}
+
+bool TCustomDrawGrid::MoveAxisCell(bool Horz, int FromIndex, int ToIndex) {
+    TGridAxis& axis = Axis(Horz);
+    if (FromIndex < 0 || FromIndex >= axis.Count() || ToIndex < 0 || ToIndex >= axis.Count())
+        GridError(RtlConsts::SGridIndexOutOfRange);
+    if (FromIndex == ToIndex) return false;
+    axis.Move(FromIndex, ToIndex);
+    for (TGridCoord* c : {&FCurrent, &FAnchor}) {
+        int& at = Horz ? c->X : c->Y;
+        at = TGridAxis::MovedIndex(at, FromIndex, ToIndex);
+    }
+    SizeChanged();
+    return true;
+}
+
 void TCustomDrawGrid::DeleteRow(int ARow) {
-    if (ARow < 0 || ARow >= FRowCount) GridError(RtlConsts::SGridIndexOutOfRange);
-    if (!FRowHeights.empty()) FRowHeights.erase(FRowHeights.begin() + ARow);
-    if (FCurrent.Y > ARow) --FCurrent.Y;
-    if (FAnchor.Y > ARow) --FAnchor.Y;
-    if (FRowCount > 1)
-        SetRowCount(FRowCount - 1);
-    else
-        SizeChanged();
+    DeleteAxisCell(false, ARow);
 }
 
 void TCustomDrawGrid::DeleteColumn(int ACol) {
-    if (ACol < 0 || ACol >= FColCount) GridError(RtlConsts::SGridIndexOutOfRange);
-    const int width = FColWidths[ACol];
-    FColWidths.erase(FColWidths.begin() + ACol);
-    FColWidths.push_back(width); // the count drop below removes it again
-    if (FCurrent.X > ACol) --FCurrent.X;
-    if (FAnchor.X > ACol) --FAnchor.X;
-    if (FColCount > 1)
-        SetColCount(FColCount - 1);
-    else
-        SizeChanged();
+    DeleteAxisCell(true, ACol);
 }
 
 void TCustomDrawGrid::MoveRow(int FromIndex, int ToIndex) {
-    if (FromIndex < 0 || FromIndex >= FRowCount || ToIndex < 0 || ToIndex >= FRowCount)
-        GridError(RtlConsts::SGridIndexOutOfRange);
-    if (FromIndex == ToIndex) return;
-    if (!FRowHeights.empty()) {
-        const int h = FRowHeights[FromIndex];
-        FRowHeights.erase(FRowHeights.begin() + FromIndex);
-        FRowHeights.insert(FRowHeights.begin() + ToIndex, h);
-    }
-    auto follow = [FromIndex, ToIndex](int& Row) {
-        if (Row == FromIndex)
-            Row = ToIndex;
-        else if (FromIndex < ToIndex && Row > FromIndex && Row <= ToIndex)
-            --Row;
-        else if (FromIndex > ToIndex && Row >= ToIndex && Row < FromIndex)
-            ++Row;
-    };
-    follow(FCurrent.Y);
-    follow(FAnchor.Y);
-    ClampCurrent();
-    SizeChanged();
-    RowMoved(FromIndex, ToIndex);
+    if (MoveAxisCell(false, FromIndex, ToIndex)) RowMoved(FromIndex, ToIndex);
 }
 
 void TCustomDrawGrid::MoveColumn(int FromIndex, int ToIndex) {
-    if (FromIndex < 0 || FromIndex >= FColCount || ToIndex < 0 || ToIndex >= FColCount)
-        GridError(RtlConsts::SGridIndexOutOfRange);
-    if (FromIndex == ToIndex) return;
-    const int w = FColWidths[FromIndex];
-    FColWidths.erase(FColWidths.begin() + FromIndex);
-    FColWidths.insert(FColWidths.begin() + ToIndex, w);
-    auto follow = [FromIndex, ToIndex](int& Col) {
-        if (Col == FromIndex)
-            Col = ToIndex;
-        else if (FromIndex < ToIndex && Col > FromIndex && Col <= ToIndex)
-            --Col;
-        else if (FromIndex > ToIndex && Col >= ToIndex && Col < FromIndex)
-            ++Col;
-    };
-    follow(FCurrent.X);
-    follow(FAnchor.X);
-    ClampCurrent();
-    SizeChanged();
-    ColumnMoved(FromIndex, ToIndex);
+    if (MoveAxisCell(true, FromIndex, ToIndex)) ColumnMoved(FromIndex, ToIndex);
 }
 
 void TCustomDrawGrid::RowMoved(int FromIndex, int ToIndex) {

@@ -10,6 +10,7 @@
 // and rows count from 0, fixed ones first.
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/controls/GridAxis.h"
 #include "platform/runtime/Font.h"
 #include "platform/runtime/GridTypes.h"
 
@@ -98,25 +99,27 @@ public:
     QString ClassName() const override { return QStringLiteral("TCustomDrawGrid"); }
 
     // --- Counts and sizes -------------------------------------------------
-    int ColCount() const { return FColCount; }
+    int ColCount() const { return FCols.Count(); }
     void SetColCount(int Value); // at least 1; lowers FixedCols when needed
-    int RowCount() const { return FRowCount; }
+    int RowCount() const { return FRows.Count(); }
     void SetRowCount(int Value); // at least 1; lowers FixedRows when needed
-    int FixedCols() const { return FFixedCols; }
+    int FixedCols() const { return FCols.Fixed(); }
     // Raises EInvalidOperation for a negative value or one not below ColCount.
     void SetFixedCols(int Value);
-    int FixedRows() const { return FFixedRows; }
+    int FixedRows() const { return FRows.Fixed(); }
     void SetFixedRows(int Value);
 
-    int ColWidths(int Index) const;
-    void SetColWidths(int Index, int Value); // reports ColWidthsChanged
-    int RowHeights(int Index) const;
+    int ColWidths(int Index) const { return FCols.Size(Index); } // default outside
+    void SetColWidths(int Index, int Value);                     // reports ColWidthsChanged
+    int RowHeights(int Index) const { return FRows.Size(Index); }
     void SetRowHeights(int Index, int Value); // reports RowHeightsChanged
-    int DefaultColWidth() const { return FDefaultColWidth; }
-    // Sets every column to Value.
+    int DefaultColWidth() const { return FCols.DefaultSize(); }
+    // Sets every column to Value; reports ColWidthsChanged unless every
+    // column had that width already.
     void SetDefaultColWidth(int Value);
-    int DefaultRowHeight() const { return FDefaultRowHeight; }
-    // Sets every row to Value (rows of the default height need no storage).
+    int DefaultRowHeight() const { return FRows.DefaultSize(); }
+    // Sets every row to Value; reports RowHeightsChanged unless every row
+    // had that height already.
     void SetDefaultRowHeight(int Value);
     int GridLineWidth() const { return FGridLineWidth; }
     void SetGridLineWidth(int Value);
@@ -281,9 +284,11 @@ public:
 protected:
     // --- Rows and columns -------------------------------------------------
     // Removes a row / column (its size goes with it) and lowers the count.
+    // The last row (column) stays, with the default size.
     virtual void DeleteRow(int ARow);
     virtual void DeleteColumn(int ACol);
-    // Moves a row's size to a new index, then RowMoved.
+    // Moves a row's (column's) size to a new index, then RowMoved
+    // (ColumnMoved); the current cell and the anchor stay on their cells.
     void MoveRow(int FromIndex, int ToIndex);
     void MoveColumn(int FromIndex, int ToIndex);
     virtual void RowMoved(int FromIndex, int ToIndex);    // raises OnRowMoved
@@ -363,7 +368,7 @@ protected:
 private:
     void Paint(QPainter& Painter, const QRect& Dirty);
     void DrawLines(QPainter& Painter, const TGridDrawInfo& Info);
-    void CalcAxis(TGridAxisDrawInfo& Axis, bool Horz) const;
+    void CalcAxis(TGridAxisDrawInfo& A, bool Horz) const;
     // Pixel start of a cell along an axis, or -1 when it is out of view.
     int CellStart(bool Horz, int Index) const;
     int MaxTopLeft(bool Horz) const;
@@ -385,9 +390,20 @@ private:
     void EndDrag(bool Apply);
     void PlaceEditorIfShown();
     void HideEditorWidget();
-    bool IsFixed(int ACol, int ARow) const { return ACol < FFixedCols || ARow < FFixedRows; }
+    bool IsFixed(int ACol, int ARow) const { return ACol < FCols.Fixed() || ARow < FRows.Fixed(); }
     int LineWidth(bool Horz) const;
-    int Extent(bool Horz, int Index) const { return Horz ? ColWidths(Index) : RowHeights(Index); }
+    // The columns (Horz) or the rows, and the one way to change either.
+    TGridAxis& Axis(bool Horz) { return Horz ? FCols : FRows; }
+    const TGridAxis& Axis(bool Horz) const { return Horz ? FCols : FRows; }
+    int Extent(bool Horz, int Index) const { return Axis(Horz).Size(Index); }
+    void SetAxisCount(bool Horz, int Value);
+    void SetAxisFixed(bool Horz, int Value);
+    void SetAxisSize(bool Horz, int Index, int Value);
+    void SetAxisDefaultSize(bool Horz, int Value);
+    void AxisSizesChanged(bool Horz); // ColWidthsChanged or RowHeightsChanged
+    void DeleteAxisCell(bool Horz, int Index);
+    // Returns false (and changes nothing) when FromIndex == ToIndex.
+    bool MoveAxisCell(bool Horz, int FromIndex, int ToIndex);
     void ShowEditorChar(QChar Ch);
     // Font plumbing: a change of Font, a change of the widget's font (from
     // the parent or through QWidget::setFont), and the two copies between
@@ -397,15 +413,9 @@ private:
     void ApplyOwnFont();
     void TakeWidgetFont();
 
-    int FColCount = 5;
-    int FRowCount = 5;
-    int FFixedCols = 1;
-    int FFixedRows = 1;
-    int FDefaultColWidth = 64;
-    int FDefaultRowHeight = 24;
+    TGridAxis FCols{5, 1, 64};
+    TGridAxis FRows{5, 1, 24};
     int FGridLineWidth = 1;
-    std::vector<int> FColWidths;  // one per column
-    std::vector<int> FRowHeights; // empty while every row has the default height
     TGridOptions FOptions;
     TColor FColor;
     TColor FFixedColor;

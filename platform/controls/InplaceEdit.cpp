@@ -2,6 +2,7 @@
 
 #include "platform/controls/Application.h"
 #include "platform/controls/Grids.h"
+#include "platform/controls/GuardedEvent.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,6 +172,7 @@ void TInplaceEdit::KeyDown(int& Key, TShiftState Shift) {
         toGrid = true;
         break;
     case Qt::Key_Tab:
+        // As on the grid: Ctrl+Tab is the grid's Tab too, Alt+Tab is not.
         toGrid = !Shift.Contains(ssAlt);
         break;
     case Qt::Key_Insert:
@@ -227,27 +229,14 @@ void TInplaceEdit::RefreshReadOnly() {
 // --- Qt plumbing ------------------------------------------------------------------------
 
 bool TInplaceEdit::event(QEvent* Event) {
-    bool result = false;
-    const bool ok = TApplication::Guard(this, [&] {
+    return GuardedEvent(this, Event, [&] {
         // Tab goes through KeyDown (to the grid) instead of Qt's focus chain.
-        if (Event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(Event);
-            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-                !(key->modifiers() & Qt::ControlModifier)) {
-                keyPressEvent(key);
-                result = true;
-                return;
-            }
+        if (QKeyEvent* tab = OwnTabKey(Event)) {
+            keyPressEvent(tab);
+            return true;
         }
-        result = QLineEdit::event(Event);
+        return QLineEdit::event(Event);
     });
-    // A failed handler counts as handled: the event must not travel on to
-    // the parent and run the failing step a second time.
-    if (!ok) {
-        Event->accept();
-        return true;
-    }
-    return result;
 }
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* Event) {

@@ -1,6 +1,7 @@
 #include "platform/controls/ListBox.h"
 
 #include "platform/controls/Application.h"
+#include "platform/controls/GuardedEvent.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -205,24 +206,11 @@ void TPopupListBox::DrawItem(QPainter& Painter, int Index, const QRect& Rect, bo
 }
 
 bool TPopupListBox::event(QEvent* Event) {
-    bool result = false;
-    const bool ok = TApplication::Guard(this, [&] { result = QAbstractScrollArea::event(Event); });
-    if (!ok) {
-        Event->accept();
-        return true;
-    }
-    return result;
+    return GuardedEvent(this, Event, [&] { return QAbstractScrollArea::event(Event); });
 }
 
 bool TPopupListBox::viewportEvent(QEvent* Event) {
-    bool result = false;
-    const bool ok =
-        TApplication::Guard(this, [&] { result = QAbstractScrollArea::viewportEvent(Event); });
-    if (!ok) {
-        Event->accept();
-        return true;
-    }
-    return result;
+    return GuardedEvent(this, Event, [&] { return QAbstractScrollArea::viewportEvent(Event); });
 }
 
 void TPopupListBox::paintEvent(QPaintEvent*) {
