@@ -26,8 +26,10 @@ TEST(StringsTest, SplitsAtEveryKindOfLineEnd) {
         {"\r\n", {""}},
         {"\r\n\r\n", {"", ""}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         EXPECT_EQ(TStrings::SplitLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+    }
 }
 
 TEST(StringsTest, TextEndsEveryLineWithCrLf) {

@@ -61,6 +61,7 @@ TEST_F(TextFileTest, PiecesMakeTheTextOfTheWholeBytes) {
         {"UTF-16BE with NUL", QByteArray("\xFE\xFF\0a\0\0\0b", 8)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         const QString file = write("in.txt", c.Bytes);
         const TDecodedText whole = DecodeText(c.Bytes);
         TTextFileReader reader(file);
