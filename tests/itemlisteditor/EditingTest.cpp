@@ -84,6 +84,7 @@ TEST(EditingStore, ReadOnlyItemsShowTheirTextButRefuseChanges) {
          }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         TEditorHost host;
         TLxItemProp* item = host.Add("Key", "fixed");
         c.Make(item);
@@ -178,7 +179,11 @@ TEST_F(ValidateFixture, EachTriggerRunsTheRightHandlerWithTheRightColumn) {
         {Enter, true, 1, 1},          {CellChange, false, 0, 1},     {CellChange, true, 0, 0},
         {LeaveComponent, true, 1, 1}, {LeaveComponent, false, 0, 1},
     };
+    const char* const triggerNames[] = {"enter", "cell change", "leaving the component"};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << triggerNames[c.How]
+                                          << (c.ItemHandler ? ", item handler" : ", editor handler")
+                                          << ", column " << c.Col);
         Calls.clear();
         First->OnValidate = c.ItemHandler ? Handler() : TLxOnValidateEvent{};
         Host.Editor->OnValidate = c.ItemHandler ? TLxOnValidateEvent{} : Handler();
@@ -227,6 +232,7 @@ TEST_F(ValidateFixture, ARefusingHandlerKeepsTheCellTheFocusAndTheMark) {
     Host.Goto(1, 1);
     Host.Type("x");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         Host.Errors.clear();
         c.Act();
         QCoreApplication::processEvents();
@@ -252,6 +258,8 @@ TEST(EditingSelect, NameCellNeedsPropEditOrRowSelect) {
         {{}, true, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Props.Contains(propEdit) ? "propEdit" : "no propEdit") +
+                     (c.RowSelect ? ", goRowSelect" : ""));
         TEditorHost host;
         host.Add("A", "1");
         host.Editor->SetPropertyOptions(c.Props);
@@ -284,6 +292,7 @@ TEST(EditingLoad, MaskAndPatternApplyToTheValueCellOnly) {
         {0, 2, "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cell " << c.Col << "," << c.Row);
         host.Goto(c.Col, c.Row);
         EXPECT_EQ(host.Inplace()->EditMask(), c.Mask) << c.Col << "," << c.Row;
         EXPECT_EQ(host.Inplace()->ValueExpression()->Expression(), c.Expression)
@@ -394,6 +403,7 @@ TEST(EditingLookup, FindRowItem) {
         {TLxItemKey(-1), "List index out of bounds (-1)"},
     };
     for (const Bad& c : bad) {
+        SCOPED_TRACE(c.Message);
         try {
             host.Editor->FindRowItem(c.Key, true);
             ADD_FAILURE() << "no error for " << c.Message;
