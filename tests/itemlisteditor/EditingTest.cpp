@@ -166,48 +166,59 @@ struct ValidateFixture : ::testing::Test {
     }
 };
 
-TEST_F(ValidateFixture, EachTriggerRunsTheRightHandlerWithTheRightColumn) {
-    enum Trigger { Enter, CellChange, LeaveComponent };
-    struct Case {
-        Trigger How;
-        bool ItemHandler;
-        int Col;
-        int ExpectedACol;
-    };
-    const Case cases[] = {
-        {Enter, false, 1, 1},         {Enter, false, 0, 1},          {Enter, true, 0, 0},
-        {Enter, true, 1, 1},          {CellChange, false, 0, 1},     {CellChange, true, 0, 0},
-        {LeaveComponent, true, 1, 1}, {LeaveComponent, false, 0, 1},
-    };
-    const char* const triggerNames[] = {"enter", "cell change", "leaving the component"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << triggerNames[c.How]
-                                          << (c.ItemHandler ? ", item handler" : ", editor handler")
-                                          << ", column " << c.Col);
-        Calls.clear();
-        First->OnValidate = c.ItemHandler ? Handler() : TLxOnValidateEvent{};
-        Host.Editor->OnValidate = c.ItemHandler ? TLxOnValidateEvent{} : Handler();
-        Host.Editor->setFocus();
-        Host.Goto(c.Col, 1);
-        Host.Type("x");
-        switch (c.How) {
-        case Enter:
-            Host.Key(Qt::Key_Return);
-            break;
-        case CellChange:
-            Host.Key(Qt::Key_Down);
-            break;
-        case LeaveComponent:
-            Host.Other->setFocus();
-            break;
-        }
-        QCoreApplication::processEvents();
-        ASSERT_EQ(Calls.size(), 1u) << c.How << " col " << c.Col;
-        EXPECT_EQ(Calls[0].first, First);
-        EXPECT_EQ(Calls[0].second, c.ExpectedACol) << c.How << " col " << c.Col;
-        EXPECT_FALSE(Host.Inplace()->Modified());
+// Each trigger on a fresh editor, so that no case inherits the focus, the
+// current cell or the handlers of the case before it.
+enum ValidateTrigger { Enter, CellChange, LeaveComponent };
+
+struct ValidateTriggerCase {
+    ValidateTrigger How;
+    bool ItemHandler;
+    int Col;
+    int ExpectedACol;
+};
+
+struct ValidateTriggerFixture : ValidateFixture,
+                                ::testing::WithParamInterface<ValidateTriggerCase> {};
+
+TEST_P(ValidateTriggerFixture, RunsTheRightHandlerWithTheRightColumn) {
+    const ValidateTriggerCase& c = GetParam();
+    First->OnValidate = c.ItemHandler ? Handler() : TLxOnValidateEvent{};
+    Host.Editor->OnValidate = c.ItemHandler ? TLxOnValidateEvent{} : Handler();
+    Host.Editor->setFocus();
+    Host.Goto(c.Col, 1);
+    Host.Type("x");
+    switch (c.How) {
+    case Enter:
+        Host.Key(Qt::Key_Return);
+        break;
+    case CellChange:
+        Host.Key(Qt::Key_Down);
+        break;
+    case LeaveComponent:
+        Host.Other->setFocus();
+        break;
     }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Calls.size(), 1u) << c.How << " col " << c.Col;
+    EXPECT_EQ(Calls[0].first, First);
+    EXPECT_EQ(Calls[0].second, c.ExpectedACol) << c.How << " col " << c.Col;
+    EXPECT_FALSE(Host.Inplace()->Modified());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachTrigger, ValidateTriggerFixture,
+    ::testing::Values(
+        ValidateTriggerCase{Enter, false, 1, 1}, ValidateTriggerCase{Enter, false, 0, 1},
+        ValidateTriggerCase{Enter, true, 0, 0}, ValidateTriggerCase{Enter, true, 1, 1},
+        ValidateTriggerCase{CellChange, false, 0, 1}, ValidateTriggerCase{CellChange, true, 0, 0},
+        ValidateTriggerCase{LeaveComponent, true, 1, 1},
+        ValidateTriggerCase{LeaveComponent, false, 0, 1}),
+    [](const ::testing::TestParamInfo<ValidateTriggerCase>& info) {
+        const char* const triggerNames[] = {"Enter", "CellChange", "LeaveComponent"};
+        const ValidateTriggerCase& c = info.param;
+        return std::string(triggerNames[c.How]) +
+               (c.ItemHandler ? "ItemHandler" : "EditorHandler") + "Col" + std::to_string(c.Col);
+    });
 
 TEST_F(ValidateFixture, NoHandlerRunsWithoutAModification) {
     Host.Editor->OnValidate = Handler();
