@@ -117,6 +117,7 @@ TEST_F(StringsFileTest, RoundTripKeepsEveryByteOfEachEncoding) {
         QByteArray("\xFE\xFF\0a\0=\0b\0\r\0\n", 12),       // UTF-16BE
     };
     for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
         write(path("in.txt"), bytes);
         TStringList list;
         list.LoadFromFile(path("in.txt"));

@@ -86,6 +86,7 @@ TEST_F(TextFileTest, PiecesMakeTheTextOfTheWholeBytes) {
 TEST_F(TextFileTest, CutSequenceAtTheEndReadsAsLatin1) {
     for (const QByteArray& bytes :
          {QByteArray("a=\xC3"), QByteArray("a=\xE2\x82"), QByteArray("a=\xF0\x9F\x98\0b", 7)}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
         const TDecodedText whole = DecodeText(bytes);
         EXPECT_EQ(whole.Encoding, TTextEncoding::Latin1) << bytes.toHex().toStdString();
         TTextFileReader reader(write("cut.txt", bytes));
