@@ -67,6 +67,7 @@ TEST(CompactValue, PlainValueReadsAndReportsAsTheList) {
         plain->SetName("n");
         ASSERT_NE(listed->Values(), nullptr);
         for (const QString& v : c.Values) {
+            SCOPED_TRACE("set to \"" + v.toStdString() + "\"");
             tree.ResetCounts();
             listed->SetValue(v);
             const int listedReports = tree.ReportsFor(listed);
