@@ -205,20 +205,23 @@ TEST_P(ValidateTriggerFixture, RunsTheRightHandlerWithTheRightColumn) {
     EXPECT_FALSE(Host.Inplace()->Modified());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachTrigger, ValidateTriggerFixture,
-    ::testing::Values(
-        ValidateTriggerCase{Enter, false, 1, 1}, ValidateTriggerCase{Enter, false, 0, 1},
-        ValidateTriggerCase{Enter, true, 0, 0}, ValidateTriggerCase{Enter, true, 1, 1},
-        ValidateTriggerCase{CellChange, false, 0, 1}, ValidateTriggerCase{CellChange, true, 0, 0},
-        ValidateTriggerCase{LeaveComponent, true, 1, 1},
-        ValidateTriggerCase{LeaveComponent, false, 0, 1}),
-    [](const ::testing::TestParamInfo<ValidateTriggerCase>& info) {
-        const char* const triggerNames[] = {"Enter", "CellChange", "LeaveComponent"};
-        const ValidateTriggerCase& c = info.param;
-        return std::string(triggerNames[c.How]) +
-               (c.ItemHandler ? "ItemHandler" : "EditorHandler") + "Col" + std::to_string(c.Col);
-    });
+std::string ValidateTriggerName(const ::testing::TestParamInfo<ValidateTriggerCase>& Info) {
+    const char* const triggerNames[] = {"Enter", "CellChange", "LeaveComponent"};
+    const ValidateTriggerCase& c = Info.param;
+    return std::string(triggerNames[c.How]) + (c.ItemHandler ? "ItemHandler" : "EditorHandler") +
+           "Col" + std::to_string(c.Col);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTrigger, ValidateTriggerFixture,
+                         ::testing::Values(ValidateTriggerCase{Enter, false, 1, 1},
+                                           ValidateTriggerCase{Enter, false, 0, 1},
+                                           ValidateTriggerCase{Enter, true, 0, 0},
+                                           ValidateTriggerCase{Enter, true, 1, 1},
+                                           ValidateTriggerCase{CellChange, false, 0, 1},
+                                           ValidateTriggerCase{CellChange, true, 0, 0},
+                                           ValidateTriggerCase{LeaveComponent, true, 1, 1},
+                                           ValidateTriggerCase{LeaveComponent, false, 0, 1}),
+                         ValidateTriggerName);
 
 TEST_F(ValidateFixture, NoHandlerRunsWithoutAModification) {
     Host.Editor->OnValidate = Handler();
