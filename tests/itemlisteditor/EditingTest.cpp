@@ -212,6 +212,10 @@ std::string ValidateTriggerName(const ::testing::TestParamInfo<ValidateTriggerCa
            "Col" + std::to_string(c.Col);
 }
 
+void PrintTo(const ValidateTriggerCase& C, std::ostream* Os) {
+    *Os << ValidateTriggerName({C, 0});
+}
+
 INSTANTIATE_TEST_SUITE_P(EachTrigger, ValidateTriggerFixture,
                          ::testing::Values(ValidateTriggerCase{Enter, false, 1, 1},
                                            ValidateTriggerCase{Enter, false, 0, 1},
