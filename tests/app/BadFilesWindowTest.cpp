@@ -42,6 +42,7 @@ protected:
 TEST_F(BadFilesWindowTest, FailedLoadKeepsTheGrid) {
     const QString before = text();
     for (const QString& file : {dir.filePath("missing.ini"), dir.path()}) {
+        SCOPED_TRACE(file.toStdString());
         EXPECT_THROW(window.LoadFile(file), EFOpenError) << file.toStdString();
         EXPECT_EQ(text(), before);
     }
@@ -59,6 +60,7 @@ TEST_F(BadFilesWindowTest, LoadCutAtNulSaysWhereAndLeavesTheFile) {
         {QByteArray("a\0=\0""1\0", 6), "1"},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string("NUL at byte offset ") + c.Offset);
         messages.clear();
         const QString file = write("cut.ini", c.Bytes);
         window.LoadFile(file);
@@ -76,6 +78,7 @@ TEST_F(BadFilesWindowTest, FailedSaveLeavesTheFileAsItWas) {
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
     const QString plain = write("plain.ini", before);
     for (const QString& target : {readOnly, plain + "/below.ini", dir.path()}) {
+        SCOPED_TRACE(target.toStdString());
         EXPECT_THROW(window.SaveFile(target), EFCreateError) << target.toStdString();
     }
     EXPECT_EQ(read(readOnly), before);

@@ -74,6 +74,7 @@ TEST_F(MainWindowTest, LoadMarksTopLevelSectionLinesBoldAndSaveWritesThemBack) {
         {"[\r\n]\r\n[]\r\n", {"[]"}, {"[=", "]=", "[]="}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         const QString in = writeFile("in.ini", c.file);
         window.LoadFile(in);
         EXPECT_EQ(boldNames(), c.bold) << c.file;

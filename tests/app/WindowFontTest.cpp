@@ -21,10 +21,10 @@ struct TRealFont {
     int PixelSize;
     bool Bold;
     explicit TRealFont(const QFont& F) {
-        const QFontInfo I(F);
-        Family = I.family();
-        PixelSize = I.pixelSize();
-        Bold = I.bold();
+        const QFontInfo info(F);
+        Family = info.family();
+        PixelSize = info.pixelSize();
+        Bold = info.bold();
     }
     bool operator==(const TRealFont&) const = default;
 };
@@ -37,19 +37,19 @@ void PrintTo(const TRealFont& F, std::ostream* Os) {
 // the font the name is painted in (the item's font) and with Expected
 // (bold for the rows in Bold).
 void CheckNameCells(TLxItemListEditor* E, const QFont& Expected, const QStringList& Bold) {
-    for (int Row = E->FixedRows(); Row < E->RowCount(); ++Row) {
-        TLxItemProp* Item = E->ItemAtCell(0, Row, true);
-        ASSERT_NE(Item, nullptr);
-        SCOPED_TRACE(Item->Name().toStdString());
-        E->FocusCell(0, Row, true);
+    for (int row = E->FixedRows(); row < E->RowCount(); ++row) {
+        TLxItemProp* item = E->ItemAtCell(0, row, true);
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(item->Name().toStdString());
+        E->FocusCell(0, row, true);
         E->ShowEditor();
         QCoreApplication::processEvents();
         ASSERT_TRUE(E->InplaceEdit() && E->InplaceEdit()->isVisible());
-        const TRealFont Painted(Item->Font()->ToQFont());
-        EXPECT_EQ(TRealFont(E->InplaceEdit()->font()), Painted);
-        QFont Want = Expected;
-        Want.setBold(Bold.contains(Item->Name()));
-        EXPECT_EQ(Painted, TRealFont(Want));
+        const TRealFont painted(item->Font()->ToQFont());
+        EXPECT_EQ(TRealFont(E->InplaceEdit()->font()), painted);
+        QFont want = Expected;
+        want.setBold(Bold.contains(item->Name()));
+        EXPECT_EQ(painted, TRealFont(want));
     }
 }
 
@@ -69,10 +69,10 @@ TEST_F(WindowFontTest, TheApplicationsNamesPaintAndEditInTheWindowsFont) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.LoadFile(write("fonts.ini", "[Section]\r\nKey=Value\r\nOther=1\r\n"));
     window.cbReadOnlyNames->setChecked(false); // names become editable
-    TLxItemListEditor* E = window.LxItemListEditor1;
-    EXPECT_TRUE(E->ParentFont());
-    EXPECT_EQ(TRealFont(E->Font()->ToQFont()), TRealFont(window.font()));
-    CheckNameCells(E, window.font(), {QStringLiteral("[Section]")});
+    TLxItemListEditor* editor = window.LxItemListEditor1;
+    EXPECT_TRUE(editor->ParentFont());
+    EXPECT_EQ(TRealFont(editor->Font()->ToQFont()), TRealFont(window.font()));
+    CheckNameCells(editor, window.font(), {QStringLiteral("[Section]")});
 }
 
 TEST_F(WindowFontTest, AComponentInAWindowWithItsOwnFont) {
@@ -81,22 +81,22 @@ TEST_F(WindowFontTest, AComponentInAWindowWithItsOwnFont) {
     big.setPointSize(17);
     window.setFont(big);
     auto* layout = new QVBoxLayout(&window);
-    auto* E = new TLxItemListEditor(&window);
-    layout->addWidget(E);
-    E->SetPropertyOptions(TILEPropOptions{TILEPropOption::propEdit});
-    E->SetDefaultRowHeight(28);
-    E->Strings()->SetText(QStringLiteral("Alpha=1\r\nBeta=2\r\n"));
+    auto* editor = new TLxItemListEditor(&window);
+    layout->addWidget(editor);
+    editor->SetPropertyOptions(TILEPropOptions{TILEPropOption::propEdit});
+    editor->SetDefaultRowHeight(28);
+    editor->Strings()->SetText(QStringLiteral("Alpha=1\r\nBeta=2\r\n"));
     window.resize(500, 300);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    CheckNameCells(E, big, {});
+    CheckNameCells(editor, big, {});
 
     // A later font of the window reaches painted names and the editor alike.
     QFont other(QStringLiteral("Monospace"));
     other.setPointSize(13);
     window.setFont(other);
-    CheckNameCells(E, other, {});
+    CheckNameCells(editor, other, {});
 }
 
 } // namespace

@@ -84,6 +84,7 @@ TEST(EditingStore, ReadOnlyItemsShowTheirTextButRefuseChanges) {
          }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         TEditorHost host;
         TLxItemProp* item = host.Add("Key", "fixed");
         c.Make(item);
@@ -165,44 +166,66 @@ struct ValidateFixture : ::testing::Test {
     }
 };
 
-TEST_F(ValidateFixture, EachTriggerRunsTheRightHandlerWithTheRightColumn) {
-    enum Trigger { Enter, CellChange, LeaveComponent };
-    struct Case {
-        Trigger How;
-        bool ItemHandler;
-        int Col;
-        int ExpectedACol;
-    };
-    const Case cases[] = {
-        {Enter, false, 1, 1},         {Enter, false, 0, 1},          {Enter, true, 0, 0},
-        {Enter, true, 1, 1},          {CellChange, false, 0, 1},     {CellChange, true, 0, 0},
-        {LeaveComponent, true, 1, 1}, {LeaveComponent, false, 0, 1},
-    };
-    for (const Case& c : cases) {
-        Calls.clear();
-        First->OnValidate = c.ItemHandler ? Handler() : TLxOnValidateEvent{};
-        Host.Editor->OnValidate = c.ItemHandler ? TLxOnValidateEvent{} : Handler();
-        Host.Editor->setFocus();
-        Host.Goto(c.Col, 1);
-        Host.Type("x");
-        switch (c.How) {
-        case Enter:
-            Host.Key(Qt::Key_Return);
-            break;
-        case CellChange:
-            Host.Key(Qt::Key_Down);
-            break;
-        case LeaveComponent:
-            Host.Other->setFocus();
-            break;
-        }
-        QCoreApplication::processEvents();
-        ASSERT_EQ(Calls.size(), 1u) << c.How << " col " << c.Col;
-        EXPECT_EQ(Calls[0].first, First);
-        EXPECT_EQ(Calls[0].second, c.ExpectedACol) << c.How << " col " << c.Col;
-        EXPECT_FALSE(Host.Inplace()->Modified());
+// Each trigger on a fresh editor, so that no case inherits the focus, the
+// current cell or the handlers of the case before it.
+enum ValidateTrigger { Enter, CellChange, LeaveComponent };
+
+struct ValidateTriggerCase {
+    ValidateTrigger How;
+    bool ItemHandler;
+    int Col;
+    int ExpectedACol;
+};
+
+struct ValidateTriggerFixture : ValidateFixture,
+                                ::testing::WithParamInterface<ValidateTriggerCase> {};
+
+TEST_P(ValidateTriggerFixture, RunsTheRightHandlerWithTheRightColumn) {
+    const ValidateTriggerCase& c = GetParam();
+    First->OnValidate = c.ItemHandler ? Handler() : TLxOnValidateEvent{};
+    Host.Editor->OnValidate = c.ItemHandler ? TLxOnValidateEvent{} : Handler();
+    Host.Editor->setFocus();
+    Host.Goto(c.Col, 1);
+    Host.Type("x");
+    switch (c.How) {
+    case Enter:
+        Host.Key(Qt::Key_Return);
+        break;
+    case CellChange:
+        Host.Key(Qt::Key_Down);
+        break;
+    case LeaveComponent:
+        Host.Other->setFocus();
+        break;
     }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Calls.size(), 1u) << c.How << " col " << c.Col;
+    EXPECT_EQ(Calls[0].first, First);
+    EXPECT_EQ(Calls[0].second, c.ExpectedACol) << c.How << " col " << c.Col;
+    EXPECT_FALSE(Host.Inplace()->Modified());
 }
+
+std::string ValidateTriggerName(const ::testing::TestParamInfo<ValidateTriggerCase>& Info) {
+    const char* const triggerNames[] = {"Enter", "CellChange", "LeaveComponent"};
+    const ValidateTriggerCase& c = Info.param;
+    return std::string(triggerNames[c.How]) + (c.ItemHandler ? "ItemHandler" : "EditorHandler") +
+           "Col" + std::to_string(c.Col);
+}
+
+void PrintTo(const ValidateTriggerCase& C, std::ostream* Os) {
+    *Os << ValidateTriggerName({C, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTrigger, ValidateTriggerFixture,
+                         ::testing::Values(ValidateTriggerCase{Enter, false, 1, 1},
+                                           ValidateTriggerCase{Enter, false, 0, 1},
+                                           ValidateTriggerCase{Enter, true, 0, 0},
+                                           ValidateTriggerCase{Enter, true, 1, 1},
+                                           ValidateTriggerCase{CellChange, false, 0, 1},
+                                           ValidateTriggerCase{CellChange, true, 0, 0},
+                                           ValidateTriggerCase{LeaveComponent, true, 1, 1},
+                                           ValidateTriggerCase{LeaveComponent, false, 0, 1}),
+                         ValidateTriggerName);
 
 TEST_F(ValidateFixture, NoHandlerRunsWithoutAModification) {
     Host.Editor->OnValidate = Handler();
@@ -227,6 +250,7 @@ TEST_F(ValidateFixture, ARefusingHandlerKeepsTheCellTheFocusAndTheMark) {
     Host.Goto(1, 1);
     Host.Type("x");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         Host.Errors.clear();
         c.Act();
         QCoreApplication::processEvents();
@@ -252,6 +276,8 @@ TEST(EditingSelect, NameCellNeedsPropEditOrRowSelect) {
         {{}, true, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Props.Contains(propEdit) ? "propEdit" : "no propEdit") +
+                     (c.RowSelect ? ", goRowSelect" : ""));
         TEditorHost host;
         host.Add("A", "1");
         host.Editor->SetPropertyOptions(c.Props);
@@ -284,6 +310,7 @@ TEST(EditingLoad, MaskAndPatternApplyToTheValueCellOnly) {
         {0, 2, "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cell " << c.Col << "," << c.Row);
         host.Goto(c.Col, c.Row);
         EXPECT_EQ(host.Inplace()->EditMask(), c.Mask) << c.Col << "," << c.Row;
         EXPECT_EQ(host.Inplace()->ValueExpression()->Expression(), c.Expression)
@@ -394,6 +421,7 @@ TEST(EditingLookup, FindRowItem) {
         {TLxItemKey(-1), "List index out of bounds (-1)"},
     };
     for (const Bad& c : bad) {
+        SCOPED_TRACE(c.Message);
         try {
             host.Editor->FindRowItem(c.Key, true);
             ADD_FAILURE() << "no error for " << c.Message;

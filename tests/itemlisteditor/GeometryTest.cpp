@@ -91,6 +91,8 @@ TEST(GeometryTest, TitleRowComesAndGoesInBothOrientations) {
         {TLxGridOrientation::goHorizontal, 0, 1, 0, 0},
     };
     for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Orientation == TLxGridOrientation::goVertical ? "goVertical"
+                                                                     : "goHorizontal");
         TLxItemListEditor E;
         AddPath(E, QStringLiteral("A"), QStringLiteral("1"));
         E.SetOrientation(C.Orientation);

@@ -71,6 +71,8 @@ TEST_F(PickListFixture, AltUpAndF4ToggleTheList) {
         {Qt::Key_F4, Qt::NoModifier, Qt::Key_Home, "Red"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QKeySequence(QKeyCombination(c.Mods, Qt::Key(c.Key))).toString().toStdString());
         Host.Key(c.Key, c.Mods);
         EXPECT_TRUE(Edit()->ListShown()) << c.Key;
         Host.Key(c.Move);
@@ -91,6 +93,7 @@ TEST_F(PickListFixture, ListClosesUnacceptedWhenTheEditorLosesItsPlace) {
         {"editor hidden", [&] { Host.Editor->HideEditor(); }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         Host.Editor->setFocus();
         Host.Goto(1, 1);
         Host.Key(Qt::Key_Down, Qt::AltModifier);
@@ -185,6 +188,7 @@ TEST_F(PickListFixture, DoubleClickCyclesThroughTheList) {
         {"Purple", {"Red", "Green"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Start.toStdString());
         Item->SetValue(c.Start);
         Host.Goto(1, 1);
         Host.Editor->InvalidateEditor();
@@ -221,6 +225,7 @@ TEST_F(PickListFixture, TypingSearchesTheOpenListAndPausesStartAnew) {
         {'b', 2001, "Blue", "b"}, {'R', 50, "Blue", "bR"},   {'r', 2500, "Red", "r"},
     };
     for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "typed '" << s.Ch << "' after " << s.Pause << " ms");
         now += s.Pause;
         QTest::keyClick(Host.KeyTarget(), s.Ch);
         ASSERT_GE(List()->ItemIndex(), 0);
@@ -282,6 +287,7 @@ TEST(InplaceEditListGeometry, ListHeightFollowsDropDownRows) {
         int Rows;
     };
     for (Case c : {Case{20, 8}, Case{3, 3}, Case{0, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.Entries << " entries");
         TEditorHost host;
         TLxItemProp* item = host.Add("Name", "");
         item->SetEditStyle(TEditStyle::esPickList);
@@ -310,6 +316,7 @@ TEST(InplaceEditListGeometry, ListOpensUpwardsNearTheScreenBottom) {
         bool Upwards;
     };
     for (Case c : {Case{screen.top() + 20, false}, Case{screen.bottom() - 70, true}}) {
+        SCOPED_TRACE(c.Upwards ? "window near the screen bottom" : "window near the screen top");
         host.Window->move(screen.left() + 20, c.WindowTop);
         host.Window->activateWindow();
         (void)QTest::qWaitForWindowActive(host.Window.get());
@@ -401,6 +408,7 @@ TEST(InplaceEditListExpression, EnterChecksTheTextAgainstThePattern) {
         {"", "any text", false, "any text"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("pattern \"") + c.Pattern + "\", typed \"" + c.Typed + "\"");
         TEditorHost host;
         TLxItemProp* item = host.Add("Port", "");
         item->SetEditMask(c.Pattern);
@@ -428,6 +436,8 @@ TEST(InplaceEditListExpression, NavigationKeysCheckBeforeTheyMove) {
         {Qt::Key_PageUp, Qt::NoModifier}, {Qt::Key_Insert, Qt::NoModifier},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QKeySequence(QKeyCombination(c.Mods, Qt::Key(c.Key))).toString().toStdString());
         TEditorHost host;
         host.Editor->SetOptions(host.Editor->Options().With(TGridOption::goTabs));
         host.Add("A", "1");

@@ -44,6 +44,8 @@ TEST_F(RowsFixture, DownPastTheLastRow) {
         {{propEdit}, "C", 3, 3},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.Props.Contains(propAdd) ? "propAdd" : "no propAdd")
+                                          << ", last name \"" << c.LastName.toStdString() << "\"");
         Ed()->SetDeleteBlanks(false);
         Ed()->SetPropertyOptions(c.Props);
         Ed()->Items()->Items(2)->SetName(c.LastName);
@@ -75,6 +77,7 @@ TEST_F(RowsFixture, InsertWithModifiersCountsOnlyWhenTheGridHasTheFocus) {
     Ed()->SetPropertyOptions({propAdd});
     Ed()->SetDeleteBlanks(false);
     for (Qt::KeyboardModifiers mods : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(mods == Qt::ShiftModifier ? "Shift" : "Ctrl");
         Host.Goto(1, Ed()->RowCount() - 1); // "C", a named row
         const int before = Ed()->Items()->Count();
         QTest::keyClick(Host.Inplace(), Qt::Key_Insert, mods);
@@ -166,6 +169,10 @@ TEST(KeysBlankRows, LeavingABlankRowRemovesIt) {
         {goVertical, false, 3, 3, "B", 4},  {goHorizontal, false, 1, 1, "A", 4},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.Orientation == goVertical ? "goVertical" : "goHorizontal")
+                     << (c.DeleteBlanks ? ", deleting blanks" : ", keeping blanks") << ", to row "
+                     << c.Target);
         TEditorHost host;
         host.Add("A", "1");
         host.Add("B", "2");
@@ -274,6 +281,7 @@ TEST_F(GlyphFixture, LeafRowsHaveNoGlyph) {
 TEST(KeysMouse, NameCellClickEditsTheValueInBothOrientations) {
     using enum TLxGridOrientation;
     for (TLxGridOrientation o : {goVertical, goHorizontal}) {
+        SCOPED_TRACE(o == goVertical ? "goVertical" : "goHorizontal");
         TEditorHost host(QSize(700, 300));
         host.Add("A", "1");
         host.Add("B", "2");
@@ -307,6 +315,8 @@ TEST(KeysMouse, HomeAndEndAfterAClickMoveTheCaretNotTheCell) {
         {Qt::Key_End, Qt::ControlModifier, 2, -1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QKeySequence(QKeyCombination(c.Mods, Qt::Key(c.Key))).toString().toStdString());
         const QRect value = host.Editor->CellRect(1, 1);
         ASSERT_FALSE(value.isEmpty());
         QTest::mouseClick(host.Editor->viewport(), Qt::LeftButton, {}, value.center());

@@ -191,6 +191,7 @@ TEST_F(RowMapTest, SetCellTextOnTheBlankRowAddsAnItem) {
         QString Name, Value;
     } Cases[] = {{0, QStringLiteral("typed"), QString()}, {1, QString(), QStringLiteral("typed")}};
     for (const Case& C : Cases) {
+        SCOPED_TRACE(::testing::Message() << "typed in column " << C.Col);
         E.Items()->Clear();
         E.SetCellText(C.Col, 1, QStringLiteral("typed"));
         ASSERT_EQ(E.Items()->Count(), 1);

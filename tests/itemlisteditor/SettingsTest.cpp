@@ -66,6 +66,7 @@ TEST(SettingsTest, PropertyOptionsKeepAddWithEdit) {
         {{propEdit}, {propAdd, propEdit}, {propEdit, propAdd}},
     };
     for (const Case& C : Cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&C - Cases));
         TLxItemListEditor E;
         E.SetPropertyOptions(C.Before);
         ASSERT_EQ(E.PropertyOptions(), C.Before);
@@ -180,6 +181,7 @@ TEST(SettingsTest, StoredDefaultsAreNotWritten) {
 
 TEST(SettingsTest, IndentIsStoredUnlessElevenAndReadsBack) {
     for (int Indent : {17, 0, 11, 30}) {
+        SCOPED_TRACE(::testing::Message() << "Indent " << Indent);
         TLxItemListEditor A;
         A.SetIndent(Indent);
         const QString Text = A.SettingsText();
@@ -199,6 +201,7 @@ TEST(SettingsTest, TitleCaptionsAreStoredOnlyWhenTheyDiffer) {
                  {"Property\n", true},
                  {"Key\nSetting\nMore\n", true}};
     for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Text);
         TLxItemListEditor A;
         TStringList Lines;
         Lines.SetText(QString::fromLatin1(C.Text));
@@ -331,6 +334,7 @@ TEST(SettingsTest, ReadingPropertyOptionsWithEditStartsInTheNameColumn) {
 TEST(SettingsTest, MalformedTextIsRefused) {
     for (const char* Text : {"", "TLxItemListEditor {\n", "TLxItemListEditor {\n  Indent\n}\n",
                              "TLxItemListEditor {\n  PathDelimiter = \"open\n}\n", "}\n"}) {
+        SCOPED_TRACE(Text);
         TLxItemListEditor E;
         EXPECT_THROW(E.LoadSettingsText(QString::fromLatin1(Text)), EReadError) << Text;
     }

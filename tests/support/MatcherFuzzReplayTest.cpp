@@ -41,6 +41,7 @@ TEST(MatcherLimits, GroupsNestUpToTheLimitAndNoDeeper) {
     const int limit = TKRegularExpression::MaxGroupNesting;
     ASSERT_EQ(limit, 1000);
     for (bool caseSensitive : {true, false}) {
+        SCOPED_TRACE(caseSensitive ? "case-sensitive" : "ignoring case");
         TKRegularExpression rx;
         rx.SetCaseSensitive(caseSensitive);
         rx.SetExpression(Nested(limit, QStringLiteral("a")));

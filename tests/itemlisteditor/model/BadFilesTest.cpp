@@ -243,6 +243,7 @@ TEST_F(BadFilesTest, Utf16WithoutByteOrderMarkIsCutAtTheFirstNulAndSaysSo) {
     };
     const TCase cases[] = {{le, 1, QStringLiteral("a=\r\n")}, {be, 0, QString()}};
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Bytes == le ? "little-endian" : "big-endian");
         const QString file = write("utf16.ini", c.Bytes);
         tree.Strings()->LoadFromFile(file);
         EXPECT_EQ(tree.Strings()->LoadCutAt(), c.CutAt);
@@ -345,6 +346,7 @@ TEST_F(BadFilesTest, SaveThatRunsOutOfSpaceLeavesTheFileAsItWas) {
     for (int i = 0; i < 20000; ++i)
         big += QStringLiteral("Item%1.Name=%2\r\n").arg(i).arg(QString(80, QLatin1Char('x')));
     for (TTextEncoding encoding : {TTextEncoding::Utf8, TTextEncoding::Utf16LE}) {
+        SCOPED_TRACE(encoding == TTextEncoding::Utf8 ? "UTF-8" : "UTF-16LE");
         tree.Strings()->SetText(big);
         tree.Strings()->SetEncoding(encoding);
         {

@@ -59,6 +59,7 @@ TEST(CompactValue, PlainValueReadsAndReportsAsTheList) {
         {"control characters", {QStringLiteral("a\tb\u0001"), QStringLiteral("\t")}},
     };
     for (const ValuePathCase& c : cases) {
+        SCOPED_TRACE(c.Case);
         TRecordingTree tree;
         TLxItemProp* listed = tree.Items()->Add();
         TLxItemProp* plain = tree.Items()->Add();
@@ -66,6 +67,7 @@ TEST(CompactValue, PlainValueReadsAndReportsAsTheList) {
         plain->SetName("n");
         ASSERT_NE(listed->Values(), nullptr);
         for (const QString& v : c.Values) {
+            SCOPED_TRACE("set to \"" + v.toStdString() + "\"");
             tree.ResetCounts();
             listed->SetValue(v);
             const int listedReports = tree.ReportsFor(listed);
@@ -134,6 +136,10 @@ TEST(CompactValue, AssignCopiesPlainAndListedValuesAlike) {
         {false, true, "v", "v"},  {false, false, "v", "v"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.SourceListed ? "listed" : "plain") << " \"" << c.Source.toStdString()
+                     << "\" onto " << (c.TargetListed ? "listed" : "plain") << " \""
+                     << c.Target.toStdString() << "\"");
         TRecordingTree tree;
         TLxItemProp* src = tree.Items()->Add();
         TLxItemProp* dst = tree.Items()->Add();
@@ -173,6 +179,7 @@ TEST(CompactValue, WholeTextLoadStoresValuesAsLineByLine) {
     for (int i = 0; i < 60; ++i)
         lines << QStringLiteral("g%1.k%2=%3").arg(i % 3).arg(i % 7).arg(values[i % values.size()]);
     for (const bool unique : {false, true}) {
+        SCOPED_TRACE(unique ? "unique names" : "names may repeat");
         TRecordingTree whole, stepwise;
         for (TRecordingTree* t : {&whole, &stepwise}) {
             if (unique) t->SetPropertyOptions(TILEPropOptions{TILEPropOption::propUnique});

@@ -38,6 +38,7 @@ TEST_F(AttributesTest, RenamingInASortedCollectionMovesTheItemToItsPlace) {
         {"g", "A", {"A", "a", "c", "e"}}, {"c", "C", {"a", "C", "e", "g"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.From) + " to " + c.To);
         TLxItemTree tree;
         TLxItemProps* top = tree.Items();
         top->SetSorted(true);
@@ -118,6 +119,7 @@ TEST_F(AttributesTest, FindGivesTheFirstPositionNotBelowTheName) {
         int Index;
     } cases[] = {{"0", false, 0}, {"a", true, 0}, {"C", true, 1}, {"d", false, 3}, {"z", false, 4}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         int index = -1;
         EXPECT_EQ(Top()->Find(c.Name, index), c.Found) << c.Name;
         EXPECT_EQ(index, c.Index) << c.Name;
@@ -138,6 +140,9 @@ TEST_F(AttributesTest, UniqueNamesApplyToSiblingsOnly) {
         {true, false, "Host", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("renamed to \"") + c.Rename + "\"" +
+                     (c.Unique ? ", unique" : ", not unique") +
+                     (c.CaseSensitive ? ", case-sensitive" : ""));
         TLxItemTree tree;
         tree.SetCaseSensitive(c.CaseSensitive);
         TLxItemProp* port = tree.Items()->Add();
@@ -192,6 +197,7 @@ TEST_F(AttributesTest, FindItemByIndexOrName) {
         {2, true, "", 3},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         TLxItemProp* item = Top()->FindItem(c.Key, c.Force);
         if (c.Name)
             EXPECT_EQ(item ? item->Name() : QStringLiteral("<none>"), c.Name);
@@ -211,6 +217,7 @@ TEST_F(AttributesTest, ForcedLookupsThatCannotSucceedRaiseAndChangeNothing) {
         EXPECT_EQ(e.Message(), "Property not found: missing");
     }
     for (int bad : {-1, 3, 100}) {
+        SCOPED_TRACE(bad);
         try {
             Top()->FindItem(bad, true);
             ADD_FAILURE() << bad;
@@ -380,6 +387,8 @@ TEST_F(AttributesTest, PickListSwitchesBetweenSimpleAndPickListOnly) {
         {TEditStyle::esPickList, TEditStyle::esPickList, TEditStyle::esSimple},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "starting as edit style " << static_cast<int>(c.Start));
         TLxItemProp* item = Top()->Add();
         item->SetEditStyle(c.Start);
         EXPECT_FALSE(item->HasPickList());
@@ -571,6 +580,7 @@ TEST_F(AttributesTest, ReadingAValueCellFitsTheListWithoutReporting) {
         {2, {"a", "b", "c"}, 5, {"a", "b", "c"}}, // beyond the columns: unchanged
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Columns << " columns, reading column " << c.Read);
         TRecordingTree tree;
         tree.SetValueColumnCount(c.Columns);
         TLxItemProp* item = tree.Items()->Add();

@@ -89,6 +89,7 @@ void ExpectLookupsMatchScan(const TLxItemProps* Props, const QStringList& Probes
 TEST(NameIndex, AgreesWithTheFirstMatchScanThroughEdits) {
     const QStringList names = TrickyNames();
     for (unsigned seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         TLxItemTree tree;
@@ -153,6 +154,7 @@ TEST(NameIndex, AgreesUnderOtherLocalesToo) {
     };
     const QStringList names = TrickyNames();
     for (QLocale::Language language : languages) {
+        SCOPED_TRACE(QLocale::languageToString(language).toStdString());
         QLocale::setDefault(QLocale(language));
         TLxItemTree tree;
         for (int round = 0; round < 2; ++round)
@@ -177,6 +179,7 @@ TEST(NameIndex, NamesInOtherScriptsGetTheirOwnKeys) {
         QStringLiteral("\u05d0\u05d1\u05d2\u05d3\u05d4\u05d5\u05d6\u05d7\u05d8\u05d9\u05db\u05dc"),
     };
     for (const QString& letters : alphabets) {
+        SCOPED_TRACE(letters.toStdString());
         std::mt19937 rng(7);
         QSet<QString> words;
         while (words.size() < 1000) {
@@ -554,6 +557,7 @@ QStringList FontState(const TLxItemTree& Tree) {
 
 TEST(FontsOnFirstUse, ReadAndReportAsFontsMadeWithEveryItem) {
     for (unsigned seed : {21u, 22u, 23u, 24u, 25u, 26u}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
         TFontLogTree lazy, eager;
         std::mt19937 rngLazy(seed), rngEager(seed);
         auto run = [](TFontLogTree& tree, std::mt19937& rng, bool eagerItems) {
@@ -623,6 +627,7 @@ TEST(FontsOnFirstUse, ReadAndReportAsFontsMadeWithEveryItem) {
 // collection of their own tell it.
 TEST(SubItemsOnFirstUse, WholeTreeStepsReportAsWithCollectionsMadeWithEveryItem) {
     for (unsigned seed : {31u, 32u, 33u, 34u}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
         TFontLogTree lazy, eager;
         std::mt19937 rngLazy(seed), rngEager(seed);
         auto run = [](TFontLogTree& tree, std::mt19937& rng, bool eagerItems) {

@@ -74,6 +74,7 @@ TEST_F(StringsTest, LoadThenSaveRewritesTypicalLines) {
         {"tab value", "t=\t\r\n", "t=\r\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
         TLxItemTree tree;
         if (c.Unique) tree.SetPropertyOptions({TILEPropOption::propUnique});
         tree.SetPathDelimiter(QString::fromUtf8(c.LoadDelimiter));
@@ -105,6 +106,7 @@ TEST_F(StringsTest, LineEndRules) {
         {"\r\n\r\n", {"=", "="}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.In.toStdString());
         TLxItemTree tree;
         const QString in = PathOf("ends.ini");
         WriteBytes(in, c.In);
@@ -153,6 +155,7 @@ TEST_F(StringsTest, EncodingsRoundTripByteForByte) {
          QString(QChar(0x20AC))},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
         TLxItemTree tree;
         EXPECT_EQ(RoundTrip(tree, c.Bytes), c.Bytes) << c.Case;
         EXPECT_EQ(tree.Strings()->Encoding(), c.Encoding) << c.Case;
@@ -206,6 +209,7 @@ TEST_F(StringsTest, AFailedLoadNamesTheFileAndLeavesTheTreeAsItWas) {
     AddLines(Tree, {"keep.a=1", "keep.b=2"});
     const QStringList before = SavedLines(Tree);
     for (const QString& bad : {PathOf("missing.ini"), Dir.path()}) {
+        SCOPED_TRACE(bad.toStdString());
         try {
             Lines()->LoadFromFile(bad);
             ADD_FAILURE() << "loaded " << bad.toStdString();
@@ -222,6 +226,7 @@ TEST_F(StringsTest, InsertChecksTheIndexButThePathPlacesTheLine) {
     AddLines(Tree, {"A.x=1", "B=2"});
     ASSERT_EQ(Lines()->Count(), 3);
     for (int bad : {5, 4, -1}) {
+        SCOPED_TRACE(bad);
         try {
             Lines()->Insert(bad, "A.z=9");
             ADD_FAILURE() << bad;

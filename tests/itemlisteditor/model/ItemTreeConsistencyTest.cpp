@@ -20,6 +20,7 @@ int CountRowsBelow(const TLxItemProp* Item) {
 
 TEST(ItemTreeConsistency, RandomEditsKeepListsAndCountsInStep) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
         std::mt19937 rng(seed);
         TLxItemTree tree;
         tree.SetDisplayOptions(seed % 2 ? TILEDisplayOptions{}

@@ -33,6 +33,8 @@ TEST_F(TreeTest, PathsSplitAndJoinAtTheWholeDelimiter) {
         {".", {"x.=1"}, {"x", "x."}, {0, 1}},
     };
     for (const PathCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "delimiter \"" << c.Delimiter << "\", " << c.Lines.join(" ").toStdString());
         TLxItemTree tree;
         tree.SetPathDelimiter(QString::fromUtf8(c.Delimiter));
         AddLines(tree, c.Lines);
@@ -114,6 +116,8 @@ TEST_F(TreeTest, AddByPathReusesParentsAndAlwaysNewAffectsOnlyTheLastStep) {
         {false, {{"K", "1"}, {"K", ""}}, {"K="}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "case " << (&c - cases) << (c.AlwaysNew ? ", always new" : ", reusing"));
         TLxItemTree tree;
         TLxItemProp* last = nullptr;
         for (auto [path, value] : c.Adds)

@@ -45,6 +45,7 @@ TEST_F(LineViewFileTest, PiecesLoadTheTreeOfTheWholeText) {
         {"NUL in the second chunk", TreeBytes(Chunk + 4096, Chunk + 3, QByteArray(1, '\0'))},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         const TDecodedText whole = DecodeText(c.Bytes);
         TRecordingTree expected;
         expected.Strings()->SetText(whole.Text);
@@ -73,6 +74,7 @@ TEST_F(LineViewFileTest, ChunkedSaveWritesTheBytesOfTheWholeText) {
         {"UTF-16", QByteArray("\xFF\xFE" "a\0=\0\xE9\0\r\0\n\0", 12), {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         TLxItemTree tree;
         tree.Strings()->LoadFromFile(write("in.ini", c.Bytes));
         if (!c.Rename.isEmpty()) tree.AllItems(tree.AllItemCount() - 1)->SetName(c.Rename);

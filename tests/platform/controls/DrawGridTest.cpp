@@ -216,6 +216,7 @@ TEST_F(DrawGridTest, MouseMapsPixelsToCells) {
         {-1, 5, -1, -1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at " << c.X << "," << c.Y);
         const TGridCoord cell = G.MouseCoord(c.X, c.Y);
         EXPECT_EQ(cell.X, c.Col) << c.X << "," << c.Y;
         EXPECT_EQ(cell.Y, c.Row) << c.X << "," << c.Y;

@@ -48,6 +48,7 @@ TEST_F(PopupListBoxTest, SelectionScrollsIntoViewAndKeysMoveIt) {
                  {Qt::Key_End, 19},
                  {Qt::Key_Down, 19}};
     for (const auto& m : moves) {
+        SCOPED_TRACE(::testing::Message() << "move " << (&m - moves) << " to " << m.Expected);
         int key = m.Key;
         List->KeyDown(key, {});
         EXPECT_EQ(key, 0);
@@ -102,6 +103,7 @@ TEST(PopupListBoxHeightTest, IntegralHeightKeepsWholeRowsOfTheGivenHeight) {
                  {3 * 14 + 9 + chrome, 3 * 14 + chrome},
                  {5 + chrome, 14 + chrome}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "asked for " << c.Asked);
         list->resize(120, c.Asked);
         list->ShowAt(QPoint(0, 0));
         EXPECT_EQ(list->height(), c.Expected) << c.Asked;

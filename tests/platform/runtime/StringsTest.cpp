@@ -26,8 +26,10 @@ TEST(StringsTest, SplitsAtEveryKindOfLineEnd) {
         {"\r\n", {""}},
         {"\r\n\r\n", {"", ""}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         EXPECT_EQ(TStrings::SplitLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+    }
 }
 
 TEST(StringsTest, TextEndsEveryLineWithCrLf) {
@@ -115,6 +117,7 @@ TEST_F(StringsFileTest, RoundTripKeepsEveryByteOfEachEncoding) {
         QByteArray("\xFE\xFF\0a\0=\0b\0\r\0\n", 12),       // UTF-16BE
     };
     for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
         write(path("in.txt"), bytes);
         TStringList list;
         list.LoadFromFile(path("in.txt"));

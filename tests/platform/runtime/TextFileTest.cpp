@@ -61,6 +61,7 @@ TEST_F(TextFileTest, PiecesMakeTheTextOfTheWholeBytes) {
         {"UTF-16BE with NUL", QByteArray("\xFE\xFF\0a\0\0\0b", 8)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         const QString file = write("in.txt", c.Bytes);
         const TDecodedText whole = DecodeText(c.Bytes);
         TTextFileReader reader(file);
@@ -85,6 +86,7 @@ TEST_F(TextFileTest, PiecesMakeTheTextOfTheWholeBytes) {
 TEST_F(TextFileTest, CutSequenceAtTheEndReadsAsLatin1) {
     for (const QByteArray& bytes :
          {QByteArray("a=\xC3"), QByteArray("a=\xE2\x82"), QByteArray("a=\xF0\x9F\x98\0b", 7)}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
         const TDecodedText whole = DecodeText(bytes);
         EXPECT_EQ(whole.Encoding, TTextEncoding::Latin1) << bytes.toHex().toStdString();
         TTextFileReader reader(write("cut.txt", bytes));
