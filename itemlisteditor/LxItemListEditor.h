@@ -9,17 +9,17 @@
 //
 // The implementation is split by concern:
 //   LxItemListEditor.cpp   construction, destruction, settings and storage
-//   LxEditorRows.cpp       the row map (flat item lists, logical view)
+//   LxEditorRows.cpp       the row map's reports and refresh, logical view
 //   LxEditorGeometry.cpp   columns, titles, orientation, sizing borders
 //   LxEditorPaint.cpp      cell painting and fonts
 //   LxEditorHints.cpp      item hints
 //   LxEditorEditing.cpp    cell editing and validation
 //   LxEditorKeys.cpp       keyboard and mouse commands
 
-#include "itemlisteditor/LxRowList.h"
 #include "itemlisteditor/model/LxItemOwner.h"
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemStrings.h"
+#include "itemlisteditor/model/LxRowMap.h"
 #include "itemlisteditor/model/LxTypes.h"
 #include "platform/controls/Grids.h"
 #include "support/LxDeltaFont.h"
@@ -69,10 +69,10 @@ public:
     TLxItemStrings* Strings() const { return FStrings.get(); }
     void SetStrings(const TStrings* Value);
     // All items in pre-order, hidden ones included.
-    int AllItemCount() const override { return FAllDirty ? FAllCount : FAllItems.Count(); }
+    int AllItemCount() const override { return FRowMap.AllItemCount(); }
     TLxItemProp* AllItems(int Index) const override;
     // The items on data rows; entry i shows in logical data row i.
-    int VisibleItemCount() const override { return FVisibleItems.Count(); }
+    int VisibleItemCount() const override { return FRowMap.VisibleItemCount(); }
     TLxItemProp* VisibleItems(int Index) const override;
     bool Sorted() const;
     void SetSorted(bool Value);
@@ -295,8 +295,8 @@ protected:
     virtual void OrientationChanged();
     virtual void GetItemHint(TLxItemProp* Item, int ACol, int ARow, QString& HintString);
     virtual void UpdateItemRows(TLxItemProp* Item, bool ParentShown);
-    void InsertAllItem(TLxItemProp* Item);
-    void InsertVisibleItem(TLxItemProp* Item);
+    void InsertAllItem(TLxItemProp* Item) { FRowMap.InsertAllItem(Item); }
+    void InsertVisibleItem(TLxItemProp* Item) { FRowMap.InsertVisibleItem(Item); }
 
 public:
     // --- Reports from the tree ------------------------------------------------
@@ -331,12 +331,9 @@ protected:
     // Set while AutoSizeColumns runs.
     bool FAutoSizing = false;
     TILEPropOptions FPropertyOptions;
-    // After items came or went, the list of all items is only counted
-    // (FAllDirty, FAllCount) and walked afresh when next read.
-    mutable TLxRowList FAllItems;
-    mutable bool FAllDirty = false;
-    int FAllCount = 0;
-    TLxRowList FVisibleItems;
+    // The flat lists FAllItems and FVisibleItems with their position maps
+    // and incremental steps (see LxRowMap.h for what they hold).
+    TLxRowMap FRowMap;
     QString FPathDelimiter;
     bool FCaseSensitive = false;
     std::unique_ptr<TLxCustomDeltaFont> FValueFont;
@@ -360,26 +357,6 @@ protected:
 
 private:
     void BeforeDestruction();
-    // Row-map helpers.
-    // Removes the rows of Item's subtree.
-    void RemoveSubtreeRows(TLxItemProp* Item);
-    // The row of the first item after Item's subtree (in pre-order) that has
-    // a row: where rows of Item's subtree end, or would be inserted.
-    int RowAfterSubtree(const TLxItemProp* Item) const;
-    // End of the rows of Item's subtree, Item being on row Start.
-    int SubtreeRowsEnd(const TLxItemProp* Item, int Start) const;
-    // Brings the rows of Item's subtree in step with the tree: Shown tells
-    // whether Item itself has a row. TrackedRow, a data row, follows its
-    // item (-1 when that item loses its row). False when the subtree had no
-    // rows and has none.
-    bool SyncSubtreeRows(TLxItemProp* Item, bool Shown, int& TrackedRow);
-    // Forgets the list of all items after items came or went: Delta is the
-    // change of its length.
-    void MarkAllItems(int Delta);
-    void CollectVisibleItems();
-    // Walks the tree into FAllItems when it was left to be walked.
-    void EnsureAllItems() const;
-    void WalkAllItems() const;
     // FullExpand (Expand) and FullCollapse.
     void SetExpandedEverywhere(bool Expand);
     // Shows the in-place editor again after a step that hid it.
