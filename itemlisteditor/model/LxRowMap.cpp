@@ -52,6 +52,11 @@ int TLxRowMap::IndexOfAllItem(const TLxItemProp* Item) const {
 }
 
 void TLxRowMap::MarkAllItems(int Delta) {
+    // Loading reports every item: once dirty, only the count follows.
+    if (FAllDirty) {
+        FAllCount = std::max(0, FAllCount + Delta);
+        return;
+    }
     const int N = AllItemCount() + Delta;
     FAllItems.Clear();
     FAllDirty = true;
