@@ -137,7 +137,7 @@ void TLxCustomItemListEditor::InvalidateItem(TLxItemProp* Item) {
     const int Fixed = GetLogical(TLxLogicalValue::lvFixedRows);
     for (int Line = First; Line <= Last; ++Line) {
         const int Row = Line - Fixed;
-        if (Row < 0 || Row >= VisibleItemCount() || FVisibleItems[Row] != Item) continue;
+        if (Row < 0 || Row >= VisibleItemCount() || FRowMap.VisibleItems(Row) != Item) continue;
         if (Vertical)
             InvalidateRow(Line);
         else

@@ -1,36 +1,14 @@
-// The row map: the flat lists of all items and of displayed items beside the
-// tree, the logical (orientation-independent) view of the grid, cell texts,
-// the row count, and the categories.
+// The editor's side of the row map (the flat lists of all items and of
+// displayed items are TLxRowMap's), the logical (orientation-independent)
+// view of the grid, cell texts, the row count, and the categories.
 #include "itemlisteditor/LxItemListEditor.h"
 
-#include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/ScopeGuard.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
-
-bool IsDescendantOf(const TLxItemProp* Item, const TLxItemProp* Ancestor) {
-    for (const TLxItemProp* P = Item->ParentItem(); P; P = P->ParentItem())
-        if (P == Ancestor) return true;
-    return false;
-}
-
-// The items of Top's subtree that have rows when Top has one, in row order:
-// the subtrees of hidden and of collapsed items are skipped, not searched.
-void CollectShownRows(TLxItemProp* Top, std::vector<TLxItemProp*>& Rows) {
-    bool First = true;
-    LxWalkSubtree(Top, [&](TLxItemProp* Item) {
-        // Top's own row was decided by the caller; every later item is
-        // reached only below a shown, expanded parent.
-        if (!First && !Item->CanShow()) return false;
-        First = false;
-        Rows.push_back(Item);
-        return Item->Expanded();
-    });
-}
 
 bool IsVertical(TLxGridOrientation O) {
     return O == TLxGridOrientation::goVertical;
@@ -40,74 +18,25 @@ bool IsVertical(TLxGridOrientation O) {
 
 // ---------------------------------------------------------------- lists
 
-TLxItemProp* TLxCustomItemListEditor::AllItems(int Index) const {
-    EnsureAllItems();
-    if (Index < 0 || Index >= AllItemCount()) throw EListError::IndexError(Index);
-    return FAllItems[Index];
-}
+// The lists themselves and their steps are the row map's (TLxRowMap); the
+// editor asks it for items and positions and tells it what changed.
 
-void TLxCustomItemListEditor::EnsureAllItems() const {
-    if (FAllDirty) WalkAllItems();
+TLxItemProp* TLxCustomItemListEditor::AllItems(int Index) const {
+    if (Index < 0 || Index >= AllItemCount()) throw EListError::IndexError(Index);
+    return FRowMap.AllItems(Index);
 }
 
 TLxItemProp* TLxCustomItemListEditor::VisibleItems(int Index) const {
     if (Index < 0 || Index >= VisibleItemCount()) throw EListError::IndexError(Index);
-    return FVisibleItems[Index];
+    return FRowMap.VisibleItems(Index);
 }
 
 int TLxCustomItemListEditor::IndexOfAllItem(const TLxItemProp* Item) const {
-    EnsureAllItems();
-    return FAllItems.IndexOf(Item);
+    return FRowMap.IndexOfAllItem(Item);
 }
 
 int TLxCustomItemListEditor::IndexOfVisibleItem(const TLxItemProp* Item) const {
-    return FVisibleItems.IndexOf(Item);
-}
-
-void TLxCustomItemListEditor::MarkAllItems(int Delta) {
-    const int N = AllItemCount() + Delta;
-    FAllItems.Clear();
-    FAllDirty = true;
-    FAllCount = std::max(0, N);
-}
-
-int TLxCustomItemListEditor::RowAfterSubtree(const TLxItemProp* Item) const {
-    // The rows are the displayed items in pre-order, so the rows of Item's
-    // subtree end at the row of the next sibling (of Item or of the nearest
-    // ancestor that has one) that has a row.
-    for (const TLxItemProp* I = Item; I; I = I->ParentItem()) {
-        const TLxItemProps* Coll = I->Collection();
-        if (!Coll) break;
-        for (int K = I->Index() + 1; K < Coll->Count(); ++K) {
-            const int Row = FVisibleItems.IndexOf(Coll->Items(K));
-            if (Row >= 0) return Row;
-        }
-    }
-    return VisibleItemCount();
-}
-
-int TLxCustomItemListEditor::SubtreeRowsEnd(const TLxItemProp* Item, int Start) const {
-    const int N = VisibleItemCount();
-    auto InSubtree = [&](int Row) {
-        return FVisibleItems[Row] == Item || IsDescendantOf(FVisibleItems[Row], Item);
-    };
-    // A subtree's rows are one block: when the row before End belongs to
-    // the subtree and the row at End does not, End is the block's end. The
-    // two checks cost the depth of two items, not the length of the block.
-    const int End = RowAfterSubtree(Item);
-    if (End > Start && InSubtree(End - 1) && (End == N || !InSubtree(End))) return End;
-    // Sibling blocks out of tree order (moved under the row-update lock):
-    // take what follows Item in its subtree.
-    int Last = Start + 1;
-    while (Last < N && InSubtree(Last))
-        ++Last;
-    return Last;
-}
-
-void TLxCustomItemListEditor::RemoveSubtreeRows(TLxItemProp* Item) {
-    const int Row = FVisibleItems.IndexOf(Item);
-    if (Row < 0) return;
-    FVisibleItems.Erase(Row, SubtreeRowsEnd(Item, Row) - Row);
+    return FRowMap.IndexOfVisibleItem(Item);
 }
 
 // ---------------------------------------------------------------- logical view
@@ -181,7 +110,7 @@ TLxItemProp* TLxCustomItemListEditor::ItemAtCell(int ACol, int ARow, bool SkipFi
     int I = IsVertical(FOrientation) ? ARow : ACol;
     if (SkipFixed) I -= GetLogical(TLxLogicalValue::lvFixedRows);
     if (I < 0 || I >= N) return nullptr;
-    return FVisibleItems[I];
+    return FRowMap.VisibleItems(I);
 }
 
 QString TLxCustomItemListEditor::GetCellText(int ACol, int ARow) const {
@@ -192,7 +121,7 @@ QString TLxCustomItemListEditor::GetCellText(int ACol, int ARow) const {
     const int N = VisibleItemCount();
     const int I = C.Row - C.FixedRows;
     if (N == 0 || I < 0 || I >= N || C.Col < 0) return {};
-    const TLxItemProp* Item = FVisibleItems[I];
+    const TLxItemProp* Item = FRowMap.VisibleItems(I);
     if (C.Col == 0) return Item->Name();
     const TLxItemPropValueStrings* Values = Item->Values();
     if (!Values) return {};
@@ -207,7 +136,7 @@ void TLxCustomItemListEditor::SetCellText(int ACol, int ARow, const QString& Tex
     const TLxLogicalCell C = LogicalCell(ACol, ARow);
     const int I = C.Row - C.FixedRows;
     if (I < 0 || C.Col < 0) return; // a title cell holds no item
-    TLxItemProp* Target = I < VisibleItemCount() ? FVisibleItems[I] : FItems->Add();
+    TLxItemProp* Target = I < VisibleItemCount() ? FRowMap.VisibleItems(I) : FItems->Add();
     if (C.Col == 0)
         Target->SetName(Text);
     else
@@ -237,102 +166,20 @@ void TLxCustomItemListEditor::RebuildAllItems() {
     // The walk is left to the next read: whole-tree reports come in runs
     // (an update bracket's end, then a rebuild of the rows), and the count
     // is known without it.
-    MarkAllItems(0);
-}
-
-void TLxCustomItemListEditor::WalkAllItems() const {
-    const int Expected = FAllDirty ? FAllCount : 0;
-    FAllItems.Clear();
-    FAllDirty = false;
-    if (!FItems) return;
-    FAllItems.Reserve(Expected);
-    LxWalkPreOrder(FItems.get(), [this](TLxItemProp* Item) {
-        FAllItems.Append(Item);
-        return true;
-    });
-}
-
-void TLxCustomItemListEditor::CollectVisibleItems() {
-    FVisibleItems.Clear();
-    if (!FItems) return;
-    // An item is reached only below a shown, expanded parent, so it has a
-    // row exactly when it can show.
-    LxWalkPreOrder(FItems.get(), [this](TLxItemProp* Item) {
-        if (!Item->CanShow()) return false;
-        FVisibleItems.Append(Item);
-        return Item->Expanded();
-    });
+    FRowMap.MarkAllItems(0);
 }
 
 void TLxCustomItemListEditor::RebuildVisibleItems() {
     const bool WasEditing = EditorMode();
     HideEditor();
     TScopeGuard Show([&] { RestoreEditor(WasEditing); });
-    CollectVisibleItems();
+    FRowMap.CollectVisibleItems();
     UpdateRowCount();
 }
 
 void TLxCustomItemListEditor::RestoreEditor(bool WasEditing) {
     if (FDestroying || !HandleAllocated()) return;
     if (WasEditing || Options().Contains(TGridOption::goAlwaysShowEditor)) ShowEditor();
-}
-
-// ---------------------------------------------------------------- incremental
-
-void TLxCustomItemListEditor::InsertAllItem(TLxItemProp* Item) {
-    if (FAllDirty) {
-        FAllCount += 1 + Item->DescendantCount();
-        return;
-    }
-    // The item goes directly before the first item that follows it in
-    // pre-order: its next sibling, or the next sibling of the nearest
-    // ancestor that has one; with none it goes last. Its own subtree (an item
-    // moved from elsewhere brings one) follows it.
-    int Pos = AllItemCount();
-    for (const TLxItemProp* I = Item; I; I = I->ParentItem()) {
-        const TLxItemProps* Coll = I->Collection();
-        if (Coll && I->Index() + 1 < Coll->Count()) {
-            const int Next = FAllItems.IndexOf(Coll->Items(I->Index() + 1));
-            if (Next >= 0) {
-                Pos = Next;
-                break;
-            }
-        }
-    }
-    std::vector<TLxItemProp*> Block;
-    LxWalkSubtree(Item, [&](TLxItemProp* I) {
-        Block.push_back(I);
-        return true;
-    });
-    FAllItems.Insert(Pos, Block.data(), static_cast<int>(Block.size()));
-}
-
-void TLxCustomItemListEditor::InsertVisibleItem(TLxItemProp* Item) {
-    // The rows are the displayed items in pre-order: the item's row goes
-    // directly before the first row that follows its place in the tree.
-    FVisibleItems.Insert(RowAfterSubtree(Item), Item);
-}
-
-bool TLxCustomItemListEditor::SyncSubtreeRows(TLxItemProp* Item, bool Shown, int& TrackedRow) {
-    // Without a row of its own no item of the subtree has one.
-    int Start = FVisibleItems.IndexOf(Item);
-    if (Start < 0 && !Shown) return false;
-    std::vector<TLxItemProp*> Rows;
-    if (Shown) CollectShownRows(Item, Rows);
-    int End = 0;
-    if (Start >= 0)
-        End = SubtreeRowsEnd(Item, Start);
-    else
-        Start = End = RowAfterSubtree(Item);
-    const int Delta = static_cast<int>(Rows.size()) - (End - Start);
-    if (TrackedRow >= End) {
-        TrackedRow += Delta;
-    } else if (TrackedRow >= Start) {
-        const auto It = std::find(Rows.begin(), Rows.end(), FVisibleItems[TrackedRow]);
-        TrackedRow = It == Rows.end() ? -1 : Start + static_cast<int>(It - Rows.begin());
-    }
-    FVisibleItems.Replace(Start, End - Start, Rows);
-    return true;
 }
 
 // ---------------------------------------------------------------- notifications
@@ -344,21 +191,21 @@ void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotificat
     case TCollectionNotification::cnAdded:
         // The list of all items is walked afresh when next read: one walk
         // however many items come before that.
-        MarkAllItems(1 + Item->DescendantCount());
+        FRowMap.MarkAllItems(1 + Item->DescendantCount());
         // An item moved in from elsewhere is displayed at once; a new one
         // gets its row when its creation ends.
-        if (Item->IsRowVisible() && !FVisibleItems.Contains(Item)) UpdateItemRows(Item, true);
+        if (Item->IsRowVisible() && !FRowMap.HasRow(Item)) UpdateItemRows(Item, true);
         break;
     case TCollectionNotification::cnExtracting:
-        MarkAllItems(-1 - Item->DescendantCount());
+        FRowMap.MarkAllItems(-1 - Item->DescendantCount());
         // An item without a row takes none along (its descendants have none
         // either): nothing shown changes, so the editor need not be hidden
         // and reloaded. This is what makes taking a deep subtree apart, item
         // by item, cost the same per item however deep it goes.
-        if (!FVisibleItems.Contains(Item)) return;
+        if (!FRowMap.HasRow(Item)) return;
         ItemsChanging();
         // Rows of a leaving item must not outlive it.
-        RemoveSubtreeRows(Item);
+        FRowMap.RemoveSubtreeRows(Item);
         break;
     case TCollectionNotification::cnDeleting:
         break;
@@ -389,14 +236,14 @@ void TLxCustomItemListEditor::ItemShowStateChanged(TLxItemProp* Item) {
     // Only the rows of Item's subtree change: they are replaced in one step
     // by a walk of the subtree that skips hidden and collapsed parts. A
     // subtree with no rows before or after shows nothing that changed.
-    if (!SyncSubtreeRows(Item, Item->IsRowVisible(), CurrentRow)) return;
+    if (!FRowMap.SyncSubtreeRows(Item, Item->IsRowVisible(), CurrentRow)) return;
     RefreshRows();
     if (Current) {
         // The row count's update may have moved the current row; the item's
         // row is found again when it is no longer where it was.
         if (CurrentRow < 0 || CurrentRow >= VisibleItemCount() ||
-            FVisibleItems[CurrentRow] != Current)
-            CurrentRow = FVisibleItems.IndexOf(Current);
+            FRowMap.VisibleItems(CurrentRow) != Current)
+            CurrentRow = FRowMap.IndexOfVisibleItem(Current);
         const int Target = CurrentRow + GetLogical(TLxLogicalValue::lvFixedRows);
         if (CurrentRow >= 0 && Target != GetLogical(TLxLogicalValue::lvRow))
             SetLogical(TLxLogicalValue::lvRow, Target);
@@ -404,8 +251,7 @@ void TLxCustomItemListEditor::ItemShowStateChanged(TLxItemProp* Item) {
 }
 
 void TLxCustomItemListEditor::UpdateItemRows(TLxItemProp* Item, bool ParentShown) {
-    int Untracked = -1;
-    SyncSubtreeRows(Item, ParentShown && Item->IsRowVisible(), Untracked);
+    FRowMap.UpdateItemRows(Item, ParentShown);
 }
 
 void TLxCustomItemListEditor::ItemsChanging() {

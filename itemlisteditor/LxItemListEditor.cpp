@@ -57,10 +57,8 @@ TLxCustomItemListEditor::TLxCustomItemListEditor(QWidget* Parent) : TCustomDrawG
     FHintWindow->SetInterval(0);
     FShowItemHintStyle = TGridShowHints::shValueAndHint;
 
-    FAllItems.Clear();
-    FVisibleItems.Clear();
-
     FItems.reset(CreateItems(this));
+    FRowMap.SetRoot(FItems.get());
     ItemsCreated();
 
     FTitleCaptions = std::make_unique<TStringList>();
@@ -134,10 +132,7 @@ void TLxCustomItemListEditor::BeforeDestruction() {
     BeginRowUpdate();
     // No rows outlive this point: the items going away one by one need
     // not be looked up and taken out of the lists.
-    FVisibleItems.Clear();
-    FAllItems.Clear();
-    FAllDirty = false;
-    FAllCount = 0;
+    FRowMap.Clear();
 }
 
 // ---------------------------------------------------------------- plain settings

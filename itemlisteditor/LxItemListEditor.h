@@ -9,17 +9,17 @@
 //
 // The implementation is split by concern:
 //   LxItemListEditor.cpp   construction, destruction, settings and storage
-//   LxEditorRows.cpp       the row map (flat item lists, logical view)
+//   LxEditorRows.cpp       the row map's reports and refresh, logical view
 //   LxEditorGeometry.cpp   columns, titles, orientation, sizing borders
 //   LxEditorPaint.cpp      cell painting and fonts
 //   LxEditorHints.cpp      item hints
 //   LxEditorEditing.cpp    cell editing and validation
 //   LxEditorKeys.cpp       keyboard and mouse commands
 
-#include "itemlisteditor/LxRowList.h"
 #include "itemlisteditor/model/LxItemOwner.h"
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemStrings.h"
+#include "itemlisteditor/model/LxRowMap.h"
 #include "itemlisteditor/model/LxTypes.h"
 #include "platform/controls/Grids.h"
 #include "support/LxDeltaFont.h"
@@ -52,7 +52,16 @@ struct TLxLogicalCell {
     int RowCount = 0;
 };
 
+// What a derived editor may use: the public interface, and the protected
+// hooks below (virtual steps it may override, each documented where it is
+// declared, and the grid's hooks). The state and the internal steps are
+// private: the lists and the row-update lock keep invariants that only the
+// editor's own steps maintain (see LxRowMap.h).
 class TLxCustomItemListEditor : public TCustomDrawGrid, public TLxItemOwner {
+    // The in-place editor asks the grid for a cell's edit style, expression
+    // and value font, stores and validates its text and passes keys on.
+    friend class TLxInplaceEditList;
+
 public:
     explicit TLxCustomItemListEditor(QWidget* Parent = nullptr);
     ~TLxCustomItemListEditor() override;
@@ -70,10 +79,10 @@ public:
     TLxItemStrings* Strings() const { return FStrings.get(); }
     void SetStrings(const TStrings* Value);
     // All items in pre-order, hidden ones included.
-    int AllItemCount() const override { return FAllDirty ? FAllCount : FAllItems.Count(); }
+    int AllItemCount() const override { return FRowMap.AllItemCount(); }
     TLxItemProp* AllItems(int Index) const override;
     // The items on data rows; entry i shows in logical data row i.
-    int VisibleItemCount() const override { return FVisibleItems.Count(); }
+    int VisibleItemCount() const override { return FRowMap.VisibleItemCount(); }
     TLxItemProp* VisibleItems(int Index) const override;
     bool Sorted() const;
     void SetSorted(bool Value);
@@ -137,9 +146,6 @@ public:
     // that compares by another rule also returns false from
     // CompareNamesByLocale, so that the collections stop using their index.
     int CompareNames(const QString& S1, const QString& S2) const override;
-    virtual void UpdateRowCount();
-    void RebuildAllItems();
-    void RebuildVisibleItems();
     virtual void FullCollapse();
     virtual void FullExpand();
     int IndexOfAllItem(const TLxItemProp* Item) const override;
@@ -154,35 +160,15 @@ public:
     // First line from Start on whose name part equals Name; -1 if none.
     int IndexOfNameFrom(const TStrings* Lines, int Start, const QString& Name) const;
 
-    // --- Row-update lock and refresh ------------------------------------------
-    virtual void BeginRowUpdate();
-    virtual void EndRowUpdate();
+    // --- Row-update lock -----------------------------------------------------
     bool RowUpdateLocked() const override { return FRowUpdateLock > 0; }
-    // Row count, repaint and in-place editor reload, unless locked.
-    virtual void RefreshRows();
-
-    // --- Geometry -------------------------------------------------------------
-    virtual void AutoSizeColumns();
-    virtual void ShowTitleRow(bool Show);
 
     // --- Painting -------------------------------------------------------------
-    virtual TFont* GetCellValueFont(int ACol, int ARow) const;
-    // Left edge of the plus or minus box of an item at Level in the name
-    // cell Cell; in a fixed cell the box keeps clear of the cell's raised
-    // edge, so that it shows whole.
-    int GlyphLeft(const QRect& Cell, int Level, bool Fixed) const;
-    // Size a text needs word-wrapped at MaxWidth, plus the hint margins.
-    QRect MeasureHintText(int MaxWidth, const QString& Text, const TFont* Font) const;
     bool IsGridFocused() const;
     void InvalidateAll() override;
     void InvalidateItem(TLxItemProp* Item) override;
-    // Inside an update bracket of Items: notes a repaint for its end and
-    // returns true.
-    bool RepaintAtBracketEnd();
 
     // --- Hints ----------------------------------------------------------------
-    void HandleMouseMove(TShiftState Shift, int X, int Y);
-    void HandleMouseLeave();
     QPoint LastHintPoint() const { return FLastHintPoint; }
 
     // --- Stored settings --------------------------------------------------------
@@ -205,99 +191,63 @@ public:
     TLxOnValidateEvent OnValidate;
     const TLxOnValidateEvent& OnValidateHandler() const override { return OnValidate; }
 
-    // ===========================================================================
-    // Editing, keys and mouse: implemented in LxEditorEditing.cpp and LxEditorKeys.cpp
-    // ===========================================================================
-    // The in-place editor asks the grid for a cell's style and pick list,
-    // stores its text and passes Enter on.
-    friend class TLxInplaceEditList;
-
-public:
+    // --- Editing (LxEditorEditing.cpp, LxEditorKeys.cpp) ---------------------
     TLxItemProp* CurrentItem() const override;
     // The item of a data row (an integer key) or of a Name=Value text; with
     // Force a missing row item is made.
     virtual TLxItemProp* FindRowItem(const TLxItemKey& Index, bool Force);
+    // Stores an edited cell text as the in-place editor does when it is left.
+    void StoreEditText(int ACol, int ARow, const QString& Value);
+    TLxInplaceEditList* InplaceEdit() const { return FInplaceEdit; }
+
+protected:
+    // --- Overridable steps --------------------------------------------------
+    // Runs right after Items is created; does nothing here.
+    virtual void ItemsCreated() {}
+    // The font the delta fonts (value, category, title) are based on.
+    virtual TFont* GetBaseFont() const { return Font(); }
+    // Run after the value, title-caption or category font changed: they
+    // pass the change on to the items and repaint.
+    virtual void ValueFontChanged();
+    virtual void TitleCaptionFontChanged();
+    virtual void CategoryFontChanged();
+    // Run after the title captions or the orientation changed.
+    virtual void TitleCaptionsChanged();
+    virtual void OrientationChanged();
+    // The hint of Item in cell (ACol, ARow), before OnShowHints sees it.
+    virtual void GetItemHint(TLxItemProp* Item, int ACol, int ARow, QString& HintString);
+    // Brings the rows of Item's subtree in step after Item joined the tree
+    // (the recursive part of ItemShowStateChanged); ParentShown tells
+    // whether Item's parent has a row.
+    virtual void UpdateItemRows(TLxItemProp* Item, bool ParentShown);
+    // Logical row count := fixed rows + shown items (at least one row).
+    virtual void UpdateRowCount();
+    // Full refill of the lists; a derived editor whose rule for shown items
+    // changed rebuilds the rows with RebuildVisibleItems.
+    void RebuildAllItems();
+    void RebuildVisibleItems();
+    // The row-update lock: while held, changes of the rows neither set the
+    // row count nor repaint; the row count follows when the last one ends.
+    virtual void BeginRowUpdate();
+    virtual void EndRowUpdate();
+    // Row count, repaint and in-place editor reload, unless locked.
+    virtual void RefreshRows();
+    // Fits the value columns to the grid's width (with doAutoColResize).
+    virtual void AutoSizeColumns();
+    // Shows or hides the title row (doColumnTitles).
+    virtual void ShowTitleRow(bool Show);
+    // The font of a value cell (the item's value font, or the editor's).
+    virtual TFont* GetCellValueFont(int ACol, int ARow) const;
+    // Editing steps a derived editor may replace: the edit mask expression
+    // of a cell, its pick list (GetCellPickList fills Values through
+    // CollectPickList and OnGetPickList), the ellipsis button, validation of
+    // the current cell, and deleting the item behind a cell.
     virtual QString GetEditExpression(int ACol, int ARow);
     virtual void GetCellPickList(int ACol, int ARow, TStrings* Values);
     virtual bool CollectPickList(TLxItemProp* Item, TStrings* Values, bool Clear);
     virtual void EditButtonClick();
     virtual void ValidateCell();
     virtual void DeleteItemAt(int ACol, int ARow);
-    TLxInplaceEditList* InplaceEdit() const { return FInplaceEdit; }
-
-    bool CanModifyCell();
-    bool CanSelectCell(int ACol, int ARow);
-    QString GetCellEditText(int ACol, int ARow);
-    QString GetCellEditMask(int ACol, int ARow);
-    TEditStyle GetCellEditStyle(int ACol, int ARow);
-    TLxInplaceEditList* CreateCellEditor();
-    void StoreEditText(int ACol, int ARow, const QString& Value);
-    void HandleExit();
-    void HandleKeyDown(int& Key, TShiftState Shift);
-    void HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
-    void MoveToRow(int Index, int& Key);
-    bool CanAddRow();
-    // Adds an empty item at the end (Append) or at the current data row;
-    // returns the logical row for the cursor.
-    int AddRow(bool Append);
-    bool IsCurrentRowBlank();
-    bool CancelCellEdit();
-    bool RevertEdit();
-    void DeleteGridRow(int ARow);
-    void DeleteGridColumn(int ACol);
-    void HandleRowMoved(int FromIndex, int ToIndex);
-    // Blank-row removal when the cursor leaves a blank row for (ACol, ARow):
-    // true when it applied, with the selection's answer in Result.
-    bool RemoveBlankRow(int ACol, int ARow, bool& Result);
-    // The part of StoreEditText that runs under the row-update lock.
-    void StoreLockedEditText(int ACol, int ARow, const QString& Value);
-
-protected:
-    // Grid hooks routed to the operations above.
-    bool SelectCell(int ACol, int ARow) override;
-    bool CanEditModify() override;
-    QString GetEditText(int ACol, int ARow) override;
-    QString GetEditMask(int ACol, int ARow) override;
-    TEditStyle GetEditStyle(int ACol, int ARow) override;
-    void SetEditText(int ACol, int ARow, const QString& Value) override;
-    TInplaceEdit* CreateEditor() override;
-    void DoExit() override;
-    void KeyDown(int& Key, TShiftState Shift) override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void DeleteRow(int ARow) override;
-    void DeleteColumn(int ACol) override;
-    void RowMoved(int FromIndex, int ToIndex) override;
-
-    // Last name text held back because it was not unique.
-    QString FPendingName;
-    // Set while an item or grid row is being deleted.
-    bool FDeleting = false;
-    // The in-place editor once CreateCellEditor made it (owned by the grid).
-    TLxInplaceEditList* FInplaceEdit = nullptr;
-    // The last left press (event time and place), to tell the second press
-    // of a double click, which must not toggle a glyph.
-    quint64 FLastPressTime = 0;
-    QPoint FLastPressPos;
-    bool FSecondPress = false;
-    void mousePressEvent(QMouseEvent* Event) override;
-    // ===========================================================================
-    // End of editing, keys and mouse.
-    // ===========================================================================
-
-protected:
-    // --- Overridable steps --------------------------------------------------
-    // Runs right after Items is created; does nothing here.
-    virtual void ItemsCreated() {}
-    virtual TFont* GetBaseFont() const { return Font(); }
-    virtual void ValueFontChanged();
-    virtual void TitleCaptionFontChanged();
-    virtual void CategoryFontChanged();
-    virtual void TitleCaptionsChanged();
-    virtual void OrientationChanged();
-    virtual void GetItemHint(TLxItemProp* Item, int ACol, int ARow, QString& HintString);
-    virtual void UpdateItemRows(TLxItemProp* Item, bool ParentShown);
-    void InsertAllItem(TLxItemProp* Item);
-    void InsertVisibleItem(TLxItemProp* Item);
 
 public:
     // --- Reports from the tree ------------------------------------------------
@@ -319,6 +269,64 @@ protected:
     void FontChanged() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseLeave() override;
+    // Grid hooks of editing, routed to the steps below.
+    bool SelectCell(int ACol, int ARow) override;
+    bool CanEditModify() override;
+    QString GetEditText(int ACol, int ARow) override;
+    QString GetEditMask(int ACol, int ARow) override;
+    TEditStyle GetEditStyle(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const QString& Value) override;
+    TInplaceEdit* CreateEditor() override;
+    void DoExit() override;
+    void KeyDown(int& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DeleteRow(int ARow) override;
+    void DeleteColumn(int ACol) override;
+    void RowMoved(int FromIndex, int ToIndex) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+
+private:
+    // --- Internal steps: editing, keys and mouse ---------------------------------
+    bool CanModifyCell();
+    bool CanSelectCell(int ACol, int ARow);
+    QString GetCellEditText(int ACol, int ARow);
+    QString GetCellEditMask(int ACol, int ARow);
+    TEditStyle GetCellEditStyle(int ACol, int ARow);
+    TLxInplaceEditList* CreateCellEditor();
+    void HandleExit();
+    void HandleKeyDown(int& Key, TShiftState Shift);
+    void HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MoveToRow(int Index, int& Key);
+    bool CanAddRow();
+    // Adds an empty item at the end (Append) or at the current data row;
+    // returns the logical row for the cursor.
+    int AddRow(bool Append);
+    bool IsCurrentRowBlank();
+    bool CancelCellEdit();
+    bool RevertEdit();
+    void DeleteGridRow(int ARow);
+    void DeleteGridColumn(int ACol);
+    void HandleRowMoved(int FromIndex, int ToIndex);
+    // Blank-row removal when the cursor leaves a blank row for (ACol, ARow):
+    // true when it applied, with the selection's answer in Result.
+    bool RemoveBlankRow(int ACol, int ARow, bool& Result);
+    // The part of StoreEditText that runs under the row-update lock.
+    void StoreLockedEditText(int ACol, int ARow, const QString& Value);
+
+    // --- Internal steps: rows, painting, hints ----------------------------------
+    void InsertAllItem(TLxItemProp* Item) { FRowMap.InsertAllItem(Item); }
+    void InsertVisibleItem(TLxItemProp* Item) { FRowMap.InsertVisibleItem(Item); }
+    // Inside an update bracket of Items: notes a repaint for its end and
+    // returns true.
+    bool RepaintAtBracketEnd();
+    // Left edge of the plus or minus box of an item at Level in the name
+    // cell Cell; in a fixed cell the box keeps clear of the cell's raised
+    // edge, so that it shows whole.
+    int GlyphLeft(const QRect& Cell, int Level, bool Fixed) const;
+    // Size a text needs word-wrapped at MaxWidth, plus the hint margins.
+    QRect MeasureHintText(int MaxWidth, const QString& Text, const TFont* Font) const;
+    void HandleMouseMove(TShiftState Shift, int X, int Y);
+    void HandleMouseLeave();
 
     // --- State, in declaration order ------------------------------------------
     std::unique_ptr<TLxItemProps> FItems;
@@ -332,12 +340,9 @@ protected:
     // Set while AutoSizeColumns runs.
     bool FAutoSizing = false;
     TILEPropOptions FPropertyOptions;
-    // After items came or went, the list of all items is only counted
-    // (FAllDirty, FAllCount) and walked afresh when next read.
-    mutable TLxRowList FAllItems;
-    mutable bool FAllDirty = false;
-    int FAllCount = 0;
-    TLxRowList FVisibleItems;
+    // The flat lists FAllItems and FVisibleItems with their position maps
+    // and incremental steps (see LxRowMap.h for what they hold).
+    TLxRowMap FRowMap;
     QString FPathDelimiter;
     bool FCaseSensitive = false;
     std::unique_ptr<TLxCustomDeltaFont> FValueFont;
@@ -358,29 +363,20 @@ protected:
     bool FDestroying = false;
     // RefreshRows ran inside an update bracket of Items: repaint at its end.
     bool FRepaintAtBracketEnd = false;
+    // Last name text held back because it was not unique.
+    QString FPendingName;
+    // Set while an item or grid row is being deleted.
+    bool FDeleting = false;
+    // The in-place editor once CreateCellEditor made it (owned by the grid).
+    TLxInplaceEditList* FInplaceEdit = nullptr;
+    // The last left press (event time and place), to tell the second press
+    // of a double click, which must not toggle a glyph.
+    quint64 FLastPressTime = 0;
+    QPoint FLastPressPos;
+    bool FSecondPress = false;
 
-private:
+    // --- Internal steps: lifetime, expansion, editor reload, storage -----------
     void BeforeDestruction();
-    // Row-map helpers.
-    // Removes the rows of Item's subtree.
-    void RemoveSubtreeRows(TLxItemProp* Item);
-    // The row of the first item after Item's subtree (in pre-order) that has
-    // a row: where rows of Item's subtree end, or would be inserted.
-    int RowAfterSubtree(const TLxItemProp* Item) const;
-    // End of the rows of Item's subtree, Item being on row Start.
-    int SubtreeRowsEnd(const TLxItemProp* Item, int Start) const;
-    // Brings the rows of Item's subtree in step with the tree: Shown tells
-    // whether Item itself has a row. TrackedRow, a data row, follows its
-    // item (-1 when that item loses its row). False when the subtree had no
-    // rows and has none.
-    bool SyncSubtreeRows(TLxItemProp* Item, bool Shown, int& TrackedRow);
-    // Forgets the list of all items after items came or went: Delta is the
-    // change of its length.
-    void MarkAllItems(int Delta);
-    void CollectVisibleItems();
-    // Walks the tree into FAllItems when it was left to be walked.
-    void EnsureAllItems() const;
-    void WalkAllItems() const;
     // FullExpand (Expand) and FullCollapse.
     void SetExpandedEverywhere(bool Expand);
     // Shows the in-place editor again after a step that hid it.

@@ -6,6 +6,7 @@ TLxItemTree::TLxItemTree()
     : FFont(std::make_unique<TFont>()), FCategoryFont(std::make_unique<TFont>()),
       FValueFont(std::make_unique<TFont>()), FStrings(std::make_unique<TLxItemStrings>(this)),
       FItems(std::make_unique<TLxItemProps>(this)) {
+    FRows.SetRoot(FItems.get());
     // Items that follow the tree's fonts take their changes, as in an editor.
     FFont->OnChange = [this](TObject*) {
         for (int i = 0; i < FItems->Count(); ++i)
@@ -18,16 +19,17 @@ TLxItemTree::TLxItemTree()
 }
 
 TLxItemTree::~TLxItemTree() {
-    // The items go first; their reports find the lists still there but
+    // The items go first; the lists are emptied before, and their reports
     // are no longer followed.
     FDestroying = true;
+    FRows.Clear();
     FItems.reset();
 }
 
 void TLxItemTree::SetDisplayOptions(TILEDisplayOptions Value) {
     if (Value == FDisplayOptions) return;
     FDisplayOptions = Value;
-    FVisibleDirty = true;
+    FRows.MarkVisibleItems();
 }
 
 int TLxItemTree::CompareNames(const QString& S1, const QString& S2) const {
@@ -62,92 +64,60 @@ TLxItemProps* TLxItemTree::CreateItems(TPersistent* Owner) {
 
 // ------------------------------------------------------------------ lists
 
-void TLxItemTree::RebuildAll() const {
-    FAllItems.clear();
-    FAllItems.reserve(FAllCount);
-    FAllIndex.clear();
-    FAllIndexed = false;
-    LxWalkPreOrder(FItems.get(), [this](TLxItemProp* item) {
-        FAllItems.push_back(item);
-        return true;
-    });
-    FAllDirty = false;
-}
-
-void TLxItemTree::RebuildVisible() const {
-    FVisibleItems.clear();
-    FVisibleIndex.clear();
-    FVisibleIndexed = false;
-    // Every item walked has a shown, expanded parent, so it has a row
-    // exactly when it can show.
-    LxWalkPreOrder(FItems.get(), [this](TLxItemProp* item) {
-        if (!item->CanShow()) return false;
-        FVisibleItems.push_back(item);
-        return item->Expanded();
-    });
-    FVisibleDirty = false;
-}
-
 TLxItemProp* TLxItemTree::AllItems(int Index) const {
-    if (FAllDirty) RebuildAll();
-    if (Index < 0 || Index >= static_cast<int>(FAllItems.size()))
-        throw EListError::IndexError(Index);
-    return FAllItems[Index];
+    if (Index < 0 || Index >= FRows.AllItemCount()) throw EListError::IndexError(Index);
+    return FRows.AllItems(Index);
 }
 
 int TLxItemTree::VisibleItemCount() const {
-    if (FVisibleDirty) RebuildVisible();
-    return static_cast<int>(FVisibleItems.size());
+    return FRows.VisibleItemCount();
 }
 
 TLxItemProp* TLxItemTree::VisibleItems(int Index) const {
-    if (FVisibleDirty) RebuildVisible();
-    if (Index < 0 || Index >= static_cast<int>(FVisibleItems.size()))
-        throw EListError::IndexError(Index);
-    return FVisibleItems[Index];
+    if (Index < 0 || Index >= FRows.VisibleItemCount()) throw EListError::IndexError(Index);
+    return FRows.VisibleItems(Index);
 }
 
-// The maps from item to position are made on the first question after a
-// rebuild: loading and saving never ask, and need not pay for them.
-
 int TLxItemTree::IndexOfAllItem(const TLxItemProp* Item) const {
-    if (FAllDirty) RebuildAll();
-    if (!FAllIndexed) {
-        FAllIndex.reserve(static_cast<qsizetype>(FAllItems.size()));
-        for (size_t i = 0; i < FAllItems.size(); ++i)
-            FAllIndex.insert(FAllItems[i], static_cast<int>(i));
-        FAllIndexed = true;
-    }
-    return FAllIndex.value(Item, -1);
+    return FRows.IndexOfAllItem(Item);
 }
 
 int TLxItemTree::IndexOfVisibleItem(const TLxItemProp* Item) const {
-    if (FVisibleDirty) RebuildVisible();
-    if (!FVisibleIndexed) {
-        FVisibleIndex.reserve(static_cast<qsizetype>(FVisibleItems.size()));
-        for (size_t i = 0; i < FVisibleItems.size(); ++i)
-            FVisibleIndex.insert(FVisibleItems[i], static_cast<int>(i));
-        FVisibleIndexed = true;
-    }
-    return FVisibleIndex.value(Item, -1);
+    return FRows.IndexOfVisibleItem(Item);
 }
 
 // ---------------------------------------------------------------- reports
 
+bool TLxItemTree::Updating() const {
+    return FItems && FItems->UpdateCount() > 0;
+}
+
 void TLxItemTree::ItemNotify(TLxItemProp* Item, TCollectionNotification Action) {
     if (FDestroying) return;
-    // An item that joins or leaves brings or takes its subtree along.
-    const int size = 1 + Item->DescendantCount();
-    if (Action == TCollectionNotification::cnAdded) {
-        FAllCount += size;
-    } else if (Action == TCollectionNotification::cnExtracting) {
-        FAllCount -= size;
+    // An item that joins or leaves brings or takes its subtree along. The
+    // list of all items is walked afresh when next read; the rows follow
+    // at once outside an update bracket (loading, inside one, pays nothing
+    // for them).
+    switch (Action) {
+    case TCollectionNotification::cnAdded:
+        FRows.MarkAllItems(1 + Item->DescendantCount());
+        if (Updating())
+            FRows.MarkVisibleItems();
+        else if (Item->IsRowVisible() && !FRows.HasRow(Item))
+            FRows.UpdateItemRows(Item, true);
+        break;
+    case TCollectionNotification::cnExtracting:
+        FRows.MarkAllItems(-1 - Item->DescendantCount());
         if (Item == FCurrentItem) FCurrentItem = nullptr;
-    } else {
-        return;
+        // Rows of a leaving item must not outlive it.
+        if (Updating())
+            FRows.MarkVisibleItems();
+        else
+            FRows.RemoveSubtreeRows(Item);
+        break;
+    case TCollectionNotification::cnDeleting:
+        break;
     }
-    FAllDirty = true;
-    FVisibleDirty = true;
 }
 
 void TLxItemTree::ItemsUpdate(TLxItemProp* Item) {
@@ -155,12 +125,15 @@ void TLxItemTree::ItemsUpdate(TLxItemProp* Item) {
     // A whole-collection report may stand for a move. A change of one item
     // leaves both lists: whatever changes its row runs ShowStateChanged.
     if (!Item) {
-        FAllDirty = true;
-        FVisibleDirty = true;
+        FRows.MarkAllItems(0);
+        FRows.MarkVisibleItems();
     }
 }
 
-void TLxItemTree::ItemShowStateChanged(TLxItemProp*) {
-    if (FDestroying) return;
-    FVisibleDirty = true;
+void TLxItemTree::ItemShowStateChanged(TLxItemProp* Item) {
+    if (FDestroying || !Item) return;
+    if (Updating())
+        FRows.MarkVisibleItems();
+    else
+        FRows.UpdateItemRows(Item, true);
 }

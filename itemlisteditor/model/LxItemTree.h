@@ -2,15 +2,17 @@
 // TLxItemTree: a headless owner of an item tree. It offers the settings an
 // editor offers (PathDelimiter ".", no PropertyOptions, names compared
 // without case, read-only items shown), keeps the list of all items in
-// pre-order and the list of visible rows, passes changes of its fonts to the
-// items, and otherwise does nothing with the reports it gets. Tests, tools and benchmarks use it in
-// place of the grid component. Its reactions are virtual so a test can observe them.
+// pre-order and the list of visible rows in the row map the grid component
+// uses (TLxRowMap), following the tree's reports as the component does,
+// passes changes of its fonts to the items, and otherwise does nothing with
+// the reports it gets. Tests, tools and benchmarks use it in place of the
+// grid component. Its reactions are virtual so a test can observe them.
 
 #include "itemlisteditor/model/LxItemOwner.h"
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemStrings.h"
+#include "itemlisteditor/model/LxRowMap.h"
 
-#include <QHash>
 #include <memory>
 #include <vector>
 
@@ -40,8 +42,10 @@ public:
     TFont* CategoryFont() const override { return FCategoryFont.get(); }
     TFont* ValueFont() const override { return FValueFont.get(); }
 
-    // The flat lists, rebuilt on demand after the tree changed.
-    int AllItemCount() const override { return FAllCount; }
+    // The flat lists. Inside an update bracket of Items, and after a
+    // whole-tree report, they are walked afresh when next read; otherwise
+    // they follow each change step by step, as in the grid component.
+    int AllItemCount() const override { return FRows.AllItemCount(); }
     TLxItemProp* AllItems(int Index) const override;
     int VisibleItemCount() const override;
     TLxItemProp* VisibleItems(int Index) const override;
@@ -71,9 +75,12 @@ public:
     // The tree-wide validate handler.
     TLxOnValidateEvent OnValidate;
 
+    // The row map itself, for checks of its steps.
+    const TLxRowMap& RowMap() const { return FRows; }
+
 private:
-    void RebuildAll() const;
-    void RebuildVisible() const;
+    // True inside an update bracket of Items.
+    bool Updating() const;
 
     QString FPathDelimiter = QStringLiteral(".");
     TILEPropOptions FPropertyOptions;
@@ -88,15 +95,7 @@ private:
     int FValueColumnCount = 1;
     bool FDestroying = false;
 
-    int FAllCount = 0;
-    mutable bool FAllDirty = false;
-    mutable bool FVisibleDirty = false;
-    mutable std::vector<TLxItemProp*> FAllItems;
-    mutable std::vector<TLxItemProp*> FVisibleItems;
-    mutable QHash<const TLxItemProp*, int> FAllIndex;
-    mutable QHash<const TLxItemProp*, int> FVisibleIndex;
-    mutable bool FAllIndexed = false;
-    mutable bool FVisibleIndexed = false;
+    TLxRowMap FRows;
 
     std::unique_ptr<TLxItemStrings> FStrings;
     // Last member: destroyed first, while the lists above still exist.

@@ -148,8 +148,8 @@ TEST_F(HintsTest, OnShowHintsCanChangeOrSuppress) {
 TEST_F(HintsTest, OnlyANewPositionIsEvaluated) {
     int Calls = 0;
     E.OnShowHints = [&](TObject*, TLxItemProp*, QString&) { ++Calls; };
-    E.HandleMouseMove({}, 200, 30);
-    E.HandleMouseMove({}, 200, 30);
+    MoveTo(QPoint(200, 30));
+    MoveTo(QPoint(200, 30));
     EXPECT_EQ(Calls, 1);
     EXPECT_EQ(E.LastHintPoint(), QPoint(200, 30));
 }

@@ -337,7 +337,8 @@ TEST(KeysMouse, HomeAndEndAfterAClickMoveTheCaretNotTheCell) {
 
 TEST(KeysRowMoved, ItemsExchangePlacesAndTheEventFires) {
     struct Probe : TLxItemListEditor {
-        using TLxItemListEditor::HandleRowMoved;
+        // The grid's hook, as the platform grid calls it after a row drag.
+        using TLxItemListEditor::RowMoved;
         using TLxItemListEditor::TLxItemListEditor;
     };
     Probe editor;
@@ -345,7 +346,7 @@ TEST(KeysRowMoved, ItemsExchangePlacesAndTheEventFires) {
         editor.Items()->Add()->SetName(n);
     std::vector<std::pair<int, int>> moves;
     editor.OnRowMoved = [&](TObject*, int From, int To) { moves.push_back({From, To}); };
-    editor.HandleRowMoved(0, 2);
+    editor.RowMoved(0, 2);
     EXPECT_EQ(Names(&editor), (QStringList{"c", "b", "a", "d"}));
     EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}}));
 }

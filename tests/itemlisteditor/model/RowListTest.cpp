@@ -1,7 +1,7 @@
 // The flat item list with its position map: after any run of span
 // insertions, removals and replacements, IndexOf answers what a plain search
 // of the list finds.
-#include "itemlisteditor/LxRowList.h"
+#include "itemlisteditor/model/LxRowList.h"
 #include "itemlisteditor/model/LxItemProps.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "itemlisteditor/LxRowList.h"
+#include "itemlisteditor/model/LxRowList.h"
 
 #include <algorithm>
 
