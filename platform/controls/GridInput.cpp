@@ -166,13 +166,9 @@ void TCustomDrawGrid::keyReleaseEvent(QKeyEvent* Event) {
 }
 
 bool TCustomDrawGrid::DispatchKey(QKeyEvent* Event) {
-    int key = Event->key();
-    TShiftState shift = ShiftStateFromQt(Event->modifiers());
-    if (key == Qt::Key_Enter) key = Qt::Key_Return;
-    if (key == Qt::Key_Backtab) {
-        key = Qt::Key_Tab;
-        shift.Include(TShiftStateMember::ssShift);
-    }
+    int key = 0;
+    TShiftState shift;
+    KeyFromQt(Event, key, shift);
     // Decided before KeyDown: Enter that ends editing is still the grid's.
     bool used = IsGridKey(key);
     KeyDown(key, shift);

@@ -1,9 +1,11 @@
 #pragma once
 // The Qt event handlers of this library's controls, written once:
 //   GuardedEvent  runs one handler under the application's error guard;
-//   OwnTabKey     picks out the Tab presses a control takes for itself.
+//   OwnTabKey     picks out the Tab presses a control takes for itself;
+//   KeyFromQt     a key press as the controls' KeyDown sees it.
 
 #include "platform/controls/Application.h"
+#include "platform/controls/ControlTypes.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -34,4 +36,16 @@ inline QKeyEvent* OwnTabKey(QEvent* Event) {
     if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return nullptr;
     if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return nullptr;
     return key;
+}
+
+// The key and shift state of a press as KeyDown takes them: the keypad
+// Enter is Return, Shift+Tab (Backtab) is Tab with Shift.
+inline void KeyFromQt(const QKeyEvent* Event, int& Key, TShiftState& Shift) {
+    Key = Event->key();
+    Shift = ShiftStateFromQt(Event->modifiers());
+    if (Key == Qt::Key_Enter) Key = Qt::Key_Return;
+    if (Key == Qt::Key_Backtab) {
+        Key = Qt::Key_Tab;
+        Shift.Include(TShiftStateMember::ssShift);
+    }
 }

@@ -240,13 +240,9 @@ bool TInplaceEdit::event(QEvent* Event) {
 }
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* Event) {
-    int key = Event->key();
-    TShiftState shift = ShiftStateFromQt(Event->modifiers());
-    if (key == Qt::Key_Enter) key = Qt::Key_Return;
-    if (key == Qt::Key_Backtab) {
-        key = Qt::Key_Tab;
-        shift.Include(TShiftStateMember::ssShift);
-    }
+    int key = 0;
+    TShiftState shift;
+    KeyFromQt(Event, key, shift);
     Event->accept();
     KeyDown(key, shift);
     if (key == 0) return;
