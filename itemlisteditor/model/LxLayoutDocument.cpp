@@ -380,6 +380,35 @@ QString TLxLayoutDocument::KeyName(const TLxItemProp* Item) const {
     return name;
 }
 
+QString TLxLayoutDocument::KeyName(const TLxItemProp* Item, QStringView OldName) const {
+    // The items along the path, from below the section down to Item.
+    std::vector<const TLxItemProp*> chain;
+    for (const TLxItemProp* p = Item; p; p = p->ParentItem()) {
+        if (p->Category()) continue;
+        if (!p->ParentItem() && p != Item && IsSection(p)) break;
+        chain.push_back(p);
+    }
+    std::reverse(chain.begin(), chain.end());
+    const QList<QStringView> old =
+        FDelimiter.isEmpty() ? QList<QStringView>{OldName} : OldName.split(FDelimiter);
+    if (qsizetype(chain.size()) != old.size()) return KeyName(Item);
+    // A step keeps its text from the line while its item's name compares
+    // equal to it and the item was not renamed: a parent shared by lines
+    // whose names differ in case keeps each line's own spelling.
+    QString name;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (i > 0) name += FDelimiter;
+        const QString& step = chain[i]->Name();
+        const QStringView was = old[qsizetype(i)];
+        if (step == was ||
+            (!FChanged.contains(chain[i]) && FEditor->CompareNames(step, was.toString()) == 0))
+            name += was;
+        else
+            name += step;
+    }
+    return name;
+}
+
 QString TLxLayoutDocument::ItemValue(const TLxItemProp* Item) {
     QString value = Item->Value();
     qsizetype n = value.size();
@@ -652,7 +681,7 @@ bool TLxLayoutDocument::WriteLines(const TSink& Sink, bool AsUtf8) const {
                     rewritten += view.sliced(s.NameEnd);
                 }
             } else {
-                const QString name = KeyName(line.Item);
+                const QString name = KeyName(line.Item, oldName);
                 const QString value = ItemValue(line.Item);
                 const QStringView oldValue = view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart);
                 if (name != oldName || value != oldValue) {

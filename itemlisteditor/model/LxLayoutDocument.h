@@ -117,6 +117,9 @@ private:
     QByteArrayView LineEndBytes(TLineEnd End) const;
     // The name a key item's line carries: its path below its section.
     QString KeyName(const TLxItemProp* Item) const;
+    // The same for the item of a line named OldName: the steps of the name
+    // that did not change keep the line's spelling.
+    QString KeyName(const TLxItemProp* Item, QStringView OldName) const;
     static QString ItemValue(const TLxItemProp* Item);
 
     TLxItemOwner* FEditor;
