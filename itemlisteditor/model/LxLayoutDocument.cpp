@@ -217,9 +217,32 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
 
     TLxItemProps* top = FEditor->Items();
     const bool alwaysNew = !FEditor->PropertyOptions().Contains(TILEPropOption::propUnique);
-    FLines.reserve(size_t((FTextEnd - FPrefix) / FUnitSize / 24 + 16));
+    // Room for every line at once: one per line end at most (a CR LF is
+    // counted twice; pages never written take no memory).
+    {
+        qint64 ends = 1;
+        if (FUnitSize == 2) {
+            for (QChar c : std::as_const(FUnits))
+                ends += c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        } else {
+            const char* p = FBytes.constData() + FPrefix;
+            const char* const stop = FBytes.constData() + FTextEnd;
+            ends += std::count(p, stop, '\n') + std::count(p, stop, '\r');
+        }
+        FLines.reserve(size_t(ends));
+    }
     qint64 counts[4] = {0, 0, 0, 0};
     TLxItemProp* section = nullptr;
+    // The keys of a section join its collection inside that collection's
+    // update bracket, as the top collection's lines join inside its own:
+    // the editor hears one report per section, not one per key.
+    TLxItemProps* bracketed = nullptr;
+    auto endBracket = [&] {
+        if (!bracketed) return;
+        TLxItemProps* items = bracketed;
+        bracketed = nullptr;
+        items->EndUpdate();
+    };
     QString text;
     qint64 offset = 0;
     auto addLine = [&](qint64 Length, TLineEnd End) {
@@ -240,6 +263,7 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
             break;
         case TLineKind::Section: {
             const int found = alwaysNew ? -1 : top->IndexOfName(name.toString());
+            endBracket();
             if (found >= 0) {
                 section = top->Items(found);
             } else {
@@ -252,6 +276,11 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
         case TLineKind::Key:
         case TLineKind::Other: {
             TLxItemProps* items = section ? section->Items() : top;
+            if (section && bracketed != items) {
+                endBracket();
+                items->BeginUpdate();
+                bracketed = items;
+            }
             line.Item = items->AddByPathView(
                 name, view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart), alwaysNew);
             break;
@@ -261,6 +290,7 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
     };
     try {
         TUpdateScope<TLxItemProps> update(top);
+        TScopeGuard closeSection(endBracket);
         top->Clear();
         if (FUnitSize == 2)
             SplitLines(reinterpret_cast<const char16_t*>(FUnits.constData()), FUnits.size(),
