@@ -84,6 +84,41 @@ template <typename U, typename F> void SplitLines(const U* Units, qint64 Count, 
     if (start < Count) Line(Count - start, E::None);
 }
 
+// SplitLines for bytes: the line ends are found with memchr.
+template <typename F> void SplitLines(const unsigned char* Units, qint64 Count, F&& Line) {
+    using E = TLxLayoutDocument::TLineEnd;
+    const unsigned char* p = Units;
+    const unsigned char* const stop = Units + Count;
+    // The next LF at or after p (nullptr: none up to the end), found again
+    // only once p has passed it, so that lines of lone CRs cost no rescans.
+    const unsigned char* lf = nullptr;
+    bool lfKnown = false;
+    while (p < stop) {
+        if (!lfKnown || (lf && lf < p)) {
+            lf = static_cast<const unsigned char*>(std::memchr(p, '\n', size_t(stop - p)));
+            lfKnown = true;
+        }
+        const unsigned char* limit = lf ? lf : stop;
+        const auto* cr = static_cast<const unsigned char*>(std::memchr(p, '\r', size_t(limit - p)));
+        if (!cr && !lf) {
+            Line(stop - p, E::None);
+            return;
+        }
+        if (cr) {
+            if (cr + 1 == lf) {
+                Line(cr - p, E::CrLf);
+                p = lf + 1;
+            } else {
+                Line(cr - p, E::Cr);
+                p = cr + 1;
+            }
+        } else {
+            Line(lf - p, E::Lf);
+            p = lf + 1;
+        }
+    }
+}
+
 } // namespace
 
 // Where the parts of a line lie in its decoded text. Name: from NameStart
@@ -227,7 +262,8 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
         } else {
             const char* p = FBytes.constData() + FPrefix;
             const char* const stop = FBytes.constData() + FTextEnd;
-            ends += std::count(p, stop, '\n') + std::count(p, stop, '\r');
+            ends += std::count(p, stop, '\n');
+            if (ends == 1) ends += std::count(p, stop, '\r');
         }
         FLines.reserve(size_t(ends));
     }
@@ -345,9 +381,10 @@ void TLxLayoutDocument::DecodeInto(QString& Out, qint64 Offset, quint32 Length) 
         return;
     }
     const auto* p = reinterpret_cast<const unsigned char*>(FBytes.constData() + FPrefix + Offset);
+    char16_t* wide = reinterpret_cast<char16_t*>(out);
     unsigned high = 0;
     for (quint32 i = 0; i < Length; ++i) {
-        out[i] = QChar(p[i]);
+        wide[i] = p[i];
         high |= p[i];
     }
     if (high < 0x80 || FEncoding == TTextEncoding::Latin1) return;

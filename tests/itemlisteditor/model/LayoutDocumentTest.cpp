@@ -153,6 +153,8 @@ TEST(LayoutDocument, ChangesWriteOnlyWhatChanged) {
         {"UTF-16 LE value", QByteArray("\xFF\xFEk\0=\0v\0\r\0\n\0", 12),
          [](TLxItemTree& t) { At(t, "", "k")->SetValue("w"); },
          QByteArray("\xFF\xFEk\0=\0w\0\r\0\n\0", 12)},
+        {"lone CRs, the last at the very end", "a=1\rb=2\r\r",
+         [](TLxItemTree& t) { At(t, "", "b")->SetValue("3"); }, "a=1\rb=3\r\r"},
         {"a BOM stays when a line changes", "\xEF\xBB\xBFk=1\n",
          [](TLxItemTree& t) { At(t, "", "k")->SetValue("2"); }, "\xEF\xBB\xBFk=2\n"},
     };
