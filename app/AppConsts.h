@@ -14,9 +14,19 @@ inline const char* const SPathDelimiter = "Display &Hierarchical INI data (e.g.,
 inline const char* const SReadOnlyNames = "&Names are Read Only";
 inline const char* const SAddDeleteRows = "Allow Add/Delete &Rows (INS and CTRL-DEL)";
 inline const char* const SDisplayTitles = "Display Column &Titles";
+inline const char* const SKeepLayout = "&Keep the file's layout (sections, comments, blank lines)";
 inline const char* const SColPanel = "Col: ";
 inline const char* const SRowPanel = "Row: ";
 inline const char* const STextCut =
     "The file \"%s\" contains a NUL byte at byte offset %d. Only the text before it was loaded; "
     "saving the file will drop the rest.";
+inline const char* const STextCutKept =
+    "The file \"%s\" contains a NUL byte at byte offset %d. Only the text before it was loaded; "
+    "saving the file writes the rest back unchanged.";
+inline const char* const SReloadQuestion =
+    "Load \"%s\" again in the other mode? Changes that were not saved are lost.";
+// Where the window keeps the state of its options between runs (QSettings).
+inline const char* const SSettingsOrganization = "Brindle";
+inline const char* const SSettingsApplication = "brindle-ini-editor";
+inline const char* const SSettingsKeepLayout = "Options/KeepLayout";
 } // namespace AppConsts

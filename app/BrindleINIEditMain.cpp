@@ -3,6 +3,7 @@
 #include "app/AppConsts.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/runtime/RtlConsts.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace {
@@ -72,6 +75,19 @@ void ShowWarning(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+QSettings AppSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     Tr(AppConsts::SSettingsOrganization), Tr(AppConsts::SSettingsApplication));
+}
+
+// Tells whether the tree reported anything since it was last reset.
+class TEditWatch : public TLxItemListener {
+public:
+    bool Touched = false;
+    void ItemNotified(TLxItemProp*, TCollectionNotification) override { Touched = true; }
+    void ItemUpdated(TLxItemProp*) override { Touched = true; }
+};
+
 QFont LayoutFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
@@ -93,7 +109,10 @@ TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
     LayoutControls();
 }
 
-TfrmEditINI::~TfrmEditINI() = default;
+TfrmEditINI::~TfrmEditINI() {
+    // The tree goes with the grid, after the listeners.
+    LxItemListEditor1->SetItemListener(nullptr);
+}
 
 void TfrmEditINI::CreateControls() {
     auto* client = new QWidget(this);
@@ -153,6 +172,24 @@ void TfrmEditINI::CreateControls() {
     connect(cbAddDeleteRows, &QCheckBox::toggled, this, [this] { cbAddDeleteRowsClick(); });
     connect(cbDisplayTitles, &QCheckBox::toggled, this, [this] { cbDisplayTitlesClick(); });
     connect(cbPathDelimiter, &QCheckBox::toggled, this, [this] { cbPathDelimiterClick(); });
+    // Unchecked on the first start; afterwards as the user left it. The
+    // tree is empty now: a document of an empty file takes it over.
+    cbKeepLayout = makeBox(AppConsts::SKeepLayout,
+                           AppSettings().value(Tr(AppConsts::SSettingsKeepLayout), false).toBool());
+    FWatch = std::make_unique<TEditWatch>();
+    LxItemListEditor1->SetItemListener(FWatch.get());
+    if (cbKeepLayout->isChecked()) {
+        FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
+        FDocument->LoadFromBytes(QByteArray());
+    }
+    connect(cbKeepLayout, &QCheckBox::toggled, this, [this] { cbKeepLayoutClick(); });
+    ConfirmReload = [this](const QString& Question) {
+        QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), Question,
+                        QMessageBox::Ok | QMessageBox::Cancel, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok;
+    };
 
     Memo1 = new QPlainTextEdit(client);
     Memo1->setReadOnly(true);
@@ -192,21 +229,26 @@ void TfrmEditINI::LayoutControls() {
     const int right = std::max(504, client->width() - 20 - rightWidth);
     const int dh = std::max(0, client->height() - (LayoutClientHeight - StatusBarHeight));
     LxItemListEditor1->setGeometry(40, 16, right - 15 - 40, 577 + dh);
-    Memo1->setGeometry(right, 16, 241, 393 + dh);
-    Load->setGeometry(right, 432 + dh, 113, 25);
-    Save->setGeometry(right, 464 + dh, 113, 25);
+    // The check-box column holds five boxes: the help text, the buttons and
+    // the first four boxes stand one box higher than the stored layout's.
+    constexpr int up = 24;
+    Memo1->setGeometry(right, 16, 241, 393 - up + dh);
+    Load->setGeometry(right, 432 - up + dh, 113, 25);
+    Save->setGeometry(right, 464 - up + dh, 113, 25);
     auto placeBox = [&](QCheckBox* box, int top) {
         box->setGeometry(right, top + dh, rightWidth, std::max(17, box->sizeHint().height()));
     };
-    placeBox(cbPathDelimiter, 504);
-    placeBox(cbReadOnlyNames, 528);
-    placeBox(cbAddDeleteRows, 552);
-    placeBox(cbDisplayTitles, 576);
+    placeBox(cbPathDelimiter, 504 - up);
+    placeBox(cbReadOnlyNames, 528 - up);
+    placeBox(cbAddDeleteRows, 552 - up);
+    placeBox(cbDisplayTitles, 576 - up);
+    placeBox(cbKeepLayout, 576);
 }
 
 int TfrmEditINI::WidestCheckBox() const {
     int width = 0;
-    for (QCheckBox* box : {cbPathDelimiter, cbReadOnlyNames, cbAddDeleteRows, cbDisplayTitles})
+    for (QCheckBox* box :
+         {cbPathDelimiter, cbReadOnlyNames, cbAddDeleteRows, cbDisplayTitles, cbKeepLayout})
         width = std::max(width, box->sizeHint().width());
     return width;
 }
@@ -227,14 +269,54 @@ QString TfrmEditINI::SaveFileName() const {
 }
 
 void TfrmEditINI::LoadFile(const QString& FileName) {
-    TStrings* strings = LxItemListEditor1->Strings();
-    strings->LoadFromFile(FileName);
-    MarkSections();
+    if (cbKeepLayout->isChecked())
+        LoadKeepingLayout(FileName);
+    else
+        LoadThroughLineView(FileName);
+    FLoadedFile = FileName;
     SaveProposal = FileName;
     SaveDialog1->selectFile(FileName);
-    if (strings->LoadCutAt() >= 0)
-        ShowWarning(this,
-                    Format(AppConsts::STextCut, {FileName, QString::number(strings->LoadCutAt())}));
+    const qint64 cutAt = FDocument ? FDocument->CutAt() : LxItemListEditor1->Strings()->LoadCutAt();
+    if (cutAt >= 0)
+        ShowWarning(this, Format(FDocument ? AppConsts::STextCutKept : AppConsts::STextCut,
+                                 {FileName, QString::number(cutAt)}));
+}
+
+void TfrmEditINI::LoadKeepingLayout(const QString& FileName) {
+    // A new document becomes the tree's listener; it goes again, and the
+    // watch comes back, when the file cannot be read.
+    const bool made = !FDocument;
+    if (made) FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
+    try {
+        FDocument->LoadFromFile(FileName);
+    } catch (...) {
+        if (made) {
+            FDocument.reset();
+            LxItemListEditor1->SetItemListener(FWatch.get());
+        }
+        throw;
+    }
+    MarkSections();
+    FDocument->ClearTouched();
+}
+
+void TfrmEditINI::LoadThroughLineView(const QString& FileName) {
+    // The document keeps listening until the line view has the file.
+    auto* watch = static_cast<TEditWatch*>(FWatch.get());
+    LxItemListEditor1->SetItemListener(watch);
+    try {
+        LxItemListEditor1->Strings()->LoadFromFile(FileName);
+    } catch (...) {
+        if (FDocument) LxItemListEditor1->SetItemListener(FDocument.get());
+        throw;
+    }
+    FDocument.reset();
+    MarkSections();
+    watch->Touched = false;
+}
+
+bool TfrmEditINI::MayBeEdited() const {
+    return FDocument ? FDocument->Touched() : static_cast<TEditWatch*>(FWatch.get())->Touched;
 }
 
 void TfrmEditINI::MarkSections() {
@@ -248,7 +330,10 @@ void TfrmEditINI::MarkSections() {
 }
 
 void TfrmEditINI::SaveFile(const QString& FileName) {
-    LxItemListEditor1->Strings()->SaveToFile(FileName);
+    if (FDocument)
+        FDocument->SaveToFile(FileName);
+    else
+        LxItemListEditor1->Strings()->SaveToFile(FileName);
     OpenProposal = FileName;
     OpenDialog1->selectFile(FileName);
 }
@@ -298,6 +383,36 @@ void TfrmEditINI::cbDisplayTitlesClick() {
     LxItemListEditor1->SetDisplayOptions(cbDisplayTitles->isChecked()
                                              ? options.With(TILEDisplayOption::doColumnTitles)
                                              : options.Without(TILEDisplayOption::doColumnTitles));
+}
+
+void TfrmEditINI::cbKeepLayoutClick() {
+    const bool keep = cbKeepLayout->isChecked();
+    auto undo = [&] {
+        const QSignalBlocker blocker(cbKeepLayout);
+        cbKeepLayout->setChecked(!keep);
+    };
+    if (FLoadedFile.isEmpty()) {
+        // No file: an empty tree is taken over as an empty file.
+        if (!keep)
+            FDocument.reset();
+        else if (!FDocument && LxItemListEditor1->Items()->Count() == 0) {
+            FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
+            FDocument->LoadFromBytes(QByteArray());
+        }
+        if (!FDocument) LxItemListEditor1->SetItemListener(FWatch.get());
+    } else {
+        if (MayBeEdited() && !ConfirmReload(Format(AppConsts::SReloadQuestion, {FLoadedFile}))) {
+            undo();
+            return;
+        }
+        try {
+            LoadFile(FLoadedFile);
+        } catch (...) {
+            undo();
+            throw;
+        }
+    }
+    AppSettings().setValue(Tr(AppConsts::SSettingsKeepLayout), keep);
 }
 
 void TfrmEditINI::LxItemListEditor1SelectCell(TObject*, int ACol, int ARow, bool&) {

@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
+
 class QCheckBox;
 class TObject;
 class QFileDialog;
@@ -11,6 +14,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TLxItemListEditor;
+class TLxLayoutDocument;
+class TLxItemListener;
 
 class TfrmEditINI : public QMainWindow {
     Q_OBJECT
@@ -32,6 +37,9 @@ public:
     void cbReadOnlyNamesClick();
     void cbAddDeleteRowsClick();
     void cbDisplayTitlesClick();
+    // Switches between the line view's format and keeping the file's
+    // layout; loads the current file again in the chosen mode.
+    void cbKeepLayoutClick();
 
     // Status bar: the editor's OnSelectCell.
     void LxItemListEditor1SelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
@@ -45,12 +53,22 @@ public:
     QCheckBox* cbAddDeleteRows = nullptr;
     QCheckBox* cbDisplayTitles = nullptr;
     QCheckBox* cbPathDelimiter = nullptr;
+    QCheckBox* cbKeepLayout = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
 
     // The file name each dialog proposes next (empty before the first command).
     QString OpenFileName() const;
     QString SaveFileName() const;
+
+    // The document that keeps the loaded file's layout; nullptr while the
+    // tree was loaded through the line view.
+    TLxLayoutDocument* LayoutDocument() const { return FDocument.get(); }
+    // Whether the tree may have been changed since the last load.
+    bool MayBeEdited() const;
+    // Asked before the current file is loaded again while the tree may
+    // have been edited; True goes on. A question box unless replaced.
+    std::function<bool(const QString& Question)> ConfirmReload;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,6 +79,15 @@ private:
     int WidestCheckBox() const;
     // Marks top-level section lines ([Name]) bold.
     void MarkSections();
+    // The load in each mode; a file that cannot be read changes nothing.
+    void LoadKeepingLayout(const QString& FileName);
+    void LoadThroughLineView(const QString& FileName);
+
+    // The file last loaded (empty before the first load).
+    QString FLoadedFile;
+    std::unique_ptr<TLxLayoutDocument> FDocument;
+    // Hears the tree while no document does.
+    std::unique_ptr<TLxItemListener> FWatch;
 
     // The file name each dialog shows when it next opens: the file last
     // saved or loaded through the other command, or the dialog's own last

@@ -7,6 +7,7 @@
 //   brindle-bench load FILE                   time of the load
 //   brindle-bench save FILE OUT               load, then time the save
 //   brindle-bench roundtrip IN OUT            load and save, no figures
+//                                             (--sorted: sort in between)
 //   brindle-bench expand FILE                 full expand, then full collapse
 //   brindle-bench sort FILE                   turn Sorted on
 //   brindle-bench edit FILE                   full expand, 1,000 value edits
@@ -14,7 +15,9 @@
 //   brindle-bench scroll FILE                 full expand, the viewport
 //                                             painted at 100 places (mean, max)
 //
-// The commands that load accept [--delimiter D] [--unique]. Figures go to
+// The commands that load accept [--delimiter D] [--unique]; load, save,
+// roundtrip and edit also --keep-layout: the file goes through a layout
+// document (TLxLayoutDocument) instead of the line view. Figures go to
 // stdout as "name value unit" lines: times in milliseconds, the process's
 // peak memory (getrusage ru_maxrss) and the heap bytes per item.
 //
@@ -22,6 +25,7 @@
 
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxItemTree.h"
+#include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/heap/Heap.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -33,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 
@@ -140,19 +145,40 @@ template <typename TTree> void ApplyTreeOptions(TArgs& Args, TTree& Tree) {
         Tree.SetPropertyOptions(Tree.PropertyOptions().With(TILEPropOption::propUnique));
 }
 
-template <typename TTree> void LoadInto(TTree& Tree, const QString& FileName) {
-    Tree.Strings()->LoadFromFile(FileName);
-    if (Tree.Strings()->LoadCutAt() >= 0)
+// With --keep-layout, a layout document of Tree through which files are
+// loaded and saved; nullptr otherwise. Declared after the tree, it goes
+// before it.
+std::unique_ptr<TLxLayoutDocument> TakeLayout(TArgs& Args, TLxItemOwner& Tree) {
+    if (!Args.TakeFlag(QStringLiteral("--keep-layout"))) return nullptr;
+    return std::make_unique<TLxLayoutDocument>(&Tree);
+}
+
+template <typename TTree>
+void LoadInto(TTree& Tree, const QString& FileName, TLxLayoutDocument* Document = nullptr) {
+    if (Document)
+        Document->LoadFromFile(FileName);
+    else
+        Tree.Strings()->LoadFromFile(FileName);
+    const qint64 cutAt = Document ? Document->CutAt() : Tree.Strings()->LoadCutAt();
+    if (cutAt >= 0)
         PrintErr(QStringLiteral("note: %1: the text ends at a NUL byte at offset %2")
                      .arg(FileName)
-                     .arg(Tree.Strings()->LoadCutAt()));
+                     .arg(cutAt));
+}
+
+template <typename TTree>
+void SaveFrom(TTree& Tree, const QString& FileName, TLxLayoutDocument* Document) {
+    if (Document)
+        Document->SaveToFile(FileName);
+    else
+        Tree.Strings()->SaveToFile(FileName);
 }
 
 // Loads FileName into Tree and prints the load's figures.
-void TimedLoad(TLxItemTree& Tree, const QString& FileName) {
+void TimedLoad(TLxItemTree& Tree, const QString& FileName, TLxLayoutDocument* Document = nullptr) {
     const double heapBefore = HeapBytes();
     TStopwatch watch;
-    LoadInto(Tree, FileName);
+    LoadInto(Tree, FileName, Document);
     const int items = Tree.AllItemCount();
     Figures("load", watch);
     Figure("items", items, "");
@@ -239,10 +265,11 @@ private:
 };
 
 // Loads FileName into the grid and prints the load's figures.
-void TimedLoad(TLxItemListEditor& Editor, const QString& FileName) {
+void TimedLoad(TLxItemListEditor& Editor, const QString& FileName,
+               TLxLayoutDocument* Document = nullptr) {
     const double heapBefore = HeapBytes();
     TStopwatch watch;
-    LoadInto(Editor, FileName);
+    LoadInto(Editor, FileName, Document);
     const int items = Editor.AllItemCount();
     const int rows = Editor.VisibleItemCount();
     Figures("load", watch);
@@ -287,11 +314,13 @@ int RunLoad(TArgs& Args) {
     if (Args.TakeFlag(QStringLiteral("--headless"))) {
         TLxItemTree tree;
         ApplyTreeOptions(Args, tree);
-        TimedLoad(tree, Args.Positional(1).at(0));
+        const auto layout = TakeLayout(Args, tree);
+        TimedLoad(tree, Args.Positional(1).at(0), layout.get());
     } else {
         TGrid grid;
         ApplyTreeOptions(Args, *grid);
-        TimedLoad(*grid, Args.Positional(1).at(0));
+        const auto layout = TakeLayout(Args, *grid);
+        TimedLoad(*grid, Args.Positional(1).at(0), layout.get());
     }
     PrintPeak();
     return 0;
@@ -301,32 +330,38 @@ int RunSave(TArgs& Args) {
     if (Args.TakeFlag(QStringLiteral("--headless"))) {
         TLxItemTree tree;
         ApplyTreeOptions(Args, tree);
+        const auto layout = TakeLayout(Args, tree);
         const QStringList files = Args.Positional(2);
-        TimedLoad(tree, files.at(0));
+        TimedLoad(tree, files.at(0), layout.get());
         TStopwatch watch;
-        tree.Strings()->SaveToFile(files.at(1));
+        SaveFrom(tree, files.at(1), layout.get());
         Figures("save", watch);
     } else {
         TGrid grid;
         ApplyTreeOptions(Args, *grid);
+        const auto layout = TakeLayout(Args, *grid);
         const QStringList files = Args.Positional(2);
-        TimedLoad(*grid, files.at(0));
+        TimedLoad(*grid, files.at(0), layout.get());
         TStopwatch watch;
-        grid->Strings()->SaveToFile(files.at(1));
+        SaveFrom(*grid, files.at(1), layout.get());
         Figures("save", watch);
     }
     PrintPeak();
     return 0;
 }
 
-// Loads IN through the line view of a real grid component and saves its
-// tree to OUT.
+// Loads IN through the line view (or a layout document) of a real grid
+// component and saves its tree to OUT; --sorted sorts the tree in between
+// (the layout document's lines keep their order).
 int RunRoundTrip(TArgs& Args) {
     TLxItemListEditor editor;
     ApplyTreeOptions(Args, editor);
+    const auto layout = TakeLayout(Args, editor);
+    const bool sorted = Args.TakeFlag(QStringLiteral("--sorted"));
     const QStringList files = Args.Positional(2);
-    LoadInto(editor, files.at(0));
-    editor.Strings()->SaveToFile(files.at(1));
+    LoadInto(editor, files.at(0), layout.get());
+    if (sorted) editor.SetSorted(true);
+    SaveFrom(editor, files.at(1), layout.get());
     return 0;
 }
 
@@ -415,7 +450,8 @@ void TimedFullExpand(TLxItemListEditor& Editor) {
 int RunEdit(TArgs& Args) {
     TGrid grid;
     ApplyTreeOptions(Args, *grid);
-    TimedLoad(*grid, Args.Positional(1).at(0));
+    const auto layout = TakeLayout(Args, *grid);
+    TimedLoad(*grid, Args.Positional(1).at(0), layout.get());
     TimedFullExpand(*grid);
     const int fixed = grid->FixedRows();
     auto step = [&](TSeries& Series, int DataRow, int Col, const QString& Text) {
@@ -484,12 +520,13 @@ struct TCommand {
 
 const TCommand Commands[] = {
     {"generate", "generate flat|sections|tree LINES OUT", RunGenerate},
-    {"load", "load FILE [--headless] [--delimiter D] [--unique]", RunLoad},
-    {"save", "save FILE OUT [--headless] [--delimiter D] [--unique]", RunSave},
-    {"roundtrip", "roundtrip IN OUT [--delimiter D] [--unique]", RunRoundTrip},
+    {"load", "load FILE [--headless] [--keep-layout] [--delimiter D] [--unique]", RunLoad},
+    {"save", "save FILE OUT [--headless] [--keep-layout] [--delimiter D] [--unique]", RunSave},
+    {"roundtrip", "roundtrip IN OUT [--keep-layout] [--sorted] [--delimiter D] [--unique]",
+     RunRoundTrip},
     {"expand", "expand FILE [--headless] [--delimiter D] [--unique]", RunExpand},
     {"sort", "sort FILE [--headless] [--delimiter D] [--unique]", RunSort},
-    {"edit", "edit FILE [--delimiter D] [--unique]", RunEdit},
+    {"edit", "edit FILE [--keep-layout] [--delimiter D] [--unique]", RunEdit},
     {"scroll", "scroll FILE [--delimiter D] [--unique]", RunScroll},
 };
 

@@ -40,5 +40,12 @@ for file in tree-1000000 flat-1000000 sections-1000000; do
     echo "== $file: configparser read, then write"
     python3 "$here/configparser-bench.py" "$work/$file.ini" "$work/$file.py.out"
 done
+for file in tree-1000000 flat-1000000 sections-1000000; do
+    echo "== $file: brindle-bench save --keep-layout (the file's layout kept)"
+    "$bench" save --keep-layout "$work/$file.ini" "$work/$file.out"
+    cmp -s "$work/$file.ini" "$work/$file.out" || echo "the saved file differs"
+    echo "== $file: brindle-bench edit --keep-layout (after a full expand)"
+    "$bench" edit --keep-layout "$work/$file.ini" | grep -v '^load\|^items\|^heap'
+done
 echo "== tree-1000000: brindle-bench save with the heap's huge pages off"
 MALLOC_CONF=thp:never "$bench" save "$work/tree-1000000.ini" "$work/tree-1000000.out"

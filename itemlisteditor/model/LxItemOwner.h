@@ -10,6 +10,18 @@
 class TLxItemProp;
 class TLxItemProps;
 
+// Hears the tree's notifications and change reports after the owner: a
+// document that keeps a file's layout learns from it which items came,
+// went or changed. An owner has one listener at most.
+class TLxItemListener {
+public:
+    virtual ~TLxItemListener() = default;
+    // cnAdded, cnExtracting (also for every item destroyed) and cnDeleting.
+    virtual void ItemNotified(TLxItemProp* Item, TCollectionNotification Action) = 0;
+    // Item changed; nullptr: a collection changed as a whole.
+    virtual void ItemUpdated(TLxItemProp* Item) = 0;
+};
+
 // A pure interface: the grid component is already a TPersistent through the
 // draw grid, so the owner interface adds no second object base. The model
 // reaches it from a collection's owner with a cross-cast, and reaches the
@@ -80,4 +92,20 @@ public:
 
     // The editor's own validate handler (empty when not assigned).
     virtual const TLxOnValidateEvent& OnValidateHandler() const = 0;
+
+    // The listener, nullptr when none. The model reports through
+    // ReportNotify and ReportUpdate, which tell the owner, then the listener.
+    TLxItemListener* ItemListener() const { return FItemListener; }
+    void SetItemListener(TLxItemListener* Listener) { FItemListener = Listener; }
+    void ReportNotify(TLxItemProp* Item, TCollectionNotification Action) {
+        ItemNotify(Item, Action);
+        if (FItemListener) FItemListener->ItemNotified(Item, Action);
+    }
+    void ReportUpdate(TLxItemProp* Item) {
+        ItemsUpdate(Item);
+        if (FItemListener) FItemListener->ItemUpdated(Item);
+    }
+
+private:
+    TLxItemListener* FItemListener = nullptr;
 };

@@ -374,6 +374,11 @@ public:
     // Adds Value along Path (split at the editor's PathDelimiter), reusing
     // existing parents; AlwaysNew makes a new item for the last step.
     TLxItemProp* AddByPath(const QString& Path, const QString& Value, bool AlwaysNew);
+    // The same for a path and value that need not be strings yet (a reader
+    // that cuts them from a buffer).
+    TLxItemProp* AddByPathView(QStringView Path, QStringView Value, bool AlwaysNew) {
+        return AddPath(Path, nullptr, Value, nullptr, AlwaysNew);
+    }
     TLxItemProp* FindByPath(const QString& Path) const;
     // First item whose name compares equal to Name, -1 if none.
     int IndexOfName(const QString& Name) const;

@@ -309,9 +309,9 @@ void TLxItemProps::Notify(TCollectionItem* Item, TCollectionNotification Action)
         }
         FOwnerItem->CountChild(item, Action);
         FOwnerItem->MarkAncestors(Action != TCollectionNotification::cnDeleting);
-        if (route.Editor) route.Editor->ItemNotify(item, Action);
+        if (route.Editor) route.Editor->ReportNotify(item, Action);
     } else if (FOwnerEditor) {
-        FOwnerEditor->ItemNotify(item, Action);
+        FOwnerEditor->ReportNotify(item, Action);
     }
 }
 
@@ -323,9 +323,9 @@ void TLxItemProps::Update(TCollectionItem* Item) {
         if (!route.Direct)
             FOwnerItem->ChildUpdate(item);
         else if (route.Editor)
-            route.Editor->ItemsUpdate(item);
+            route.Editor->ReportUpdate(item);
     } else if (FOwnerEditor) {
-        FOwnerEditor->ItemsUpdate(item);
+        FOwnerEditor->ReportUpdate(item);
     }
 }
 

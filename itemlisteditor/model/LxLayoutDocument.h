@@ -1,0 +1,156 @@
+#pragma once
+// A text file loaded into an item tree so that saving it changes only what
+// was changed in the tree: the file's bytes are kept once, with a record for
+// every line, and a save writes each line as it was unless its item changed.
+//
+// The lines as the document sees them:
+//   [Name]        a section (after optional blanks, up to its first "]"; what
+//                 follows the bracket is kept): a top-level item named
+//                 "[Name]"; the key lines after it, up to the next section,
+//                 are its sub-items;
+//   Name=Value    a key: an item added along its path (the name without the
+//                 blanks around it, split at the editor's PathDelimiter)
+//                 under its section, or at the top before the first section;
+//                 the value without the blanks around it;
+//   # or ;        a comment, and blank lines: kept, but no item;
+//   anything else a key without value (the whole line, trimmed, is the name).
+//
+// A save writes the lines in the file's order: unchanged lines as their
+// bytes; a changed line with its new name or value put in place of the old
+// one (the blanks, the "=" and the rest of the line stay); no line for an
+// item that was deleted; a line Name=Value for every new item, after the
+// lines of its previous sibling's subtree, else after its parent's line or
+// its section's last line, else at the end of the lines before the first
+// section; new lines take the file's most common line end. The bytes from a
+// NUL on, where the text was cut, follow the last line unchanged.
+//
+// The document learns what changed from the tree's reports (it is the
+// owner's item listener while it lives), never by comparing item addresses
+// after the fact: an item that is destroyed takes its lines with it at
+// once. Names are rewritten with the path delimiter the file was loaded
+// with. The model only: no widgets, so it serves the headless item tree as
+// well as the grid component.
+
+#include "itemlisteditor/model/LxItemOwner.h"
+#include "platform/runtime/TextCodec.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TLxItemProp;
+
+class TLxLayoutDocument : public TLxItemListener {
+public:
+    // Becomes Editor's item listener; the document must go before the editor.
+    explicit TLxLayoutDocument(TLxItemOwner* Editor);
+    ~TLxLayoutDocument() override;
+    TLxLayoutDocument(const TLxLayoutDocument&) = delete;
+    TLxLayoutDocument& operator=(const TLxLayoutDocument&) = delete;
+
+    TLxItemOwner* Editor() const { return FEditor; }
+
+    // Reads the whole file first (a file that cannot be read changes
+    // nothing), then replaces every item of the tree by the file's items.
+    void LoadFromFile(const QString& FileName);
+    void LoadFromBytes(QByteArray Bytes);
+    // Writes the file through the runtime's safe save (see TSaveFileWriter).
+    void SaveToFile(const QString& FileName) const;
+    QByteArray SaveToBytes() const;
+
+    // What the load learned: the encoding (UTF-16 and UTF-8 with or without
+    // a byte-order mark, else Latin-1) and the byte offset of the NUL that
+    // ended the text, -1 when none did.
+    TTextEncoding Encoding() const { return FEncoding; }
+    qint64 CutAt() const { return FCutAt; }
+    // Number of lines of the file loaded.
+    int LineCount() const { return static_cast<int>(FLines.size()); }
+    // Whether Item is a section of the file (its line is [Name]).
+    bool IsSection(const TLxItemProp* Item) const;
+
+    // Whether the tree reported anything since the load (or ClearTouched).
+    bool Touched() const { return FTouched; }
+    void ClearTouched() { FTouched = false; }
+
+    // TLxItemListener.
+    void ItemNotified(TLxItemProp* Item, TCollectionNotification Action) override;
+    void ItemUpdated(TLxItemProp* Item) override;
+
+    enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other };
+    enum class TLineEnd : quint8 { None, Lf, Cr, CrLf };
+
+private:
+    struct TLine {
+        // The section or key item; nullptr for comments and blank lines.
+        TLxItemProp* Item = nullptr;
+        // Length in units (bytes; UTF-16: code units) without the line end.
+        quint32 Length = 0;
+        TLineEnd End = TLineEnd::None;
+        TLineKind Kind = TLineKind::Blank;
+        // The item was destroyed: the line goes.
+        bool Gone = false;
+        // The item left its collection while visible (a move): the line
+        // stays if it comes back, goes otherwise.
+        bool Detached = false;
+    };
+    // The places of a line's parts in its decoded text.
+    struct TSpans;
+    static TSpans Classify(QStringView Line);
+    // A byte sink for Write.
+    using TSink = std::function<void(QByteArrayView)>;
+    void Write(const TSink& Sink, const std::function<void()>& Restart) const;
+    // Writes the lines once; False when a Latin-1 file needs UTF-8 (a
+    // character beyond Latin-1 in a changed line) and AsUtf8 was False.
+    bool WriteLines(const TSink& Sink, bool AsUtf8) const;
+
+    void Reset();
+    // Positions in FByItem of the records of Item (empty range if none).
+    std::pair<size_t, size_t> RecordsOf(const TLxItemProp* Item) const;
+    // The line's text as decoded from its units.
+    QString DecodeLine(qint64 Offset, quint32 Length) const;
+    // The same into Out, reusing its memory (the load's hot path).
+    void DecodeInto(QString& Out, qint64 Offset, quint32 Length) const;
+    QByteArray EncodeLine(const QString& Text, bool AsUtf8) const;
+    QByteArrayView LineEndBytes(TLineEnd End) const;
+    // The name a key item's line carries: its path below its section.
+    QString KeyName(const TLxItemProp* Item) const;
+    // The same for the item of a line named OldName: the steps of the name
+    // that did not change keep the line's spelling.
+    QString KeyName(const TLxItemProp* Item, QStringView OldName) const;
+    static QString ItemValue(const TLxItemProp* Item);
+
+    TLxItemOwner* FEditor;
+    // The file's bytes, all of them.
+    QByteArray FBytes;
+    TTextEncoding FEncoding = TTextEncoding::Utf8;
+    // Bytes of the byte-order mark before the first line.
+    int FPrefix = 0;
+    // Bytes per unit: 1, or 2 for UTF-16.
+    int FUnitSize = 1;
+    // UTF-16 files: the code units in native order.
+    QString FUnits;
+    // Byte offset where the text ends: the NUL, or the end of the last unit.
+    qint64 FTextEnd = 0;
+    qint64 FCutAt = -1;
+    TLineEnd FCommonEnd = TLineEnd::Lf;
+    bool FFinalEnd = false;
+    // The path delimiter names were split at when the file was loaded.
+    QString FDelimiter;
+    std::vector<TLine> FLines;
+    // Indexes into FLines of the lines with items, in the order of their
+    // item's address: the records of an item are found by binary search.
+    std::vector<int> FByItem;
+    // Lines whose item is gone or detached.
+    int FGoneCount = 0;
+    // Items reported changed since the load, items added since the load
+    // (never dereferenced: a save walks the tree and looks its items up).
+    QSet<const TLxItemProp*> FChanged;
+    QSet<const TLxItemProp*> FAdded;
+    // A collection changed as a whole: every line is checked on saving.
+    bool FAllChanged = false;
+    bool FLoading = false;
+    bool FTouched = false;
+};

@@ -1,0 +1,222 @@
+// The layout document: a file loaded into the tree is saved with exactly
+// the changes made in the tree, every other byte as it was.
+
+#include "ModelTestSupport.h"
+
+#include "itemlisteditor/model/LxLayoutDocument.h"
+#include "tests/TempFiles.h"
+
+#include <functional>
+
+namespace {
+
+// The item at Path (split at ".") below the top-level item Top (a section
+// such as "[a.b]", whose name is not split), or at Path from the top when
+// Top is empty.
+TLxItemProp* At(TLxItemTree& Tree, const char* Top, const char* Path) {
+    TLxItemProps* items = Tree.Items();
+    if (*Top) {
+        const int i = items->IndexOfName(QString::fromUtf8(Top));
+        if (i < 0) return nullptr;
+        if (!*Path) return items->Items(i);
+        items = items->Items(i)->Items();
+    }
+    return items->FindByPath(QString::fromUtf8(Path));
+}
+
+TLxItemProp* AddItem(TLxItemProps* Items, const char* Name, const char* Value) {
+    TLxItemProp* item = Items->Add();
+    item->SetName(QString::fromUtf8(Name));
+    item->SetValue(QString::fromUtf8(Value));
+    return item;
+}
+
+struct Case {
+    const char* What;
+    QByteArray In;
+    std::function<void(TLxItemTree&)> Edit;
+    QByteArray Out;
+};
+
+void Check(const Case& c) {
+    SCOPED_TRACE(c.What);
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(c.In);
+    if (c.Edit) c.Edit(tree);
+    EXPECT_EQ(doc.SaveToBytes(), c.Out);
+}
+
+const QByteArray Mixed = "top=1\r\n"
+                         "[Unit]\n"
+                         "# comment\r"
+                         "Description = A unit  \n"
+                         "\n"
+                         "\tAfter=\tnet.target\r\n"
+                         "[Empty]\n"
+                         "[a.b]\n"
+                         "x.y=1\n"
+                         "x.z=2\n"
+                         "dup=1\n"
+                         "dup=2\n"
+                         "no equals here  \n"
+                         "; last";
+
+TEST(LayoutDocument, UneditedFilesSaveByteForByte) {
+    const Case cases[] = {
+        {"CR, LF and CR LF mixed, no final line end", Mixed, {}, Mixed},
+        {"UTF-8 byte-order mark",
+         "\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\n",
+         {},
+         "\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\n"},
+        {"Latin-1", "[S]\nname=caf\xE9\n", {}, "[S]\nname=caf\xE9\n"},
+        {"UTF-16 LE",
+         QByteArray("\xFF\xFE[\0S\0]\0\n\0k\0=\0v\0", 16),
+         {},
+         QByteArray("\xFF\xFE[\0S\0]\0\n\0k\0=\0v\0", 16)},
+        {"blank lines and spacing only", "\n  \n\t\n a = b \n", {}, "\n  \n\t\n a = b \n"},
+        {"LF then CR", "a=1\n\rb=2\n", {}, "a=1\n\rb=2\n"},
+        {"empty file", "", {}, ""},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(LayoutDocument, ChangesWriteOnlyWhatChanged) {
+    const Case cases[] = {
+        {"a value: name, blanks and \"=\" stay", Mixed,
+         [](TLxItemTree& t) { At(t, "[Unit]", "Description")->SetValue("B unit"); },
+         QByteArray(Mixed).replace("Description = A unit  \n", "Description = B unit  \n")},
+        {"a value after a tab", Mixed,
+         [](TLxItemTree& t) { At(t, "[Unit]", "After")->SetValue("x"); },
+         QByteArray(Mixed).replace("\tAfter=\tnet.target", "\tAfter=\tx")},
+        {"a duplicate key keeps its own line", Mixed,
+         [](TLxItemTree& t) {
+             TLxItemProps* s = At(t, "[a.b]", "")->Items();
+             s->Items(s->Count() - 2)->SetValue("3"); // the second dup
+         },
+         QByteArray(Mixed).replace("dup=2\n", "dup=3\n")},
+        {"a value for a line without \"=\"", Mixed,
+         [](TLxItemTree& t) { At(t, "[a.b]", "no equals here")->SetValue("v"); },
+         QByteArray(Mixed).replace("no equals here  \n", "no equals here=v  \n")},
+        {"a renamed key", Mixed, [](TLxItemTree& t) { At(t, "", "top")->SetName("first"); },
+         QByteArray(Mixed).replace("top=1", "first=1")},
+        {"a renamed group without a line renames the lines beneath it", Mixed,
+         [](TLxItemTree& t) { At(t, "[a.b]", "x")->SetName("w"); },
+         QByteArray(Mixed).replace("x.y=1\nx.z=2", "w.y=1\nw.z=2")},
+        {"a renamed section rewrites its header", Mixed,
+         [](TLxItemTree& t) { At(t, "[Unit]", "")->SetName("[Service]"); },
+         QByteArray(Mixed).replace("[Unit]", "[Service]")},
+        {"a new key after its previous sibling's subtree, in the file's line end", Mixed,
+         [](TLxItemTree& t) { AddItem(At(t, "[Unit]", "")->Items(), "Wants", "w"); },
+         QByteArray(Mixed).replace("net.target\r\n", "net.target\r\nWants=w\n")},
+        {"a new key under a key's line", "[S]\r\nk=1\r\nz=2\r\n",
+         [](TLxItemTree& t) { AddItem(At(t, "[S]", "k")->Items(), "c", "3"); },
+         "[S]\r\nk=1\r\nk.c=3\r\nz=2\r\n"},
+        {"a new first child of a group goes to its section's last key", "[S]\na.b=1\nz=2\n#c\n",
+         [](TLxItemTree& t) { At(t, "[S]", "a")->Items()->Insert(0)->SetName("n"); },
+         "[S]\na.b=1\nz=2\na.n=\n#c\n"},
+        {"a new key in an empty section", Mixed,
+         [](TLxItemTree& t) { AddItem(At(t, "[Empty]", "")->Items(), "k", "v"); },
+         QByteArray(Mixed).replace("[Empty]\n", "[Empty]\nk=v\n")},
+        {"a new top-level key stays before the first section", "#c\nk=1\n[S]\nx=1\n",
+         [](TLxItemTree& t) { AddItem(t.Items(), "n", "2"); }, "#c\nk=1\nn=2\n[S]\nx=1\n"},
+        {"a new section at the end, after a line without line end", "[S]\nx=1",
+         [](TLxItemTree& t) { AddItem(AddItem(t.Items(), "[T]", "")->Items(), "y", "2"); },
+         "[S]\nx=1\n[T]\ny=2"},
+        {"a deleted key takes its line and its descendants' lines", "a=1\na.b=2\nc=3\n",
+         [](TLxItemTree& t) { delete At(t, "", "a"); }, "c=3\n"},
+        {"a deleted section takes its header and its keys", "[S]\n# kept\nx=1\n[T]\ny=2\n",
+         [](TLxItemTree& t) { delete At(t, "[S]", ""); }, "# kept\n[T]\ny=2\n"},
+        {"an item added and deleted again leaves no line", "k=1\n",
+         [](TLxItemTree& t) {
+             delete AddItem(t.Items(), "n", "2");
+             delete At(t, "", "k");
+             AddItem(t.Items(), "m", "3");
+         },
+         "m=3\n"},
+        {"sorting changes no line's place", "b=2\n[Z]\nq=1\np=2\n[A]\na=1\n",
+         [](TLxItemTree& t) { t.Items()->SetSorted(true); }, "b=2\n[Z]\nq=1\np=2\n[A]\na=1\n"},
+        {"a parent shared by names that differ in case keeps each line's spelling",
+         "a.X=1\nA.y=2\n", [](TLxItemTree& t) { t.Items()->SetSorted(true); }, "a.X=1\nA.y=2\n"},
+        {"renaming that parent renames it in every line", "a.X=1\nA.y=2\n",
+         [](TLxItemTree& t) { At(t, "", "a")->SetName("b"); }, "b.X=1\nb.y=2\n"},
+        {"a NUL cut keeps the bytes from the NUL on", QByteArray("a=1\r\nb=2\0rest\xFF\n", 15),
+         [](TLxItemTree& t) { At(t, "", "a")->SetValue("9"); },
+         QByteArray("a=9\r\nb=2\0rest\xFF\n", 15)},
+        {"Latin-1 stays Latin-1", "[S]\nname=caf\xE9\nk=1\n",
+         [](TLxItemTree& t) { At(t, "[S]", "k")->SetValue("\xC3\xA9"); },
+         "[S]\nname=caf\xE9\nk=\xE9\n"},
+        {"a character beyond Latin-1 makes the file UTF-8", "name=caf\xE9\nk=1\n",
+         [](TLxItemTree& t) { At(t, "", "k")->SetValue("\xE2\x82\xAC"); },
+         "name=caf\xC3\xA9\nk=\xE2\x82\xAC\n"},
+        {"UTF-16 LE value", QByteArray("\xFF\xFEk\0=\0v\0\r\0\n\0", 12),
+         [](TLxItemTree& t) { At(t, "", "k")->SetValue("w"); },
+         QByteArray("\xFF\xFEk\0=\0w\0\r\0\n\0", 12)},
+        {"lone CRs, the last at the very end", "a=1\rb=2\r\r",
+         [](TLxItemTree& t) { At(t, "", "b")->SetValue("3"); }, "a=1\rb=3\r\r"},
+        {"a BOM stays when a line changes", "\xEF\xBB\xBFk=1\n",
+         [](TLxItemTree& t) { At(t, "", "k")->SetValue("2"); }, "\xEF\xBB\xBFk=2\n"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(LayoutDocument, SectionsAreTreeNodesAndCommentsAreNoRows) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Mixed);
+    TLxItemProps* top = tree.Items();
+    ASSERT_EQ(top->Count(), 4);
+    EXPECT_EQ(top->Items(0)->Name(), "top");
+    EXPECT_EQ(top->Items(1)->Name(), "[Unit]");
+    EXPECT_EQ(top->Items(2)->Name(), "[Empty]");
+    EXPECT_EQ(top->Items(3)->Name(), "[a.b]");
+    EXPECT_TRUE(doc.IsSection(top->Items(1)));
+    EXPECT_FALSE(doc.IsSection(top->Items(0)));
+    TLxItemProps* unit = top->Items(1)->Items();
+    ASSERT_EQ(unit->Count(), 2);
+    EXPECT_EQ(unit->Items(0)->Name(), "Description");
+    EXPECT_EQ(unit->Items(0)->Value(), "A unit");
+    EXPECT_EQ(unit->Items(1)->Value(), "net.target");
+    EXPECT_EQ(top->Items(2)->ItemCount(), 0);
+    // x.y and x.z under the group x; both dup lines; the line without "=".
+    TLxItemProps* ab = top->Items(3)->Items();
+    ASSERT_EQ(ab->Count(), 4);
+    EXPECT_EQ(ab->Items(0)->Items()->Count(), 2);
+    EXPECT_EQ(ab->Items(1)->Name(), "dup");
+    EXPECT_EQ(ab->Items(2)->Name(), "dup");
+    EXPECT_EQ(ab->Items(3)->Name(), "no equals here");
+    EXPECT_EQ(doc.LineCount(), 14);
+}
+
+class LayoutDocumentFile : public ::testing::Test, protected TTempFiles {};
+
+TEST_F(LayoutDocumentFile, SavesThroughTheSafeSaveAndReportsTheCut) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    const QByteArray in("k=1\nj=2\0tail", 12);
+    doc.LoadFromFile(write("in.ini", in));
+    EXPECT_EQ(doc.CutAt(), 7);
+    At(tree, "", "j")->SetValue("3");
+    doc.SaveToFile(path("out.ini"));
+    EXPECT_EQ(read(path("out.ini")), QByteArray("k=1\nj=3\0tail", 12));
+    // A file that cannot be read changes nothing.
+    EXPECT_THROW(doc.LoadFromFile(path("missing.ini")), Exception);
+    EXPECT_EQ(tree.Items()->Count(), 2);
+    EXPECT_EQ(doc.SaveToBytes(), QByteArray("k=1\nj=3\0tail", 12));
+}
+
+TEST(LayoutDocument, AnItemMovedAwayAndBackKeepsItsLine) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes("[S]\na=1\n[T]\nb=2\n");
+    TLxItemProp* a = At(tree, "[S]", "a");
+    TLxItemProps* t = At(tree, "[T]", "")->Items();
+    a->SetCollection(t);
+    EXPECT_EQ(doc.SaveToBytes(), "[S]\na=1\n[T]\nb=2\n");
+    a->SetCollection(At(tree, "[S]", "")->Items());
+    EXPECT_EQ(doc.SaveToBytes(), "[S]\na=1\n[T]\nb=2\n");
+}
+
+} // namespace
