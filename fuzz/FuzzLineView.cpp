@@ -11,8 +11,9 @@ QTemporaryDir* Scratch = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     BrindleFuzz::StartApplication();
     // Memory-backed scratch files where there are any.
-    static QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/brindle-fuzz-XXXXXX")
-                                                         : QDir::tempPath() + "/brindle-fuzz-XXXXXX");
+    static QTemporaryDir dir(QDir("/dev/shm").exists()
+                                 ? QStringLiteral("/dev/shm/brindle-fuzz-XXXXXX")
+                                 : QDir::tempPath() + "/brindle-fuzz-XXXXXX");
     Scratch = &dir;
     return 0;
 }

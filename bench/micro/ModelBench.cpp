@@ -115,7 +115,8 @@ void HeapPerItem(benchmark::State& state, bool Flat) {
     const int lines = static_cast<int>(state.range(0));
     QString text;
     for (int i = 0; i < lines; ++i)
-        text += (Flat ? QStringLiteral("Key%1=value %1").arg(i) : TreeLine(i)) + QStringLiteral("\r\n");
+        text +=
+            (Flat ? QStringLiteral("Key%1=value %1").arg(i) : TreeLine(i)) + QStringLiteral("\r\n");
     double perItem = 0;
     int items = 0;
     for (auto _ : state) {

@@ -34,7 +34,6 @@ private:
 
 class TFont : public TPersistent {
 public:
-
     static constexpr int PixelsPerInch = 96;
 
     TFont();

@@ -25,8 +25,7 @@ protected:
 };
 
 // Tells whether obj is of type T (or derived from it).
-template <typename T, typename U>
-inline bool Is(const U* obj) {
+template <typename T, typename U> inline bool Is(const U* obj) {
     return dynamic_cast<const T*>(obj) != nullptr;
 }
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <initializer_list>
 
-template <typename E>
-class TSet {
+template <typename E> class TSet {
 public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> members) {
-        for (E m : members) FBits |= Bit(m);
+        for (E m : members)
+            FBits |= Bit(m);
     }
     static constexpr TSet FromInt(std::uint64_t bits) {
         TSet s;

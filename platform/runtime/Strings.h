@@ -90,8 +90,6 @@ enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStringList : public TStrings {
 public:
-
-
     TStringList() = default;
     TStringList(const TStringList& Other);
     TStringList& operator=(const TStringList& Other);

@@ -57,7 +57,10 @@ TEST_F(BadFilesWindowTest, LoadCutAtNulSaysWhereAndLeavesTheFile) {
     const TCase cases[] = {
         {QByteArray("a=1\r\nb=\0binary\r\n", 17), "7"},
         // UTF-16 without its byte-order mark.
-        {QByteArray("a\0=\0""1\0", 6), "1"},
+        {QByteArray("a\0=\0"
+                    "1\0",
+                    6),
+         "1"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string("NUL at byte offset ") + c.Offset);
@@ -66,7 +69,8 @@ TEST_F(BadFilesWindowTest, LoadCutAtNulSaysWhereAndLeavesTheFile) {
         window.LoadFile(file);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(file)) << messages[0].toStdString();
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("NUL byte at byte offset %1").arg(c.Offset)))
+        EXPECT_TRUE(
+            messages[0].contains(QStringLiteral("NUL byte at byte offset %1").arg(c.Offset)))
             << messages[0].toStdString();
         EXPECT_EQ(read(file), c.Bytes);
     }

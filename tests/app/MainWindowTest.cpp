@@ -2,11 +2,11 @@
 #include "itemlisteditor/LxItemListEditor.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -23,8 +23,8 @@ TValueView ViewOf(const TLxItemProp* Item) {
 }
 
 void PrintTo(const TValueView& V, std::ostream* os) {
-    *os << V.Value.toStdString() << " | " << V.Display.toStdString() << " | " << V.Empty
-        << " | " << V.Line.toStdString();
+    *os << V.Value.toStdString() << " | " << V.Display.toStdString() << " | " << V.Empty << " | "
+        << V.Line.toStdString();
 }
 
 // Two items side by side, one whose value list was made at once and one that
@@ -50,12 +50,15 @@ TEST(CompactValue, PlainValueReadsAndReportsAsTheList) {
         {"line then lines then line", {"p", "p\r\nq", "p"}},
         {"null and empty", {QString(), QStringLiteral(""), QString()}},
         // Short Latin-1 values are held in place, others as strings.
-        {"23 and 24 characters", {QString(23, QLatin1Char('x')), QString(24, QLatin1Char('x')),
-                                  QString(23, QLatin1Char('x')), QString(24, QLatin1Char('y'))}},
-        {"long then short then long", {"a value well beyond twenty-three characters", "short",
-                                       "another value well beyond twenty-three", ""}},
-        {"Latin-1 and beyond", {QStringLiteral("caf\u00e9 \u00ff"), QStringLiteral("\u20ac 5"),
-                                QStringLiteral("caf\u00e9 \u00ff"), QStringLiteral("\u00e9")}},
+        {"23 and 24 characters",
+         {QString(23, QLatin1Char('x')), QString(24, QLatin1Char('x')),
+          QString(23, QLatin1Char('x')), QString(24, QLatin1Char('y'))}},
+        {"long then short then long",
+         {"a value well beyond twenty-three characters", "short",
+          "another value well beyond twenty-three", ""}},
+        {"Latin-1 and beyond",
+         {QStringLiteral("caf\u00e9 \u00ff"), QStringLiteral("\u20ac 5"),
+          QStringLiteral("caf\u00e9 \u00ff"), QStringLiteral("\u00e9")}},
         {"control characters", {QStringLiteral("a\tb\u0001"), QStringLiteral("\t")}},
     };
     for (const ValuePathCase& c : cases) {
@@ -131,8 +134,8 @@ TEST(CompactValue, AssignCopiesPlainAndListedValuesAlike) {
         QString Target;
     };
     const Case cases[] = {
-        {false, false, "v", "w"}, {false, true, "v", "w"}, {true, false, "v", "w"},
-        {true, true, "v", "w"},   {false, false, "", "w"}, {true, false, "a\r\nb", ""},
+        {false, false, "v", "w"}, {false, true, "v", "w"},  {true, false, "v", "w"},
+        {true, true, "v", "w"},   {false, false, "", "w"},  {true, false, "a\r\nb", ""},
         {false, true, "v", "v"},  {false, false, "v", "v"},
     };
     for (const Case& c : cases) {
@@ -171,9 +174,16 @@ TEST(CompactValue, LoadedValuesSaveAsTheyCameIn) {
 // lines one by one as strings.
 TEST(CompactValue, WholeTextLoadStoresValuesAsLineByLine) {
     const QStringList values = {
-        "v",   "",   "same", "a long value beyond twenty-three characters", QString(23, 'x'),
-        QString(24, 'y'),    QStringLiteral("caf\u00e9"), QStringLiteral("\u20ac 5"),
-        "x=y", " padded  ",
+        "v",
+        "",
+        "same",
+        "a long value beyond twenty-three characters",
+        QString(23, 'x'),
+        QString(24, 'y'),
+        QStringLiteral("caf\u00e9"),
+        QStringLiteral("\u20ac 5"),
+        "x=y",
+        " padded  ",
     };
     QStringList lines;
     for (int i = 0; i < 60; ++i)
@@ -194,7 +204,8 @@ TEST(CompactValue, WholeTextLoadStoresValuesAsLineByLine) {
         ASSERT_EQ(whole.AllItemCount(), stepwise.AllItemCount());
         for (int i = 0; i < whole.AllItemCount(); ++i) {
             EXPECT_EQ(whole.AllItems(i)->Value(), stepwise.AllItems(i)->Value());
-            EXPECT_EQ(whole.AllItems(i)->Values()->Lines(), stepwise.AllItems(i)->Values()->Lines());
+            EXPECT_EQ(whole.AllItems(i)->Values()->Lines(),
+                      stepwise.AllItems(i)->Values()->Lines());
         }
     }
 }

@@ -71,7 +71,11 @@ TEST_F(LineViewFileTest, ChunkedSaveWritesTheBytesOfTheWholeText) {
         {"Latin-1", TreeBytes(300000, 150000, "\xE9"), {}},
         {"Latin-1 given a character beyond it late", TreeBytes(300000, 150000, "\xE9"),
          QStringLiteral("euro\u20AC")},
-        {"UTF-16", QByteArray("\xFF\xFE" "a\0=\0\xE9\0\r\0\n\0", 12), {}},
+        {"UTF-16",
+         QByteArray("\xFF\xFE"
+                    "a\0=\0\xE9\0\r\0\n\0",
+                    12),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

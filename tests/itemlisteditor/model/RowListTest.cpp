@@ -1,8 +1,8 @@
 // The flat item list with its position map: after any run of span
 // insertions, removals and replacements, IndexOf answers what a plain search
 // of the list finds.
-#include "itemlisteditor/model/LxRowList.h"
 #include "itemlisteditor/model/LxItemProps.h"
+#include "itemlisteditor/model/LxRowList.h"
 
 #include <gtest/gtest.h>
 

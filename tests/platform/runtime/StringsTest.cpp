@@ -1,5 +1,5 @@
-#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +75,8 @@ TEST(StringsTest, NameValueAccess) {
 TEST(StringsTest, SortedListKeepsOrderAndFinds) {
     TStringList list;
     list.SetSorted(true);
-    for (const char* s : {"c", "a", "b"}) list.Add(s);
+    for (const char* s : {"c", "a", "b"})
+        list.Add(s);
     EXPECT_EQ(list.ToStringList(), QStringList({"a", "b", "c"}));
     EXPECT_EQ(list.IndexOf("B"), 1);
 }
@@ -110,11 +111,14 @@ protected:
 
 TEST_F(StringsFileTest, RoundTripKeepsEveryByteOfEachEncoding) {
     const QByteArray files[] = {
-        QByteArray("a=1\r\nb=\xC3\xA9\r\n"),               // UTF-8
-        QByteArray("\xEF\xBB\xBF" "a=1\r\n"),              // UTF-8 with mark
-        QByteArray("a=\xE9\xFF\r\n"),                      // Latin-1 bytes
-        QByteArray("\xFF\xFE" "a\0=\0\xE9\0\r\0\n\0", 12), // UTF-16LE
-        QByteArray("\xFE\xFF\0a\0=\0b\0\r\0\n", 12),       // UTF-16BE
+        QByteArray("a=1\r\nb=\xC3\xA9\r\n"), // UTF-8
+        QByteArray("\xEF\xBB\xBF"
+                   "a=1\r\n"),        // UTF-8 with mark
+        QByteArray("a=\xE9\xFF\r\n"), // Latin-1 bytes
+        QByteArray("\xFF\xFE"
+                   "a\0=\0\xE9\0\r\0\n\0",
+                   12),                              // UTF-16LE
+        QByteArray("\xFE\xFF\0a\0=\0b\0\r\0\n", 12), // UTF-16BE
     };
     for (const QByteArray& bytes : files) {
         SCOPED_TRACE(bytes.toHex().toStdString());
