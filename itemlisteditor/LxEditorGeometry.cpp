@@ -19,17 +19,17 @@ void TLxCustomItemListEditor::SetOrientation(TLxGridOrientation Value) {
 
 void TLxCustomItemListEditor::SetDisplayOptions(TILEDisplayOptions Value) {
     using enum TILEDisplayOption;
-    const TILEDisplayOptions Old = FDisplayOptions;
-    if (Value.Contains(doColumnTitles) != Old.Contains(doColumnTitles))
+    const TILEDisplayOptions old = FDisplayOptions;
+    if (Value.Contains(doColumnTitles) != old.Contains(doColumnTitles))
         ShowTitleRow(Value.Contains(doColumnTitles));
-    if (Value.Contains(doMultiColValues) != Old.Contains(doMultiColValues) &&
+    if (Value.Contains(doMultiColValues) != old.Contains(doMultiColValues) &&
         !Value.Contains(doMultiColValues))
         SetLogical(TLxLogicalValue::lvColCount, 2);
     FDisplayOptions = Value;
     AutoSizeColumns();
     // The displayed rows always match the option: switching it either way
     // rebuilds them.
-    if (Value.Contains(doShowReadOnly) != Old.Contains(doShowReadOnly)) RebuildVisibleItems();
+    if (Value.Contains(doShowReadOnly) != old.Contains(doShowReadOnly)) RebuildVisibleItems();
     RefreshRows();
 }
 
@@ -60,22 +60,22 @@ void TLxCustomItemListEditor::ShowTitleRow(bool Show) {
 }
 
 void TLxCustomItemListEditor::OrientationChanged() {
-    const bool WasEditing = EditorMode();
+    const bool wasEditing = EditorMode();
     HideEditor();
-    TScopeGuard Show([&] { RestoreEditor(WasEditing); });
-    const TGridRect Sel = Selection();
-    const int OldCols = TCustomDrawGrid::ColCount();
-    const int OldRows = RowCount();
+    TScopeGuard show([&] { RestoreEditor(wasEditing); });
+    const TGridRect sel = Selection();
+    const int oldCols = TCustomDrawGrid::ColCount();
+    const int oldRows = RowCount();
     if (FOrientation == TLxGridOrientation::goVertical) {
-        TCustomDrawGrid::SetColCount(OldRows);
-        SetRowCount(OldCols);
+        TCustomDrawGrid::SetColCount(oldRows);
+        SetRowCount(oldCols);
     } else {
-        SetRowCount(OldCols);
-        TCustomDrawGrid::SetColCount(OldRows);
+        SetRowCount(oldCols);
+        TCustomDrawGrid::SetColCount(oldRows);
     }
     ShowTitleRow(FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles));
     if (GetLogical(TLxLogicalValue::lvFixedCols) == 1) SetLogical(TLxLogicalValue::lvFixedCols, 0);
-    SetSelection({Sel.Top, Sel.Left, Sel.Bottom, Sel.Right});
+    SetSelection({sel.Top, sel.Left, sel.Bottom, sel.Right});
     RefreshRows();
     // The columns now are other things (items or the name and values):
     // fit them to the client width as any new column count is fitted.
@@ -88,25 +88,25 @@ void TLxCustomItemListEditor::AutoSizeColumns() {
         !FDisplayOptions.Contains(doAutoColResize))
         return;
     FAutoSizing = true;
-    TScopeGuard Clear([&] { FAutoSizing = false; });
-    const int W = ClientWidth() - 2;
-    const int Count = TCustomDrawGrid::ColCount();
-    int Sum = 0;
-    for (int I = 0; I < Count; ++I)
-        Sum += ColWidths(I);
-    if (Sum == W) return;
+    TScopeGuard clear([&] { FAutoSizing = false; });
+    const int w = ClientWidth() - 2;
+    const int count = TCustomDrawGrid::ColCount();
+    int sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += ColWidths(i);
+    if (sum == w) return;
     // Widths computed below zero are set to zero.
-    auto Share = [&](int S) {
-        if (Count < 2) return;
-        const int Each = std::max(0, S / (Count - 1));
-        for (int I = 1; I < Count; ++I)
-            SetColWidths(I, Each);
+    auto share = [&](int S) {
+        if (count < 2) return;
+        const int each = std::max(0, S / (count - 1));
+        for (int i = 1; i < count; ++i)
+            SetColWidths(i, each);
     };
     if (FDisplayOptions.Contains(doKeyColFixed)) {
-        Share(W - ColWidths(0));
+        share(w - ColWidths(0));
     } else {
-        SetColWidths(0, std::max(0, W / 2));
-        Share(ColWidths(0) + W % 2);
+        SetColWidths(0, std::max(0, w / 2));
+        share(ColWidths(0) + w % 2);
     }
 }
 
@@ -116,16 +116,16 @@ void TLxCustomItemListEditor::CalcSizingState(int X, int Y, TGridState& State, i
     using enum TGridOption;
     State = TGridState::gsNormal;
     Index = -1;
-    const TGridOptions Effective = Options();
-    if (!Effective.Contains(goColSizing) && !Effective.Contains(goRowSizing)) return;
+    const TGridOptions effective = Options();
+    if (!effective.Contains(goColSizing) && !effective.Contains(goRowSizing)) return;
     CalcDrawInfo(FixedInfo);
     FixedInfo.Vert.GridExtent = ClientHeight();
     FixedInfo.Horz.GridExtent = ClientWidth();
     // Borders are offered along the whole axis, not only in the fixed cells;
     // with column sizing on, row borders are never offered.
-    if (Effective.Contains(goColSizing)) {
-        const int P = UseRightToLeftAlignment() ? ClientWidth() - X : X;
-        CalcAxisSizingState(FixedInfo.Horz, P, TGridState::gsColSizing, State, Index, SizingPos,
+    if (effective.Contains(goColSizing)) {
+        const int p = UseRightToLeftAlignment() ? ClientWidth() - X : X;
+        CalcAxisSizingState(FixedInfo.Horz, p, TGridState::gsColSizing, State, Index, SizingPos,
                             SizingOfs);
     } else {
         CalcAxisSizingState(FixedInfo.Vert, Y, TGridState::gsRowSizing, State, Index, SizingPos,
@@ -152,9 +152,9 @@ void TLxCustomItemListEditor::CreateWnd() {
     TCustomDrawGrid::CreateWnd();
     // No vertical scroll bar until rows need one.
     if (GridHeight() <= ClientHeight()) {
-        QScrollBar* Bar = verticalScrollBar();
-        const bool Blocked = Bar->blockSignals(true);
-        Bar->setRange(0, 0);
-        Bar->blockSignals(Blocked);
+        QScrollBar* bar = verticalScrollBar();
+        const bool blocked = bar->blockSignals(true);
+        bar->setRange(0, 0);
+        bar->blockSignals(blocked);
     }
 }

@@ -23,61 +23,61 @@ void TLxCustomItemListEditor::HandleMouseMove(TShiftState, int X, int Y) {
         QPoint(X, Y) == FLastHintPoint)
         return;
     FLastHintPoint = QPoint(X, Y);
-    int ACol = -1;
-    int ARow = -1;
-    MouseToCell(X, Y, ACol, ARow);
-    const bool DataCell =
-        FOrientation == TLxGridOrientation::goVertical ? ARow >= FixedRows() : ACol >= FixedCols();
+    int col = -1;
+    int row = -1;
+    MouseToCell(X, Y, col, row);
+    const bool dataCell =
+        FOrientation == TLxGridOrientation::goVertical ? row >= FixedRows() : col >= FixedCols();
     // A point outside the cells (-1 on either axis) shows no hint either.
-    if (!DataCell || ACol < 0 || ARow < 0) {
+    if (!dataCell || col < 0 || row < 0) {
         FHintWindow->HideHint();
         return;
     }
-    TLxItemProp* Item = ItemAtCell(ACol, ARow, true);
-    if (!Item) return;
-    QString HintString;
-    GetItemHint(Item, ACol, ARow, HintString);
-    if (HintString.isEmpty()) {
+    TLxItemProp* item = ItemAtCell(col, row, true);
+    if (!item) return;
+    QString hintString;
+    GetItemHint(item, col, row, hintString);
+    if (hintString.isEmpty()) {
         FHintWindow->HideHint();
         return;
     }
-    const bool ValueCell = IsValueColumn(ACol, ARow);
-    const QRect CellR = CellRect(ACol, ARow);
-    QRect Needed = MeasureHintText(ScreenSize().width(), HintString,
-                                   ValueCell ? Item->ValueFont() : Item->Font());
-    const int TextStart = ValueCell ? 0 : (Item->Level() + 1) * FIndent;
-    Needed.translate(TextStart, 0);
+    const bool valueCell = IsValueColumn(col, row);
+    const QRect cellR = CellRect(col, row);
+    QRect needed = MeasureHintText(ScreenSize().width(), hintString,
+                                   valueCell ? item->ValueFont() : item->Font());
+    const int textStart = valueCell ? 0 : (item->Level() + 1) * FIndent;
+    needed.translate(textStart, 0);
     // The right edge of the needed rectangle, as an exclusive coordinate.
-    const int NeededRight = Needed.left() + Needed.width();
-    if (HintString == GetCellText(ACol, ARow) && CellR.width() >= NeededRight) {
+    const int neededRight = needed.left() + needed.width();
+    if (hintString == GetCellText(col, row) && cellR.width() >= neededRight) {
         FHintWindow->HideHint();
         return;
     }
-    const QPoint P(CellR.left() + TextStart, CellR.top());
-    FHintWindow->ShowHintAt(viewport()->mapToGlobal(P), HintString);
+    const QPoint p(cellR.left() + textStart, cellR.top());
+    FHintWindow->ShowHintAt(viewport()->mapToGlobal(p), hintString);
 }
 
 void TLxCustomItemListEditor::GetItemHint(TLxItemProp* Item, int ACol, int ARow,
                                           QString& HintString) {
-    const QString Text = GetCellText(ACol, ARow);
+    const QString text = GetCellText(ACol, ARow);
     if (IsValueColumn(ACol, ARow)) {
         switch (FShowItemHintStyle) {
         case TGridShowHints::shNone:
             break;
         case TGridShowHints::shValueOnly:
-            HintString = Text;
+            HintString = text;
             break;
         case TGridShowHints::shHintOnly:
             HintString = Item->Hint();
             break;
         case TGridShowHints::shValueAndHint:
-            HintString = Text;
+            HintString = text;
             if (!Item->Hint().isEmpty())
                 HintString += QStringLiteral("\r\n(") + Item->Hint() + QLatin1Char(')');
             break;
         }
     } else {
-        HintString = Text;
+        HintString = text;
     }
     if (OnShowHints) OnShowHints(Self(), Item, HintString);
 }

@@ -19,97 +19,97 @@ constexpr int FixedEdgeWidth = 1;
 void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
                                        TGridDrawState AState) {
     using enum TGridDrawStateMember;
-    QRect R = ARect;
+    QRect r = ARect;
     if (DefaultDrawing() && Canvas()) {
-        QPainter& P = *Canvas();
-        const TLxLogicalCell C = LogicalCell(ACol, ARow);
-        const bool Current = ACol == Col() && ARow == Row();
-        const bool HiddenSelection = Current && FHideSelection && !IsGridFocused();
+        QPainter& p = *Canvas();
+        const TLxLogicalCell c = LogicalCell(ACol, ARow);
+        const bool current = ACol == Col() && ARow == Row();
+        const bool hiddenSelection = current && FHideSelection && !IsGridFocused();
         // An unfocused grid with HideSelection shows its current cell like
         // any other: clear the platform's highlight over the whole cell
         // before anything is drawn on it.
-        if (HiddenSelection) P.fillRect(ARect, Color().ToQColor());
+        if (hiddenSelection) p.fillRect(ARect, Color().ToQColor());
 
-        const TFont* F = nullptr;
-        QColor TextColor;
-        if (TLxItemProp* Item = ItemAtCell(ACol, ARow, true)) {
-            F = C.Col > 0 ? Item->GetValueColumnFont(C.Col - 1) : Item->Font();
-            TextColor = F->Color().ToQColor();
-            if (!Item->Enabled())
-                TextColor = palette().color(QPalette::Disabled, QPalette::WindowText);
-            if (C.Col == 0) {
-                const int Level = Item->Level();
-                if (Item->HasChildren() && Item->HasShownChildren()) {
-                    R.setLeft(R.left() + Level * FIndent);
-                    const TPicture* Glyph = Item->Expanded() ? FMinusGlyph.get() : FPlusGlyph.get();
-                    if (Glyph && !Glyph->Empty())
-                        P.drawImage(QPoint(GlyphLeft(ARect, Level, AState.Contains(gdFixed)),
-                                           R.top() + (DefaultRowHeight() - Glyph->Height()) / 2),
-                                    Glyph->Bitmap());
-                    R.setLeft(R.left() + FIndent);
+        const TFont* f = nullptr;
+        QColor textColor;
+        if (TLxItemProp* item = ItemAtCell(ACol, ARow, true)) {
+            f = c.Col > 0 ? item->GetValueColumnFont(c.Col - 1) : item->Font();
+            textColor = f->Color().ToQColor();
+            if (!item->Enabled())
+                textColor = palette().color(QPalette::Disabled, QPalette::WindowText);
+            if (c.Col == 0) {
+                const int level = item->Level();
+                if (item->HasChildren() && item->HasShownChildren()) {
+                    r.setLeft(r.left() + level * FIndent);
+                    const TPicture* glyph = item->Expanded() ? FMinusGlyph.get() : FPlusGlyph.get();
+                    if (glyph && !glyph->Empty())
+                        p.drawImage(QPoint(GlyphLeft(ARect, level, AState.Contains(gdFixed)),
+                                           r.top() + (DefaultRowHeight() - glyph->Height()) / 2),
+                                    glyph->Bitmap());
+                    r.setLeft(r.left() + FIndent);
                 } else {
-                    R.setLeft(R.left() + (Level + 1) * FIndent);
+                    r.setLeft(r.left() + (level + 1) * FIndent);
                 }
             }
         } else {
-            F = C.Row < C.FixedRows ? static_cast<const TFont*>(FTitleCaptionFont.get())
-                : C.Col > 0         ? static_cast<const TFont*>(FValueFont.get())
+            f = c.Row < c.FixedRows ? static_cast<const TFont*>(FTitleCaptionFont.get())
+                : c.Col > 0         ? static_cast<const TFont*>(FValueFont.get())
                                     : Font();
-            TextColor = F->Color().ToQColor();
+            textColor = f->Color().ToQColor();
         }
-        if (Current && !HiddenSelection && AState.Contains(gdSelected) &&
+        if (current && !hiddenSelection && AState.Contains(gdSelected) &&
             (!AState.Contains(gdFocused) || Options().Contains(TGridOption::goDrawFocusSelected) ||
              Options().Contains(TGridOption::goRowSelect)))
-            TextColor = palette().color(QPalette::Active, QPalette::HighlightedText);
+            textColor = palette().color(QPalette::Active, QPalette::HighlightedText);
 
-        const QString Text = GetCellText(ACol, ARow);
-        if (!Text.isEmpty() && R.width() > 0) {
-            P.save();
-            P.setClipRect(R, Qt::IntersectClip);
-            P.setFont(F->ToQFont());
-            P.setPen(TextColor);
-            const QFontMetrics M(P.font());
-            P.drawText(QPoint(R.left() + 2, R.top() + 2 + M.ascent()), Text);
-            P.restore();
+        const QString text = GetCellText(ACol, ARow);
+        if (!text.isEmpty() && r.width() > 0) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+            p.setFont(f->ToQFont());
+            p.setPen(textColor);
+            const QFontMetrics m(p.font());
+            p.drawText(QPoint(r.left() + 2, r.top() + 2 + m.ascent()), text);
+            p.restore();
         }
     }
-    TCustomDrawGrid::DrawCell(ACol, ARow, R, AState);
+    TCustomDrawGrid::DrawCell(ACol, ARow, r, AState);
 }
 
 TFont* TLxCustomItemListEditor::GetCellValueFont(int ACol, int ARow) const {
     // A name being edited shows in the font it is painted in.
-    const bool NameColumn = GetLogical(TLxLogicalValue::lvCol) == 0;
-    if (TLxItemProp* Item = ItemAtCell(ACol, ARow, true))
-        return NameColumn ? Item->Font()
-                          : Item->GetValueColumnFont(GetLogical(TLxLogicalValue::lvCol) - 1);
-    return NameColumn ? Font() : FValueFont.get();
+    const bool nameColumn = GetLogical(TLxLogicalValue::lvCol) == 0;
+    if (TLxItemProp* item = ItemAtCell(ACol, ARow, true))
+        return nameColumn ? item->Font()
+                          : item->GetValueColumnFont(GetLogical(TLxLogicalValue::lvCol) - 1);
+    return nameColumn ? Font() : FValueFont.get();
 }
 
 int TLxCustomItemListEditor::GlyphLeft(const QRect& Cell, int Level, bool Fixed) const {
-    const int Left = Cell.left() + Level * FIndent;
+    const int left = Cell.left() + Level * FIndent;
     // The grid draws a fixed cell's raised edge after the cell's content.
-    return Fixed ? std::max(Left, Cell.left() + FixedEdgeWidth) : Left;
+    return Fixed ? std::max(left, Cell.left() + FixedEdgeWidth) : left;
 }
 
 QRect TLxCustomItemListEditor::MeasureHintText(int MaxWidth, const QString& Text,
                                                const TFont* Font) const {
-    const QFontMetrics M(Font ? Font->ToQFont() : font());
-    int Flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
-    if (layoutDirection() == Qt::RightToLeft) Flags |= Qt::AlignRight;
+    const QFontMetrics m(Font ? Font->ToQFont() : font());
+    int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+    if (layoutDirection() == Qt::RightToLeft) flags |= Qt::AlignRight;
     // Hint texts join lines with CR LF; measure them as the window shows them.
-    QString Lines = Text;
-    Lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QRect Needed = M.boundingRect(QRect(0, 0, MaxWidth, 0), Flags, Lines);
-    return QRect(0, 0, Needed.width() + 6, Needed.height() + 2);
+    QString lines = Text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QRect needed = m.boundingRect(QRect(0, 0, MaxWidth, 0), flags, lines);
+    return QRect(0, 0, needed.width() + 6, needed.height() + 2);
 }
 
 bool TLxCustomItemListEditor::IsGridFocused() const {
     // The focus widget of the window (kept while the window is inactive):
     // the grid itself or a control inside it, such as its in-place editor.
-    const QWidget* Focus = window()->focusWidget();
-    if (!Focus) Focus = QApplication::focusWidget();
-    for (const QWidget* W = Focus; W; W = W->parentWidget())
-        if (W == this) return true;
+    const QWidget* focus = window()->focusWidget();
+    if (!focus) focus = QApplication::focusWidget();
+    for (const QWidget* w = focus; w; w = w->parentWidget())
+        if (w == this) return true;
     return false;
 }
 
@@ -130,18 +130,18 @@ void TLxCustomItemListEditor::InvalidateItem(TLxItemProp* Item) {
     if (RepaintAtBracketEnd()) return;
     // Only a row in view needs painting, so only the rows in view are
     // searched: an edit costs the same however many rows there are.
-    const bool Vertical = FOrientation == TLxGridOrientation::goVertical;
-    const int First = Vertical ? TopRow() : LeftCol();
+    const bool vertical = FOrientation == TLxGridOrientation::goVertical;
+    const int first = vertical ? TopRow() : LeftCol();
     // The last line in view may show only in part.
-    const int Last = First + std::max(0, Vertical ? VisibleRowCount() : VisibleColCount());
-    const int Fixed = GetLogical(TLxLogicalValue::lvFixedRows);
-    for (int Line = First; Line <= Last; ++Line) {
-        const int Row = Line - Fixed;
-        if (Row < 0 || Row >= VisibleItemCount() || FRowMap.VisibleItems(Row) != Item) continue;
-        if (Vertical)
-            InvalidateRow(Line);
+    const int last = first + std::max(0, vertical ? VisibleRowCount() : VisibleColCount());
+    const int fixed = GetLogical(TLxLogicalValue::lvFixedRows);
+    for (int line = first; line <= last; ++line) {
+        const int row = line - fixed;
+        if (row < 0 || row >= VisibleItemCount() || FRowMap.VisibleItems(row) != Item) continue;
+        if (vertical)
+            InvalidateRow(line);
         else
-            InvalidateCol(Line);
+            InvalidateCol(line);
         return;
     }
 }
@@ -182,22 +182,22 @@ void TLxCustomItemListEditor::FontChanged() {
     TCustomDrawGrid::FontChanged();
     // The delta fonts first, so that category items re-derive from the
     // category font as it now is, not as it was before this change.
-    for (TLxCustomDeltaFont* F : {FTitleCaptionFont.get(), FCategoryFont.get(), FValueFont.get()})
-        if (F) F->ApplyBase(Font());
+    for (TLxCustomDeltaFont* f : {FTitleCaptionFont.get(), FCategoryFont.get(), FValueFont.get()})
+        if (f) f->ApplyBase(Font());
     if (FItems)
-        for (int I = 0; I < FItems->Count(); ++I)
-            FItems->Items(I)->InheritFont(nullptr);
+        for (int i = 0; i < FItems->Count(); ++i)
+            FItems->Items(i)->InheritFont(nullptr);
     // The grid gave its in-place editor its own font; the editor shows the
     // font of the cell it holds.
-    if (TInplaceEdit* Edit = InplaceEditor(); Edit && Edit->isVisible())
-        Edit->SetFont(GetCellValueFont(Col(), Row()));
+    if (TInplaceEdit* edit = InplaceEditor(); edit && edit->isVisible())
+        edit->SetFont(GetCellValueFont(Col(), Row()));
     Invalidate();
 }
 
 void TLxCustomItemListEditor::ValueFontChanged() {
     if (FItems)
-        for (int I = 0; I < FItems->Count(); ++I)
-            FItems->Items(I)->InheritValueFont();
+        for (int i = 0; i < FItems->Count(); ++i)
+            FItems->Items(i)->InheritValueFont();
 }
 
 void TLxCustomItemListEditor::TitleCaptionFontChanged() {

@@ -42,60 +42,60 @@ int TLxCustomItemListEditor::IndexOfVisibleItem(const TLxItemProp* Item) const {
 // ---------------------------------------------------------------- logical view
 
 int TLxCustomItemListEditor::GetLogical(TLxLogicalValue Which) const {
-    const bool V = IsVertical(FOrientation);
+    const bool v = IsVertical(FOrientation);
     switch (Which) {
     case TLxLogicalValue::lvColCount:
-        return V ? TCustomDrawGrid::ColCount() : RowCount();
+        return v ? TCustomDrawGrid::ColCount() : RowCount();
     case TLxLogicalValue::lvCol:
-        return V ? Col() : Row();
+        return v ? Col() : Row();
     case TLxLogicalValue::lvFixedCols:
-        return V ? FixedCols() : FixedRows();
+        return v ? FixedCols() : FixedRows();
     case TLxLogicalValue::lvRowCount:
-        return V ? RowCount() : TCustomDrawGrid::ColCount();
+        return v ? RowCount() : TCustomDrawGrid::ColCount();
     case TLxLogicalValue::lvRow:
-        return V ? Row() : Col();
+        return v ? Row() : Col();
     case TLxLogicalValue::lvFixedRows:
-        return V ? FixedRows() : FixedCols();
+        return v ? FixedRows() : FixedCols();
     }
     return 0;
 }
 
 void TLxCustomItemListEditor::SetLogical(TLxLogicalValue Which, int Value) {
-    const bool V = IsVertical(FOrientation);
+    const bool v = IsVertical(FOrientation);
     switch (Which) {
     case TLxLogicalValue::lvColCount:
-        V ? SetColCount(Value) : SetRowCount(Value);
+        v ? SetColCount(Value) : SetRowCount(Value);
         break;
     case TLxLogicalValue::lvCol:
-        V ? SetCol(Value) : SetRow(Value);
+        v ? SetCol(Value) : SetRow(Value);
         break;
     case TLxLogicalValue::lvFixedCols:
-        V ? SetFixedCols(Value) : SetFixedRows(Value);
+        v ? SetFixedCols(Value) : SetFixedRows(Value);
         break;
     case TLxLogicalValue::lvRowCount:
-        V ? SetRowCount(Value) : SetColCount(Value);
+        v ? SetRowCount(Value) : SetColCount(Value);
         break;
     case TLxLogicalValue::lvRow:
-        V ? SetRow(Value) : SetCol(Value);
+        v ? SetRow(Value) : SetCol(Value);
         break;
     case TLxLogicalValue::lvFixedRows:
-        V ? SetFixedRows(Value) : SetFixedCols(Value);
+        v ? SetFixedRows(Value) : SetFixedCols(Value);
         break;
     }
 }
 
 TLxLogicalCell TLxCustomItemListEditor::LogicalCell(int ACol, int ARow) const {
-    TLxLogicalCell C;
-    const bool V = IsVertical(FOrientation);
-    C.Col = V ? ACol : ARow;
-    C.Row = V ? ARow : ACol;
-    C.CurCol = GetLogical(TLxLogicalValue::lvCol);
-    C.CurRow = GetLogical(TLxLogicalValue::lvRow);
-    C.FixedCols = GetLogical(TLxLogicalValue::lvFixedCols);
-    C.FixedRows = GetLogical(TLxLogicalValue::lvFixedRows);
-    C.ColCount = GetLogical(TLxLogicalValue::lvColCount);
-    C.RowCount = GetLogical(TLxLogicalValue::lvRowCount);
-    return C;
+    TLxLogicalCell c;
+    const bool v = IsVertical(FOrientation);
+    c.Col = v ? ACol : ARow;
+    c.Row = v ? ARow : ACol;
+    c.CurCol = GetLogical(TLxLogicalValue::lvCol);
+    c.CurRow = GetLogical(TLxLogicalValue::lvRow);
+    c.FixedCols = GetLogical(TLxLogicalValue::lvFixedCols);
+    c.FixedRows = GetLogical(TLxLogicalValue::lvFixedRows);
+    c.ColCount = GetLogical(TLxLogicalValue::lvColCount);
+    c.RowCount = GetLogical(TLxLogicalValue::lvRowCount);
+    return c;
 }
 
 bool TLxCustomItemListEditor::IsValueColumn(int ACol, int ARow) const {
@@ -105,42 +105,42 @@ bool TLxCustomItemListEditor::IsValueColumn(int ACol, int ARow) const {
 // ---------------------------------------------------------------- cells
 
 TLxItemProp* TLxCustomItemListEditor::ItemAtCell(int ACol, int ARow, bool SkipFixed) const {
-    const int N = VisibleItemCount();
-    if (N == 0) return nullptr;
-    int I = IsVertical(FOrientation) ? ARow : ACol;
-    if (SkipFixed) I -= GetLogical(TLxLogicalValue::lvFixedRows);
-    if (I < 0 || I >= N) return nullptr;
-    return FRowMap.VisibleItems(I);
+    const int n = VisibleItemCount();
+    if (n == 0) return nullptr;
+    int i = IsVertical(FOrientation) ? ARow : ACol;
+    if (SkipFixed) i -= GetLogical(TLxLogicalValue::lvFixedRows);
+    if (i < 0 || i >= n) return nullptr;
+    return FRowMap.VisibleItems(i);
 }
 
 QString TLxCustomItemListEditor::GetCellText(int ACol, int ARow) const {
-    const TLxLogicalCell C = LogicalCell(ACol, ARow);
-    if (C.Row == 0 && FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles))
-        return C.Col >= 0 && C.Col < FTitleCaptions->Count() ? FTitleCaptions->Get(C.Col)
+    const TLxLogicalCell c = LogicalCell(ACol, ARow);
+    if (c.Row == 0 && FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles))
+        return c.Col >= 0 && c.Col < FTitleCaptions->Count() ? FTitleCaptions->Get(c.Col)
                                                              : QString();
-    const int N = VisibleItemCount();
-    const int I = C.Row - C.FixedRows;
-    if (N == 0 || I < 0 || I >= N || C.Col < 0) return {};
-    const TLxItemProp* Item = FRowMap.VisibleItems(I);
-    if (C.Col == 0) return Item->Name();
-    const TLxItemPropValueStrings* Values = Item->Values();
-    if (!Values) return {};
+    const int n = VisibleItemCount();
+    const int i = c.Row - c.FixedRows;
+    if (n == 0 || i < 0 || i >= n || c.Col < 0) return {};
+    const TLxItemProp* item = FRowMap.VisibleItems(i);
+    if (c.Col == 0) return item->Name();
+    const TLxItemPropValueStrings* values = item->Values();
+    if (!values) return {};
     // The list fits itself to the value columns on reading; a column past
     // what it holds (reachable only while the grid is being reshaped) is empty.
-    const int V = C.Col - 1;
-    if (V >= Values->ValueCount() && V >= Values->Count()) return {};
-    return Values->Get(V);
+    const int v = c.Col - 1;
+    if (v >= values->ValueCount() && v >= values->Count()) return {};
+    return values->Get(v);
 }
 
 void TLxCustomItemListEditor::SetCellText(int ACol, int ARow, const QString& Text) {
-    const TLxLogicalCell C = LogicalCell(ACol, ARow);
-    const int I = C.Row - C.FixedRows;
-    if (I < 0 || C.Col < 0) return; // a title cell holds no item
-    TLxItemProp* Target = I < VisibleItemCount() ? FRowMap.VisibleItems(I) : FItems->Add();
-    if (C.Col == 0)
-        Target->SetName(Text);
+    const TLxLogicalCell c = LogicalCell(ACol, ARow);
+    const int i = c.Row - c.FixedRows;
+    if (i < 0 || c.Col < 0) return; // a title cell holds no item
+    TLxItemProp* target = i < VisibleItemCount() ? FRowMap.VisibleItems(i) : FItems->Add();
+    if (c.Col == 0)
+        target->SetName(Text);
     else
-        Target->Values()->Put(C.Col - 1, Text);
+        target->Values()->Put(c.Col - 1, Text);
 }
 
 int TLxCustomItemListEditor::CompareNames(const QString& S1, const QString& S2) const {
@@ -150,11 +150,11 @@ int TLxCustomItemListEditor::CompareNames(const QString& S1, const QString& S2) 
 // ---------------------------------------------------------------- row count
 
 void TLxCustomItemListEditor::UpdateRowCount() {
-    const int Fixed = GetLogical(TLxLogicalValue::lvFixedRows);
-    const int N = Fixed + std::max(1, VisibleItemCount());
-    if (N == GetLogical(TLxLogicalValue::lvRowCount)) return;
-    if (N < GetLogical(TLxLogicalValue::lvRow)) SetLogical(TLxLogicalValue::lvRow, N - 1);
-    SetLogical(TLxLogicalValue::lvRowCount, N);
+    const int fixed = GetLogical(TLxLogicalValue::lvFixedRows);
+    const int n = fixed + std::max(1, VisibleItemCount());
+    if (n == GetLogical(TLxLogicalValue::lvRowCount)) return;
+    if (n < GetLogical(TLxLogicalValue::lvRow)) SetLogical(TLxLogicalValue::lvRow, n - 1);
+    SetLogical(TLxLogicalValue::lvRowCount, n);
     if (FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles) &&
         GetLogical(TLxLogicalValue::lvRow) == 0 && GetLogical(TLxLogicalValue::lvRowCount) > 1)
         SetLogical(TLxLogicalValue::lvRow, 1);
@@ -170,9 +170,9 @@ void TLxCustomItemListEditor::RebuildAllItems() {
 }
 
 void TLxCustomItemListEditor::RebuildVisibleItems() {
-    const bool WasEditing = EditorMode();
+    const bool wasEditing = EditorMode();
     HideEditor();
-    TScopeGuard Show([&] { RestoreEditor(WasEditing); });
+    TScopeGuard show([&] { RestoreEditor(wasEditing); });
     FRowMap.CollectVisibleItems();
     UpdateRowCount();
 }
@@ -214,39 +214,39 @@ void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotificat
 }
 
 void TLxCustomItemListEditor::ItemsUpdate(TLxItemProp* Item) {
-    const bool Updating = FItems && FItems->UpdateCount() > 0;
-    if (!Updating && FRepaintAtBracketEnd) {
+    const bool updating = FItems && FItems->UpdateCount() > 0;
+    if (!updating && FRepaintAtBracketEnd) {
         FRepaintAtBracketEnd = false;
         if (!FDestroying) Invalidate();
     }
-    if (!Item && !Updating && FRowUpdateLock == 0) {
+    if (!Item && !updating && FRowUpdateLock == 0) {
         BeginRowUpdate();
-        TScopeGuard End([&] { EndRowUpdate(); });
+        TScopeGuard end([&] { EndRowUpdate(); });
         RebuildAllItems();
         RebuildVisibleItems();
     }
-    if (EditorMode() && !Updating && FRowUpdateLock == 0 && !FDestroying) InvalidateEditor();
+    if (EditorMode() && !updating && FRowUpdateLock == 0 && !FDestroying) InvalidateEditor();
 }
 
 void TLxCustomItemListEditor::ItemShowStateChanged(TLxItemProp* Item) {
     if (FDestroying || !Item || (FItems && FItems->UpdateCount() > 0)) return;
-    const int Fixed = GetLogical(TLxLogicalValue::lvFixedRows);
-    TLxItemProp* Current = ItemAtCell(Col(), Row(), true);
-    int CurrentRow = Current ? GetLogical(TLxLogicalValue::lvRow) - Fixed : -1;
+    const int fixed = GetLogical(TLxLogicalValue::lvFixedRows);
+    TLxItemProp* current = ItemAtCell(Col(), Row(), true);
+    int currentRow = current ? GetLogical(TLxLogicalValue::lvRow) - fixed : -1;
     // Only the rows of Item's subtree change: they are replaced in one step
     // by a walk of the subtree that skips hidden and collapsed parts. A
     // subtree with no rows before or after shows nothing that changed.
-    if (!FRowMap.SyncSubtreeRows(Item, Item->IsRowVisible(), CurrentRow)) return;
+    if (!FRowMap.SyncSubtreeRows(Item, Item->IsRowVisible(), currentRow)) return;
     RefreshRows();
-    if (Current) {
+    if (current) {
         // The row count's update may have moved the current row; the item's
         // row is found again when it is no longer where it was.
-        if (CurrentRow < 0 || CurrentRow >= VisibleItemCount() ||
-            FRowMap.VisibleItems(CurrentRow) != Current)
-            CurrentRow = FRowMap.IndexOfVisibleItem(Current);
-        const int Target = CurrentRow + GetLogical(TLxLogicalValue::lvFixedRows);
-        if (CurrentRow >= 0 && Target != GetLogical(TLxLogicalValue::lvRow))
-            SetLogical(TLxLogicalValue::lvRow, Target);
+        if (currentRow < 0 || currentRow >= VisibleItemCount() ||
+            FRowMap.VisibleItems(currentRow) != current)
+            currentRow = FRowMap.IndexOfVisibleItem(current);
+        const int target = currentRow + GetLogical(TLxLogicalValue::lvFixedRows);
+        if (currentRow >= 0 && target != GetLogical(TLxLogicalValue::lvRow))
+            SetLogical(TLxLogicalValue::lvRow, target);
     }
 }
 
@@ -294,21 +294,21 @@ void TLxCustomItemListEditor::ReloadEditor() {
 void TLxCustomItemListEditor::SetExpandedEverywhere(bool Expand) {
     FItems->BeginUpdate();
     {
-        TScopeGuard End([&] {
+        TScopeGuard end([&] {
             // The bracket's end reports a whole-tree change; under the
             // row-update lock that report rebuilds nothing, so the rows are
             // walked once, here, and the row count follows when the lock
             // goes.
             BeginRowUpdate();
-            TScopeGuard Unlock([&] { EndRowUpdate(); });
+            TScopeGuard unlock([&] { EndRowUpdate(); });
             FItems->EndUpdate();
             RebuildVisibleItems();
         });
-        for (int I = 0; I < FItems->Count(); ++I) {
+        for (int i = 0; i < FItems->Count(); ++i) {
             if (Expand)
-                FItems->Items(I)->ExpandAll();
+                FItems->Items(i)->ExpandAll();
             else
-                FItems->Items(I)->CollapseAll();
+                FItems->Items(i)->CollapseAll();
         }
     }
 }
@@ -325,32 +325,32 @@ void TLxCustomItemListEditor::FullExpand() {
 
 TLxItemProp* TLxCustomItemListEditor::Categorize(TLxItemProp* Item, const QString& PropName) {
     if (FLoading) return Item->ParentItem();
-    TLxItemProp* Parent = Item->ParentItem();
-    TLxItemProps* Level =
-        (Parent && Parent->Category()) ? Parent->Collection() : Item->Collection();
-    if (!Level) return nullptr;
-    TLxItemProp* Fallback = Level->DefaultCategoryItem();
-    if (!Fallback && Level == FItems.get()) Fallback = Level->EnsureDefaultCategory();
-    QString Category = Level->Categories()->Values(PropName);
-    if (OnCategorize) OnCategorize(Self(), Item, PropName, Category);
-    if (!Category.isEmpty()) return FindOrAddCategory(Level, Category);
-    return Fallback;
+    TLxItemProp* parent = Item->ParentItem();
+    TLxItemProps* level =
+        (parent && parent->Category()) ? parent->Collection() : Item->Collection();
+    if (!level) return nullptr;
+    TLxItemProp* fallback = level->DefaultCategoryItem();
+    if (!fallback && level == FItems.get()) fallback = level->EnsureDefaultCategory();
+    QString category = level->Categories()->Values(PropName);
+    if (OnCategorize) OnCategorize(Self(), Item, PropName, category);
+    if (!category.isEmpty()) return FindOrAddCategory(level, category);
+    return fallback;
 }
 
 TLxItemProp* TLxCustomItemListEditor::FindOrAddCategory(TLxItemProps* Collection,
                                                         const QString& Name) {
-    const int I = Collection->IndexOfCategory(Name);
-    if (I >= 0) return Collection->Items(I);
+    const int i = Collection->IndexOfCategory(Name);
+    if (i >= 0) return Collection->Items(i);
     return Collection->AddCategory(Name);
 }
 
 int TLxCustomItemListEditor::IndexOfNameFrom(const TStrings* Lines, int Start,
                                              const QString& Name) const {
     if (!Lines || Start < 0) return -1;
-    for (int I = Start; I < Lines->Count(); ++I) {
-        const QString Line = Lines->Get(I);
-        const int Eq = Line.indexOf(QLatin1Char('='));
-        if (Eq >= 0 && CompareNames(Line.left(Eq), Name) == 0) return I;
+    for (int i = Start; i < Lines->Count(); ++i) {
+        const QString line = Lines->Get(i);
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && CompareNames(line.left(eq), Name) == 0) return i;
     }
     return -1;
 }
@@ -358,39 +358,39 @@ int TLxCustomItemListEditor::IndexOfNameFrom(const TStrings* Lines, int Start,
 void TLxCustomItemListEditor::CategorizeItem(TLxItemProp* Item, const TStrings* Lines, bool Copy) {
     if (!Item || !Item->ParentItem()) return;
     if (FLoading) Copy = false;
-    const int A = Lines ? Lines->IndexOfName(Item->Name()) : -1;
-    TLxItemProp* K = Categorize(Item, Item->Name());
-    if (!K) return;
-    TLxItemProp* Parent = Item->ParentItem();
-    auto LevelOf = [&]() -> TLxItemProps* {
-        TLxItemProp* P = Item->ParentItem();
-        return (P && P->Category()) ? P->Collection() : Item->Collection();
+    const int a = Lines ? Lines->IndexOfName(Item->Name()) : -1;
+    TLxItemProp* k = Categorize(Item, Item->Name());
+    if (!k) return;
+    TLxItemProp* parent = Item->ParentItem();
+    auto levelOf = [&]() -> TLxItemProps* {
+        TLxItemProp* p = Item->ParentItem();
+        return (p && p->Category()) ? p->Collection() : Item->Collection();
     };
     // The level at which further categories are looked up, taken before the
     // first move so that both branches file the item at the same level.
-    TLxItemProps* Level = LevelOf();
+    TLxItemProps* level = levelOf();
     if (!Copy) {
-        if (K->Items() != Item->Collection()) Item->SetCollection(K->Items());
-    } else if (K != Parent) {
-        TLxItemProp* Dup = Item->Collection()->Add();
-        Dup->Assign(Item);
-        Dup->SetCollection(K->Items());
+        if (k->Items() != Item->Collection()) Item->SetCollection(k->Items());
+    } else if (k != parent) {
+        TLxItemProp* dup = Item->Collection()->Add();
+        dup->Assign(Item);
+        dup->SetCollection(k->Items());
     }
-    if (A < 0 || !Level) return;
-    for (int I = IndexOfNameFrom(Lines, A + 1, Item->Name()); I >= 0 && I < Lines->Count();
-         I = IndexOfNameFrom(Lines, I + 1, Item->Name())) {
-        const QString Line = Lines->Get(I);
-        const QString Name = Line.mid(Line.indexOf(QLatin1Char('=')) + 1);
+    if (a < 0 || !level) return;
+    for (int i = IndexOfNameFrom(Lines, a + 1, Item->Name()); i >= 0 && i < Lines->Count();
+         i = IndexOfNameFrom(Lines, i + 1, Item->Name())) {
+        const QString line = Lines->Get(i);
+        const QString name = line.mid(line.indexOf(QLatin1Char('=')) + 1);
         if (Copy) {
-            TLxItemProp* P = Item->ParentItem();
-            if (P && P->Category() && CompareNames(P->Name(), Name) == 0) continue;
-            TLxItemProp* Cat = FindOrAddCategory(Level, Name);
-            TLxItemProp* Dup = Item->Collection()->Add();
-            Dup->Assign(Item);
-            Dup->SetCollection(Cat->Items());
+            TLxItemProp* p = Item->ParentItem();
+            if (p && p->Category() && CompareNames(p->Name(), name) == 0) continue;
+            TLxItemProp* cat = FindOrAddCategory(level, name);
+            TLxItemProp* dup = Item->Collection()->Add();
+            dup->Assign(Item);
+            dup->SetCollection(cat->Items());
         } else {
-            TLxItemProp* Cat = FindOrAddCategory(Level, Name);
-            if (Cat->Items() != Item->Collection()) Item->SetCollection(Cat->Items());
+            TLxItemProp* cat = FindOrAddCategory(level, name);
+            if (cat->Items() != Item->Collection()) Item->SetCollection(cat->Items());
         }
     }
 }
@@ -398,12 +398,12 @@ void TLxCustomItemListEditor::CategorizeItem(TLxItemProp* Item, const TStrings* 
 void TLxCustomItemListEditor::CategorizeItems(TLxItemProps* Collection, const TStrings* Lines,
                                               bool Copy) {
     if (!Collection) return;
-    std::vector<TLxItemProp*> Snapshot;
-    Snapshot.reserve(Collection->Count());
-    for (int I = 0; I < Collection->Count(); ++I)
-        Snapshot.push_back(Collection->Items(I));
-    for (TLxItemProp* Item : Snapshot)
-        CategorizeItem(Item, Lines, Copy);
+    std::vector<TLxItemProp*> snapshot;
+    snapshot.reserve(Collection->Count());
+    for (int i = 0; i < Collection->Count(); ++i)
+        snapshot.push_back(Collection->Items(i));
+    for (TLxItemProp* item : snapshot)
+        CategorizeItem(item, Lines, Copy);
 }
 
 // ---------------------------------------------------------------- names and order

@@ -11,10 +11,10 @@
 namespace {
 // Hint texts join their lines with CR LF; Qt breaks lines at LF alone.
 QString DisplayText(const QString& Caption) {
-    QString S = Caption;
-    S.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    S.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return S;
+    QString s = Caption;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
 }
 } // namespace
 
@@ -36,15 +36,15 @@ void TLxHintWindow::SetInterval(int Value) {
 }
 
 void TLxHintWindow::ShowHintAt(const QPoint& P, const QString& Text) {
-    QRect R = CalcHintRect(ScreenSize().width(), DisplayText(Text));
-    R.moveTopLeft(P);
-    ActivateHint(R, Text);
+    QRect r = CalcHintRect(ScreenSize().width(), DisplayText(Text));
+    r.moveTopLeft(P);
+    ActivateHint(r, Text);
 }
 
 void TLxHintWindow::ActivateHint(const QRect& Rect, const QString& Caption) {
     if (FInActivate) return;
     FInActivate = true;
-    TScopeGuard Done([this] { FInActivate = false; });
+    TScopeGuard done([this] { FInActivate = false; });
     FHideTimer->SetEnabled(true);
     THintWindow::ActivateHint(Rect, Caption);
 }
@@ -59,19 +59,19 @@ void TLxHintWindow::HintTimerExpired() {
 }
 
 void TLxHintWindow::Paint(QPainter& Painter) {
-    const QRect R = rect().adjusted(2, 2, 0, 0);
+    const QRect r = rect().adjusted(2, 2, 0, 0);
     Painter.setPen(Font()->Color().ToQColor());
     Painter.setFont(Font()->ToQFont());
-    int Flags = Qt::TextWordWrap | Qt::AlignTop;
-    Flags |= BiDiMode() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    Painter.drawText(R, Flags, DisplayText(Caption()));
+    int flags = Qt::TextWordWrap | Qt::AlignTop;
+    flags |= BiDiMode() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    Painter.drawText(r, flags, DisplayText(Caption()));
 }
 
 namespace {
 // The stored settings of the hint window, read in the order written.
 const TStoredSettings<TLxHintWindow>& StoredSettings() {
     using H = TLxHintWindow;
-    static const TStoredSettings<H> Table({
+    static const TStoredSettings<H> table({
         StoredValue<H, TStoredBiDiMode>("BiDiMode", 0, Qt::LeftToRight, &H::BiDiMode,
                                         &H::SetBiDiMode),
         StoredValue<H, TStoredString>("Caption", 0, QString(), &H::Caption, &H::SetCaption),
@@ -79,7 +79,7 @@ const TStoredSettings<TLxHintWindow>& StoredSettings() {
         StoredFont<H>("Font", 0, &H::Font),
         StoredValue<H, TStoredInteger>("Interval", 0, 1000, &H::Interval, &H::SetInterval),
     });
-    return Table;
+    return table;
 }
 } // namespace
 

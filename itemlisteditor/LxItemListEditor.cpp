@@ -70,19 +70,19 @@ TLxCustomItemListEditor::TLxCustomItemListEditor(QWidget* Parent) : TCustomDrawG
     FIndent = DefaultIndent;
     FDropDownRows = DefaultDropDownRows;
 
-    auto MakeDeltaFont = [this] {
-        auto F = std::make_unique<TLxCustomDeltaFont>();
-        F->OnGetBaseFont = [this](TObject*, TFont*& Base) { Base = GetBaseFont(); };
-        F->Assign(Font());
-        return F;
+    auto makeDeltaFont = [this] {
+        auto f = std::make_unique<TLxCustomDeltaFont>();
+        f->OnGetBaseFont = [this](TObject*, TFont*& Base) { Base = GetBaseFont(); };
+        f->Assign(Font());
+        return f;
     };
-    FValueFont = MakeDeltaFont();
+    FValueFont = makeDeltaFont();
     FValueFont->OnChange = [this](TObject*) { ValueFontChanged(); };
-    FCategoryFont = MakeDeltaFont();
+    FCategoryFont = makeDeltaFont();
     FCategoryFont->SetStyle(FCategoryFont->Style().With(TFontStyle::fsBold));
     FCategoryFont->SetColor(TColor(QColor(128, 0, 128)));
     FCategoryFont->OnChange = [this](TObject*) { CategoryFontChanged(); };
-    FTitleCaptionFont = MakeDeltaFont();
+    FTitleCaptionFont = makeDeltaFont();
     FTitleCaptionFont->OnChange = [this](TObject*) { TitleCaptionFontChanged(); };
 
     FMinusGlyph = std::make_unique<TPicture>();
@@ -114,7 +114,7 @@ TLxCustomItemListEditor::~TLxCustomItemListEditor() {
     BeforeDestruction();
     // The in-place editor outlives this part of the object; let it lose the
     // focus now, while its reactions can still reach a whole editor.
-    if (TInplaceEdit* Edit = InplaceEditor()) Edit->clearFocus();
+    if (TInplaceEdit* edit = InplaceEditor()) edit->clearFocus();
     FHintWindow.reset();
     FStrings.reset();
     FItems.reset();
@@ -200,11 +200,11 @@ const std::vector<QString> EditStyleNames{QStringLiteral("esSimple"), QStringLit
 
 QString PictureText(const TPicture& P) {
     if (P.Empty()) return {};
-    QByteArray Bytes;
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::WriteOnly);
-    P.Bitmap().save(&Buffer, "PNG");
-    return QString::fromLatin1(Bytes.toBase64());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    P.Bitmap().save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
 }
 
 // Text is the stored picture of the setting Name.
@@ -213,15 +213,15 @@ void ReadPicture(const QString& Text, const QString& Name, TPicture& P) {
         P.Clear();
         return;
     }
-    QImage Image;
-    if (!Image.loadFromData(QByteArray::fromBase64(Text.toLatin1()), "PNG"))
+    QImage image;
+    if (!image.loadFromData(QByteArray::fromBase64(Text.toLatin1()), "PNG"))
         throw EReadError(QStringLiteral("Invalid picture data for %1").arg(Name));
-    P.SetBitmap(Image);
+    P.SetBitmap(image);
 }
 
 // Reads an entry when present: Apply runs with the node.
 template <typename F> void With(const TStoreNode& Node, const char* Name, F Apply) {
-    if (const TStoreNode* N = Node.Find(QString::fromLatin1(Name))) Apply(*N);
+    if (const TStoreNode* n = Node.Find(QString::fromLatin1(Name))) Apply(*n);
 }
 
 // The title captions a new component shows, as TStrings::Text gives them.
@@ -241,7 +241,7 @@ const TStoredSettings<TLxCustomItemListEditor>& TLxCustomItemListEditor::StoredS
     // settings; PropertyOptions after the counts (it moves the current
     // column), and Sorted last, after the items, so that stored items keep
     // their stored order.
-    static const TStoredSettings<E> Table({
+    static const TStoredSettings<E> table({
         StoredValue<E, TStoredBool>("ArrangeByCategory", 36, false, &E::ArrangeByCategory,
                                     &E::SetArrangeByCategory),
         StoredValue<E, TStoredBiDiMode>("BiDiMode", 3, Qt::LeftToRight, &E::BiDiMode,
@@ -297,7 +297,7 @@ const TStoredSettings<TLxCustomItemListEditor>& TLxCustomItemListEditor::StoredS
                    X.WriteItems(Node.AddObject(Name), X.FItems.get());
                },
                [](E& X, const TStoreNode& Entry) {
-                   TUpdateScope<TLxItemProps> Update(*X.FItems);
+                   TUpdateScope<TLxItemProps> update(*X.FItems);
                    X.FItems->Clear();
                    X.ReadItems(Entry, X.FItems.get());
                }},
@@ -339,15 +339,15 @@ const TStoredSettings<TLxCustomItemListEditor>& TLxCustomItemListEditor::StoredS
                        Node.WriteStrings(Name, *X.FTitleCaptions);
                },
                [](E& X, const TStoreNode& Entry) {
-                   TStringList Lines;
-                   Lines.AddStrings(Entry.AsStrings());
-                   X.SetTitleCaptions(&Lines);
+                   TStringList lines;
+                   lines.AddStrings(Entry.AsStrings());
+                   X.SetTitleCaptions(&lines);
                }},
         StoredFont<E>("TitleCaptionFont", 24, [](const E& X) { return X.FTitleCaptionFont.get(); }),
         StoredFont<E>("ValueFont", 22, [](const E& X) { return X.FValueFont.get(); }),
         StoredValue<E, TStoredBool>("Visible", 7, true, &E::Visible, &E::SetVisible),
     });
-    return Table;
+    return table;
 }
 
 void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
@@ -355,7 +355,7 @@ void TLxCustomItemListEditor::WriteSettings(TStoreNode& Node) const {
 }
 
 void TLxCustomItemListEditor::ReadSettings(const TStoreNode& Node) {
-    TFlagScope<bool> Loading(FLoading, true);
+    TFlagScope<bool> loading(FLoading, true);
     StoredSettings().Read(*this, Node);
 }
 
@@ -367,22 +367,22 @@ void ReadCollection(const TStoreNode& Node, TLxItemProps* Collection);
 // The stored settings of an item collection, before its items.
 const TStoredSettings<TLxItemProps>& CollectionSettings() {
     using C = TLxItemProps;
-    static const TStoredSettings<C> Table({
+    static const TStoredSettings<C> table({
         TStoredSetting<C>{QStringLiteral("Categories"), 0,
                           [](const C& X, TStoreNode& Node, const QString& Name) {
                               if (X.Categories()->Count() > 0)
                                   Node.WriteStrings(Name, *X.Categories());
                           },
                           [](C& X, const TStoreNode& Entry) {
-                              TStringList Lines;
-                              Lines.AddStrings(Entry.AsStrings());
-                              X.SetCategories(&Lines);
+                              TStringList lines;
+                              lines.AddStrings(Entry.AsStrings());
+                              X.SetCategories(&lines);
                           }},
         StoredValue<C, TStoredString>("DefaultCategoryName", 0,
                                       QString::fromUtf8(LxConsts::SMiscellaneous),
                                       &C::DefaultCategoryName, &C::SetDefaultCategoryName),
     });
-    return Table;
+    return table;
 }
 
 // A string list setting of an item, written when it has lines.
@@ -395,9 +395,9 @@ StoredItemLines(const char* Name, int ReadOrder, std::function<bool(const TLxIte
                 if (Has(X)) Node.WriteStrings(AName, Get(X));
             },
             [=](TLxItemProp& X, const TStoreNode& Entry) {
-                TStringList Lines;
-                Lines.AddStrings(Entry.AsStrings());
-                Set(X, &Lines);
+                TStringList lines;
+                lines.AddStrings(Entry.AsStrings());
+                Set(X, &lines);
             }};
 }
 
@@ -408,30 +408,30 @@ StoredItemLines(const char* Name, int ReadOrder, std::function<bool(const TLxIte
 const TStoredSettings<TLxItemProp>& ItemSettings() {
     using I = TLxItemProp;
     using TEntry = TStoredSetting<I>;
-    static const TStoredSettings<I> Table({
+    static const TStoredSettings<I> table({
         // An item's font is stored when it is its own, or when it differs
         // from its parent's by being (or not being) a category.
         TEntry{QStringLiteral("Font"), 3,
                [](const I& X, TStoreNode& Node, const QString& Name) {
-                   const TLxItemProp* Parent = X.ParentItem();
-                   if (!X.ParentFont() || (Parent && Parent->Category() != X.Category()))
+                   const TLxItemProp* parent = X.ParentItem();
+                   if (!X.ParentFont() || (parent && parent->Category() != X.Category()))
                        WriteFont(Node, Name, *X.Font());
                },
                [](I& X, const TStoreNode& Entry) {
-                   TFont F;
-                   F.Assign(X.Font());
-                   ReadFont(Entry, F);
-                   X.SetFont(&F);
+                   TFont f;
+                   f.Assign(X.Font());
+                   ReadFont(Entry, f);
+                   X.SetFont(&f);
                }},
         TEntry{QStringLiteral("ValueFont"), 4,
                [](const I& X, TStoreNode& Node, const QString& Name) {
                    if (!X.ParentValueFont()) WriteFont(Node, Name, *X.ValueFont());
                },
                [](I& X, const TStoreNode& Entry) {
-                   TFont F;
-                   F.Assign(X.ValueFont());
-                   ReadFont(Entry, F);
-                   X.SetValueFont(&F);
+                   TFont f;
+                   f.Assign(X.ValueFont());
+                   ReadFont(Entry, f);
+                   X.SetValueFont(&f);
                }},
         TEntry{QStringLiteral("ParentFont"), 5,
                [](const I& X, TStoreNode& Node, const QString& Name) {
@@ -489,20 +489,20 @@ const TStoredSettings<TLxItemProp>& ItemSettings() {
                [](I& X, const TStoreNode& Entry) { ReadCollection(Entry, X.Items()); }},
         StoredValue<I, TStoredInteger>("Tag", 19, 0, &I::Tag, &I::SetTag),
     });
-    return Table;
+    return table;
 }
 
 void WriteCollection(TStoreNode& Node, const TLxItemProps* Collection) {
     CollectionSettings().Write(*Collection, Node);
-    for (int Index = 0; Index < Collection->Count(); ++Index)
-        ItemSettings().Write(*Collection->Items(Index), Node.AddObject(QStringLiteral("item")));
+    for (int index = 0; index < Collection->Count(); ++index)
+        ItemSettings().Write(*Collection->Items(index), Node.AddObject(QStringLiteral("item")));
 }
 
 void ReadCollection(const TStoreNode& Node, TLxItemProps* Collection) {
     CollectionSettings().Read(*Collection, Node);
-    for (const TStoreNode& N : Node.Children)
-        if (N.IsObject && N.Name == QLatin1String("item"))
-            ItemSettings().Read(*Collection->Add(), N);
+    for (const TStoreNode& n : Node.Children)
+        if (n.IsObject && n.Name == QLatin1String("item"))
+            ItemSettings().Read(*Collection->Add(), n);
 }
 
 } // namespace
@@ -516,9 +516,9 @@ void TLxCustomItemListEditor::ReadItems(const TStoreNode& Node, TLxItemProps* Co
 }
 
 QString TLxCustomItemListEditor::SettingsText() const {
-    TStoreNode Root(ClassName());
-    WriteSettings(Root);
-    return Root.ToText();
+    TStoreNode root(ClassName());
+    WriteSettings(root);
+    return root.ToText();
 }
 
 void TLxCustomItemListEditor::LoadSettingsText(const QString& Text) {

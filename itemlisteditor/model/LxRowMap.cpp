@@ -8,20 +8,20 @@
 namespace {
 
 bool IsDescendantOf(const TLxItemProp* Item, const TLxItemProp* Ancestor) {
-    for (const TLxItemProp* P = Item->ParentItem(); P; P = P->ParentItem())
-        if (P == Ancestor) return true;
+    for (const TLxItemProp* p = Item->ParentItem(); p; p = p->ParentItem())
+        if (p == Ancestor) return true;
     return false;
 }
 
 // The items of Top's subtree that have rows when Top has one, in row order:
 // the subtrees of hidden and of collapsed items are skipped, not searched.
 void CollectShownRows(TLxItemProp* Top, std::vector<TLxItemProp*>& Rows) {
-    bool First = true;
+    bool first = true;
     LxWalkSubtree(Top, [&](TLxItemProp* Item) {
         // Top's own row was decided by the caller; every later item is
         // reached only below a shown, expanded parent.
-        if (!First && !Item->CanShow()) return false;
-        First = false;
+        if (!first && !Item->CanShow()) return false;
+        first = false;
         Rows.push_back(Item);
         return Item->Expanded();
     });
@@ -57,18 +57,18 @@ void TLxRowMap::MarkAllItems(int Delta) {
         FAllCount = std::max(0, FAllCount + Delta);
         return;
     }
-    const int N = AllItemCount() + Delta;
+    const int n = AllItemCount() + Delta;
     FAllItems.Clear();
     FAllDirty = true;
-    FAllCount = std::max(0, N);
+    FAllCount = std::max(0, n);
 }
 
 void TLxRowMap::WalkAllItems() const {
-    const int Expected = FAllDirty ? FAllCount : 0;
+    const int expected = FAllDirty ? FAllCount : 0;
     FAllItems.Clear();
     FAllDirty = false;
     if (!FRoot) return;
-    FAllItems.Reserve(Expected);
+    FAllItems.Reserve(expected);
     LxWalkPreOrder(FRoot, [this](TLxItemProp* Item) {
         FAllItems.Append(Item);
         return true;
@@ -84,23 +84,23 @@ void TLxRowMap::InsertAllItem(TLxItemProp* Item) {
     // pre-order: its next sibling, or the next sibling of the nearest
     // ancestor that has one; with none it goes last. Its own subtree (an item
     // moved from elsewhere brings one) follows it.
-    int Pos = AllItemCount();
-    for (const TLxItemProp* I = Item; I; I = I->ParentItem()) {
-        const TLxItemProps* Coll = I->Collection();
-        if (Coll && I->Index() + 1 < Coll->Count()) {
-            const int Next = FAllItems.IndexOf(Coll->Items(I->Index() + 1));
-            if (Next >= 0) {
-                Pos = Next;
+    int pos = AllItemCount();
+    for (const TLxItemProp* i = Item; i; i = i->ParentItem()) {
+        const TLxItemProps* coll = i->Collection();
+        if (coll && i->Index() + 1 < coll->Count()) {
+            const int next = FAllItems.IndexOf(coll->Items(i->Index() + 1));
+            if (next >= 0) {
+                pos = next;
                 break;
             }
         }
     }
-    std::vector<TLxItemProp*> Block;
+    std::vector<TLxItemProp*> block;
     LxWalkSubtree(Item, [&](TLxItemProp* I) {
-        Block.push_back(I);
+        block.push_back(I);
         return true;
     });
-    FAllItems.Insert(Pos, Block.data(), static_cast<int>(Block.size()));
+    FAllItems.Insert(pos, block.data(), static_cast<int>(block.size()));
 }
 
 // ---------------------------------------------------------------- visible rows
@@ -126,33 +126,33 @@ int TLxRowMap::RowAfterSubtree(const TLxItemProp* Item) const {
     // The rows are the displayed items in pre-order, so the rows of Item's
     // subtree end at the row of the next sibling (of Item or of the nearest
     // ancestor that has one) that has a row.
-    for (const TLxItemProp* I = Item; I; I = I->ParentItem()) {
-        const TLxItemProps* Coll = I->Collection();
-        if (!Coll) break;
-        for (int K = I->Index() + 1; K < Coll->Count(); ++K) {
-            const int Row = FVisibleItems.IndexOf(Coll->Items(K));
-            if (Row >= 0) return Row;
+    for (const TLxItemProp* i = Item; i; i = i->ParentItem()) {
+        const TLxItemProps* coll = i->Collection();
+        if (!coll) break;
+        for (int k = i->Index() + 1; k < coll->Count(); ++k) {
+            const int row = FVisibleItems.IndexOf(coll->Items(k));
+            if (row >= 0) return row;
         }
     }
     return FVisibleItems.Count();
 }
 
 int TLxRowMap::SubtreeRowsEnd(const TLxItemProp* Item, int Start) const {
-    const int N = FVisibleItems.Count();
-    auto InSubtree = [&](int Row) {
+    const int n = FVisibleItems.Count();
+    auto inSubtree = [&](int Row) {
         return FVisibleItems[Row] == Item || IsDescendantOf(FVisibleItems[Row], Item);
     };
     // A subtree's rows are one block: when the row before End belongs to
     // the subtree and the row at End does not, End is the block's end. The
     // two checks cost the depth of two items, not the length of the block.
-    const int End = RowAfterSubtree(Item);
-    if (End > Start && InSubtree(End - 1) && (End == N || !InSubtree(End))) return End;
+    const int end = RowAfterSubtree(Item);
+    if (end > Start && inSubtree(end - 1) && (end == n || !inSubtree(end))) return end;
     // Sibling blocks out of tree order (moved under a row-update lock):
     // take what follows Item in its subtree.
-    int Last = Start + 1;
-    while (Last < N && InSubtree(Last))
-        ++Last;
-    return Last;
+    int last = Start + 1;
+    while (last < n && inSubtree(last))
+        ++last;
+    return last;
 }
 
 void TLxRowMap::InsertVisibleItem(TLxItemProp* Item) {
@@ -164,35 +164,35 @@ void TLxRowMap::InsertVisibleItem(TLxItemProp* Item) {
 
 void TLxRowMap::RemoveSubtreeRows(TLxItemProp* Item) {
     if (FVisibleDirty) return;
-    const int Row = FVisibleItems.IndexOf(Item);
-    if (Row < 0) return;
-    FVisibleItems.Erase(Row, SubtreeRowsEnd(Item, Row) - Row);
+    const int row = FVisibleItems.IndexOf(Item);
+    if (row < 0) return;
+    FVisibleItems.Erase(row, SubtreeRowsEnd(Item, row) - row);
 }
 
 bool TLxRowMap::SyncSubtreeRows(TLxItemProp* Item, bool Shown, int& TrackedRow) {
     if (FVisibleDirty) return false;
     // Without a row of its own no item of the subtree has one.
-    int Start = FVisibleItems.IndexOf(Item);
-    if (Start < 0 && !Shown) return false;
-    std::vector<TLxItemProp*> Rows;
-    if (Shown) CollectShownRows(Item, Rows);
-    int End = 0;
-    if (Start >= 0)
-        End = SubtreeRowsEnd(Item, Start);
+    int start = FVisibleItems.IndexOf(Item);
+    if (start < 0 && !Shown) return false;
+    std::vector<TLxItemProp*> rows;
+    if (Shown) CollectShownRows(Item, rows);
+    int end = 0;
+    if (start >= 0)
+        end = SubtreeRowsEnd(Item, start);
     else
-        Start = End = RowAfterSubtree(Item);
-    const int Delta = static_cast<int>(Rows.size()) - (End - Start);
-    if (TrackedRow >= End) {
-        TrackedRow += Delta;
-    } else if (TrackedRow >= Start) {
-        const auto It = std::find(Rows.begin(), Rows.end(), FVisibleItems[TrackedRow]);
-        TrackedRow = It == Rows.end() ? -1 : Start + static_cast<int>(It - Rows.begin());
+        start = end = RowAfterSubtree(Item);
+    const int delta = static_cast<int>(rows.size()) - (end - start);
+    if (TrackedRow >= end) {
+        TrackedRow += delta;
+    } else if (TrackedRow >= start) {
+        const auto it = std::find(rows.begin(), rows.end(), FVisibleItems[TrackedRow]);
+        TrackedRow = it == rows.end() ? -1 : start + static_cast<int>(it - rows.begin());
     }
-    FVisibleItems.Replace(Start, End - Start, Rows);
+    FVisibleItems.Replace(start, end - start, rows);
     return true;
 }
 
 void TLxRowMap::UpdateItemRows(TLxItemProp* Item, bool ParentShown) {
-    int Untracked = -1;
-    SyncSubtreeRows(Item, ParentShown && Item->IsRowVisible(), Untracked);
+    int untracked = -1;
+    SyncSubtreeRows(Item, ParentShown && Item->IsRowVisible(), untracked);
 }

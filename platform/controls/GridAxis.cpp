@@ -13,10 +13,10 @@ int TGridAxis::Size(int Index) const {
 
 int TGridAxis::Extent(int LineWidth) const {
     if (FSizes.empty()) return FCount * (FDefaultSize + LineWidth);
-    int Total = 0;
-    for (int Size : FSizes)
-        Total += Size + LineWidth;
-    return Total;
+    int total = 0;
+    for (int size : FSizes)
+        total += size + LineWidth;
+    return total;
 }
 
 bool TGridAxis::SetCount(int Value) {
@@ -44,11 +44,11 @@ bool TGridAxis::SetSize(int Index, int Value) {
 
 bool TGridAxis::SetDefaultSize(int Value) {
     Value = std::max(0, Value);
-    const bool Same = FDefaultSize == Value && std::all_of(FSizes.begin(), FSizes.end(),
+    const bool same = FDefaultSize == Value && std::all_of(FSizes.begin(), FSizes.end(),
                                                            [Value](int S) { return S == Value; });
     FDefaultSize = Value;
     FSizes.clear();
-    return !Same;
+    return !same;
 }
 
 void TGridAxis::Delete(int Index) {
@@ -63,9 +63,9 @@ void TGridAxis::Delete(int Index) {
 
 void TGridAxis::Move(int FromIndex, int ToIndex) {
     if (FSizes.empty() || FromIndex == ToIndex) return;
-    const int Size = FSizes[FromIndex];
+    const int size = FSizes[FromIndex];
     FSizes.erase(FSizes.begin() + FromIndex);
-    FSizes.insert(FSizes.begin() + ToIndex, Size);
+    FSizes.insert(FSizes.begin() + ToIndex, size);
 }
 
 int TGridAxis::MovedIndex(int Index, int FromIndex, int ToIndex) {

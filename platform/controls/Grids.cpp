@@ -19,20 +19,20 @@ namespace {
 // Copies a widget font's family, size and style into F (one change report
 // at most); F keeps its colour, which a widget font does not carry.
 void AssignWidgetFont(TFont& F, const QFont& Q) {
-    TFont T;
-    T.Assign(&F);
-    T.SetName(Q.family());
+    TFont t;
+    t.Assign(&F);
+    t.SetName(Q.family());
     if (Q.pointSize() > 0)
-        T.SetSize(Q.pointSize());
+        t.SetSize(Q.pointSize());
     else if (Q.pixelSize() > 0)
-        T.SetHeight(-Q.pixelSize());
-    TFontStyles Style;
-    if (Q.bold()) Style.Include(TFontStyle::fsBold);
-    if (Q.italic()) Style.Include(TFontStyle::fsItalic);
-    if (Q.underline()) Style.Include(TFontStyle::fsUnderline);
-    if (Q.strikeOut()) Style.Include(TFontStyle::fsStrikeOut);
-    T.SetStyle(Style);
-    F.Assign(&T);
+        t.SetHeight(-Q.pixelSize());
+    TFontStyles style;
+    if (Q.bold()) style.Include(TFontStyle::fsBold);
+    if (Q.italic()) style.Include(TFontStyle::fsItalic);
+    if (Q.underline()) style.Include(TFontStyle::fsUnderline);
+    if (Q.strikeOut()) style.Include(TFontStyle::fsStrikeOut);
+    t.SetStyle(style);
+    F.Assign(&t);
 }
 
 // Counts a font matching step for as long as it lives.

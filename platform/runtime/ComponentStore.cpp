@@ -20,10 +20,10 @@ void TStoreNode::WriteString(const QString& AName, const QString& V) {
 }
 
 void TStoreNode::WriteIdent(const QString& AName, const QString& V) {
-    TStoreNode N;
-    N.Name = AName;
-    N.Value = V;
-    Children.push_back(std::move(N));
+    TStoreNode n;
+    n.Name = AName;
+    n.Value = V;
+    Children.push_back(std::move(n));
 }
 
 void TStoreNode::WriteSet(const QString& AName, const QStringList& Members) {
@@ -31,10 +31,10 @@ void TStoreNode::WriteSet(const QString& AName, const QStringList& Members) {
 }
 
 void TStoreNode::WriteStrings(const QString& AName, const QStringList& Lines) {
-    QStringList Quoted;
-    for (const QString& L : Lines)
-        Quoted << QuoteString(L);
-    WriteIdent(AName, QLatin1Char('(') + Quoted.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    QStringList quoted;
+    for (const QString& l : Lines)
+        quoted << QuoteString(l);
+    WriteIdent(AName, QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
 void TStoreNode::WriteStrings(const QString& AName, const TStrings& Lines) {
@@ -47,51 +47,51 @@ TStoreNode& TStoreNode::AddObject(const QString& AName) {
 }
 
 QString TStoreNode::QuoteString(const QString& S) {
-    QString Out = QStringLiteral("\"");
-    for (QChar C : S) {
-        switch (C.unicode()) {
+    QString out = QStringLiteral("\"");
+    for (QChar c : S) {
+        switch (c.unicode()) {
         case '"':
-            Out += QStringLiteral("\\\"");
+            out += QStringLiteral("\\\"");
             break;
         case '\\':
-            Out += QStringLiteral("\\\\");
+            out += QStringLiteral("\\\\");
             break;
         case '\n':
-            Out += QStringLiteral("\\n");
+            out += QStringLiteral("\\n");
             break;
         case '\r':
-            Out += QStringLiteral("\\r");
+            out += QStringLiteral("\\r");
             break;
         case '\t':
-            Out += QStringLiteral("\\t");
+            out += QStringLiteral("\\t");
             break;
         default:
-            if (C.unicode() < 0x20)
-                Out += QStringLiteral("\\u%1").arg(C.unicode(), 4, 16, QLatin1Char('0'));
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
-                Out += C;
+                out += c;
         }
     }
-    Out += QLatin1Char('"');
-    return Out;
+    out += QLatin1Char('"');
+    return out;
 }
 
 void TStoreNode::AppendText(QString& Out, int Depth) const {
-    const QString Pad(Depth * 2, QLatin1Char(' '));
+    const QString pad(Depth * 2, QLatin1Char(' '));
     if (!IsObject) {
-        Out += Pad + Name + QStringLiteral(" = ") + Value + QLatin1Char('\n');
+        Out += pad + Name + QStringLiteral(" = ") + Value + QLatin1Char('\n');
         return;
     }
-    Out += Pad + Name + QStringLiteral(" {\n");
-    for (const TStoreNode& C : Children)
-        C.AppendText(Out, Depth + 1);
-    Out += Pad + QStringLiteral("}\n");
+    Out += pad + Name + QStringLiteral(" {\n");
+    for (const TStoreNode& c : Children)
+        c.AppendText(Out, Depth + 1);
+    Out += pad + QStringLiteral("}\n");
 }
 
 QString TStoreNode::ToText() const {
-    QString Out;
-    AppendText(Out, 0);
-    return Out;
+    QString out;
+    AppendText(out, 0);
+    return out;
 }
 
 // ---------------------------------------------------------------- parsing
@@ -105,37 +105,37 @@ namespace {
 // Scans one quoted string starting at Pos (on the opening quote); returns the
 // decoded text and leaves Pos after the closing quote.
 QString ScanString(const QString& S, int& Pos, int Line) {
-    QString Out;
+    QString out;
     ++Pos;
     while (Pos < S.size()) {
-        QChar C = S[Pos++];
-        if (C == QLatin1Char('"')) return Out;
-        if (C != QLatin1Char('\\')) {
-            Out += C;
+        QChar c = S[Pos++];
+        if (c == QLatin1Char('"')) return out;
+        if (c != QLatin1Char('\\')) {
+            out += c;
             continue;
         }
         if (Pos >= S.size()) break;
-        QChar E = S[Pos++];
-        switch (E.unicode()) {
+        QChar e = S[Pos++];
+        switch (e.unicode()) {
         case 'n':
-            Out += QLatin1Char('\n');
+            out += QLatin1Char('\n');
             break;
         case 'r':
-            Out += QLatin1Char('\r');
+            out += QLatin1Char('\r');
             break;
         case 't':
-            Out += QLatin1Char('\t');
+            out += QLatin1Char('\t');
             break;
         case 'u': {
-            bool Ok = false;
-            const uint Code = S.mid(Pos, 4).toUInt(&Ok, 16);
-            if (!Ok || Pos + 4 > S.size()) ReadFail(QStringLiteral("bad escape"), Line);
-            Out += QChar(static_cast<char16_t>(Code));
+            bool ok = false;
+            const uint code = S.mid(Pos, 4).toUInt(&ok, 16);
+            if (!ok || Pos + 4 > S.size()) ReadFail(QStringLiteral("bad escape"), Line);
+            out += QChar(static_cast<char16_t>(code));
             Pos += 4;
             break;
         }
         default:
-            Out += E;
+            out += e;
         }
     }
     ReadFail(QStringLiteral("unterminated string"), Line);
@@ -143,24 +143,24 @@ QString ScanString(const QString& S, int& Pos, int Line) {
 
 // Splits a string list value "(...)" into its decoded strings.
 QStringList ScanStringList(const QString& V, int Line) {
-    QStringList Out;
-    int Pos = 1;
-    auto SkipBlanks = [&] {
-        while (Pos < V.size() && V[Pos].isSpace())
-            ++Pos;
+    QStringList out;
+    int pos = 1;
+    auto skipBlanks = [&] {
+        while (pos < V.size() && V[pos].isSpace())
+            ++pos;
     };
-    SkipBlanks();
-    if (Pos < V.size() && V[Pos] == QLatin1Char(')')) return Out;
+    skipBlanks();
+    if (pos < V.size() && V[pos] == QLatin1Char(')')) return out;
     for (;;) {
-        SkipBlanks();
-        if (Pos >= V.size() || V[Pos] != QLatin1Char('"'))
+        skipBlanks();
+        if (pos >= V.size() || V[pos] != QLatin1Char('"'))
             ReadFail(QStringLiteral("string expected"), Line);
-        Out << ScanString(V, Pos, Line);
-        SkipBlanks();
-        if (Pos < V.size() && V[Pos] == QLatin1Char(','))
-            ++Pos;
-        else if (Pos < V.size() && V[Pos] == QLatin1Char(')'))
-            return Out;
+        out << ScanString(V, pos, Line);
+        skipBlanks();
+        if (pos < V.size() && V[pos] == QLatin1Char(','))
+            ++pos;
+        else if (pos < V.size() && V[pos] == QLatin1Char(')'))
+            return out;
         else
             ReadFail(QStringLiteral("',' or ')' expected"), Line);
     }
@@ -169,65 +169,65 @@ QStringList ScanStringList(const QString& V, int Line) {
 } // namespace
 
 TStoreNode TStoreNode::Parse(const QString& Text) {
-    const QStringList Lines = Text.split(QLatin1Char('\n'));
-    std::vector<TStoreNode*> Stack;
-    TStoreNode Root;
-    bool HaveRoot = false;
-    for (int I = 0; I < Lines.size(); ++I) {
-        const QString L = Lines[I].trimmed();
-        const int LineNo = I + 1;
-        if (L.isEmpty()) continue;
-        if (L == QLatin1String("}")) {
-            if (Stack.empty()) ReadFail(QStringLiteral("unbalanced '}'"), LineNo);
-            Stack.pop_back();
+    const QStringList lines = Text.split(QLatin1Char('\n'));
+    std::vector<TStoreNode*> stack;
+    TStoreNode root;
+    bool haveRoot = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString l = lines[i].trimmed();
+        const int lineNo = i + 1;
+        if (l.isEmpty()) continue;
+        if (l == QLatin1String("}")) {
+            if (stack.empty()) ReadFail(QStringLiteral("unbalanced '}'"), lineNo);
+            stack.pop_back();
             continue;
         }
-        if (L.endsWith(QLatin1Char('{')) && !L.contains(QLatin1Char('='))) {
-            const QString Name = L.chopped(1).trimmed();
-            if (Name.isEmpty()) ReadFail(QStringLiteral("name expected"), LineNo);
-            if (Stack.empty()) {
-                if (HaveRoot) ReadFail(QStringLiteral("more than one top object"), LineNo);
-                Root = TStoreNode(Name);
-                HaveRoot = true;
-                Stack.push_back(&Root);
+        if (l.endsWith(QLatin1Char('{')) && !l.contains(QLatin1Char('='))) {
+            const QString name = l.chopped(1).trimmed();
+            if (name.isEmpty()) ReadFail(QStringLiteral("name expected"), lineNo);
+            if (stack.empty()) {
+                if (haveRoot) ReadFail(QStringLiteral("more than one top object"), lineNo);
+                root = TStoreNode(name);
+                haveRoot = true;
+                stack.push_back(&root);
             } else {
-                Stack.push_back(&Stack.back()->AddObject(Name));
+                stack.push_back(&stack.back()->AddObject(name));
             }
             continue;
         }
-        const int Eq = L.indexOf(QLatin1Char('='));
-        if (Eq <= 0 || Stack.empty()) ReadFail(QStringLiteral("entry expected"), LineNo);
-        const QString Name = L.left(Eq).trimmed();
-        const QString Value = L.mid(Eq + 1).trimmed();
-        if (Value.isEmpty()) ReadFail(QStringLiteral("value expected"), LineNo);
+        const int eq = l.indexOf(QLatin1Char('='));
+        if (eq <= 0 || stack.empty()) ReadFail(QStringLiteral("entry expected"), lineNo);
+        const QString name = l.left(eq).trimmed();
+        const QString value = l.mid(eq + 1).trimmed();
+        if (value.isEmpty()) ReadFail(QStringLiteral("value expected"), lineNo);
         // Check strings and lists now, so that errors name their line.
-        if (Value.startsWith(QLatin1Char('"'))) {
-            int Pos = 0;
-            ScanString(Value, Pos, LineNo);
-            if (Pos != Value.size()) ReadFail(QStringLiteral("text after string"), LineNo);
-        } else if (Value.startsWith(QLatin1Char('('))) {
-            ScanStringList(Value, LineNo);
+        if (value.startsWith(QLatin1Char('"'))) {
+            int pos = 0;
+            ScanString(value, pos, lineNo);
+            if (pos != value.size()) ReadFail(QStringLiteral("text after string"), lineNo);
+        } else if (value.startsWith(QLatin1Char('('))) {
+            ScanStringList(value, lineNo);
         }
-        Stack.back()->WriteIdent(Name, Value);
+        stack.back()->WriteIdent(name, value);
     }
-    if (!Stack.empty()) ReadFail(QStringLiteral("missing '}'"), Lines.size());
-    if (!HaveRoot) ReadFail(QStringLiteral("no object"), 1);
-    return Root;
+    if (!stack.empty()) ReadFail(QStringLiteral("missing '}'"), lines.size());
+    if (!haveRoot) ReadFail(QStringLiteral("no object"), 1);
+    return root;
 }
 
 // ---------------------------------------------------------------- reading
 
 const TStoreNode* TStoreNode::Find(const QString& AName) const {
-    for (const TStoreNode& C : Children)
-        if (C.Name == AName) return &C;
+    for (const TStoreNode& c : Children)
+        if (c.Name == AName) return &c;
     return nullptr;
 }
 
 int TStoreNode::AsInteger() const {
-    bool Ok = false;
-    const int V = Value.toInt(&Ok);
-    if (!Ok || IsObject) throw EReadError(QStringLiteral("Integer expected for %1").arg(Name));
-    return V;
+    bool ok = false;
+    const int v = Value.toInt(&ok);
+    if (!ok || IsObject) throw EReadError(QStringLiteral("Integer expected for %1").arg(Name));
+    return v;
 }
 
 bool TStoreNode::AsBool() const {
@@ -239,8 +239,8 @@ bool TStoreNode::AsBool() const {
 QString TStoreNode::AsString() const {
     if (IsObject || !Value.startsWith(QLatin1Char('"')))
         throw EReadError(QStringLiteral("String expected for %1").arg(Name));
-    int Pos = 0;
-    return ScanString(Value, Pos, 0);
+    int pos = 0;
+    return ScanString(Value, pos, 0);
 }
 
 QString TStoreNode::AsIdent() const {
@@ -252,10 +252,10 @@ QString TStoreNode::AsIdent() const {
 QStringList TStoreNode::AsSet() const {
     if (IsObject || !Value.startsWith(QLatin1Char('[')) || !Value.endsWith(QLatin1Char(']')))
         throw EReadError(QStringLiteral("Set expected for %1").arg(Name));
-    QStringList Out;
-    for (const QString& M : Value.mid(1, Value.size() - 2).split(QLatin1Char(',')))
-        if (!M.trimmed().isEmpty()) Out << M.trimmed();
-    return Out;
+    QStringList out;
+    for (const QString& m : Value.mid(1, Value.size() - 2).split(QLatin1Char(',')))
+        if (!m.trimmed().isEmpty()) out << m.trimmed();
+    return out;
 }
 
 QStringList TStoreNode::AsStrings() const {
@@ -269,66 +269,66 @@ QStringList TStoreNode::AsStrings() const {
 namespace {
 
 const std::vector<QString>& FontStyleNames() {
-    static const std::vector<QString> Names = {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
+    static const std::vector<QString> names = {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
                                                QStringLiteral("fsUnderline"),
                                                QStringLiteral("fsStrikeOut")};
-    return Names;
+    return names;
 }
 
 } // namespace
 
 QString ColorToIdent(const TColor& Color) {
-    const QMetaEnum Roles = QMetaEnum::fromType<QPalette::ColorRole>();
+    const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
     if (Color.IsSystem()) {
-        for (int I = 0; I < Roles.keyCount(); ++I) {
-            const auto Role = static_cast<QPalette::ColorRole>(Roles.value(I));
-            if (Role < QPalette::NColorRoles && Color == TColor::System(Role))
-                return QStringLiteral("cl") + QString::fromLatin1(Roles.key(I));
+        for (int i = 0; i < roles.keyCount(); ++i) {
+            const auto role = static_cast<QPalette::ColorRole>(roles.value(i));
+            if (role < QPalette::NColorRoles && Color == TColor::System(role))
+                return QStringLiteral("cl") + QString::fromLatin1(roles.key(i));
         }
     }
-    const QColor C = Color.ToQColor();
-    return C.alpha() == 255 ? C.name(QColor::HexRgb) : C.name(QColor::HexArgb);
+    const QColor c = Color.ToQColor();
+    return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
 }
 
 TColor IdentToColor(const QString& Ident) {
     if (Ident.startsWith(QLatin1Char('#'))) {
-        const QColor C = QColor::fromString(Ident);
-        if (!C.isValid()) throw EReadError(QStringLiteral("Invalid colour: %1").arg(Ident));
-        return TColor(C);
+        const QColor c = QColor::fromString(Ident);
+        if (!c.isValid()) throw EReadError(QStringLiteral("Invalid colour: %1").arg(Ident));
+        return TColor(c);
     }
     if (Ident.startsWith(QLatin1String("cl"))) {
-        bool Ok = false;
-        const int Role =
-            QMetaEnum::fromType<QPalette::ColorRole>().keyToValue(Ident.mid(2).toLatin1(), &Ok);
-        if (Ok) return TColor::System(static_cast<QPalette::ColorRole>(Role));
+        bool ok = false;
+        const int role =
+            QMetaEnum::fromType<QPalette::ColorRole>().keyToValue(Ident.mid(2).toLatin1(), &ok);
+        if (ok) return TColor::System(static_cast<QPalette::ColorRole>(role));
     }
     throw EReadError(QStringLiteral("Invalid colour: %1").arg(Ident));
 }
 
 void WriteFont(TStoreNode& Parent, const QString& Name, const TFont& Font) {
-    TStoreNode& N = Parent.AddObject(Name);
-    N.WriteString(QStringLiteral("Name"), Font.Name());
-    N.WriteInteger(QStringLiteral("Size"), Font.Size());
-    N.WriteIdent(QStringLiteral("Color"), ColorToIdent(Font.Color()));
-    N.WriteSet(QStringLiteral("Style"), SetToNames<TFontStyle>(Font.Style(), FontStyleNames()));
+    TStoreNode& n = Parent.AddObject(Name);
+    n.WriteString(QStringLiteral("Name"), Font.Name());
+    n.WriteInteger(QStringLiteral("Size"), Font.Size());
+    n.WriteIdent(QStringLiteral("Color"), ColorToIdent(Font.Color()));
+    n.WriteSet(QStringLiteral("Style"), SetToNames<TFontStyle>(Font.Style(), FontStyleNames()));
 }
 
 void ReadFont(const TStoreNode& Node, TFont& Font) {
     // Build the result apart and assign once, so the font reports one change.
-    TFont F;
-    F.Assign(&Font);
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Name"))) F.SetName(N->AsString());
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Size"))) F.SetSize(N->AsInteger());
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Color")))
-        F.SetColor(IdentToColor(N->AsIdent()));
-    if (const TStoreNode* N = Node.Find(QStringLiteral("Style")))
-        F.SetStyle(NamesToSet<TFontStyle, TFontStyles>(N->AsSet(), FontStyleNames()));
-    Font.Assign(&F);
+    TFont f;
+    f.Assign(&Font);
+    if (const TStoreNode* n = Node.Find(QStringLiteral("Name"))) f.SetName(n->AsString());
+    if (const TStoreNode* n = Node.Find(QStringLiteral("Size"))) f.SetSize(n->AsInteger());
+    if (const TStoreNode* n = Node.Find(QStringLiteral("Color")))
+        f.SetColor(IdentToColor(n->AsIdent()));
+    if (const TStoreNode* n = Node.Find(QStringLiteral("Style")))
+        f.SetStyle(NamesToSet<TFontStyle, TFontStyles>(n->AsSet(), FontStyleNames()));
+    Font.Assign(&f);
 }
 
 int IdentToOrdinal(const QString& Ident, const std::vector<QString>& Names) {
-    for (int I = 0; I < static_cast<int>(Names.size()); ++I)
-        if (Names[I] == Ident) return I;
+    for (int i = 0; i < static_cast<int>(Names.size()); ++i)
+        if (Names[i] == Ident) return i;
     throw EReadError(QStringLiteral("Invalid value: %1").arg(Ident));
 }
 
@@ -337,8 +337,8 @@ int IdentToOrdinal(const QString& Ident, const std::vector<QString>& Names) {
 namespace {
 
 std::map<QString, TClassFactory>& Registry() {
-    static std::map<QString, TClassFactory> R;
-    return R;
+    static std::map<QString, TClassFactory> r;
+    return r;
 }
 
 } // namespace
@@ -352,14 +352,14 @@ bool IsClassRegistered(const QString& ClassName) {
 }
 
 TObject* CreateRegisteredClass(const QString& ClassName) {
-    auto It = Registry().find(ClassName);
-    if (It == Registry().end() || !It->second) return nullptr;
-    return It->second();
+    auto it = Registry().find(ClassName);
+    if (it == Registry().end() || !it->second) return nullptr;
+    return it->second();
 }
 
 QStringList RegisteredClassNames() {
-    QStringList Out;
-    for (const auto& [Name, Factory] : Registry())
-        Out << Name;
-    return Out;
+    QStringList out;
+    for (const auto& [name, factory] : Registry())
+        out << name;
+    return out;
 }

@@ -101,23 +101,23 @@ TColor IdentToColor(const QString& Ident);
 // Sets stored by member names, in ordinal order.
 template <typename E, typename S>
 QStringList SetToNames(const S& Set, const std::vector<QString>& Names) {
-    QStringList Out;
-    for (int I = 0; I < static_cast<int>(Names.size()); ++I)
-        if (Set.Contains(static_cast<E>(I))) Out << Names[I];
-    return Out;
+    QStringList out;
+    for (int i = 0; i < static_cast<int>(Names.size()); ++i)
+        if (Set.Contains(static_cast<E>(i))) out << Names[i];
+    return out;
 }
 // Unknown member names raise EReadError.
 template <typename E, typename S>
 S NamesToSet(const QStringList& Members, const std::vector<QString>& Names) {
-    S Out;
-    for (const QString& M : Members) {
-        int Found = -1;
-        for (int I = 0; I < static_cast<int>(Names.size()); ++I)
-            if (Names[I] == M) Found = I;
-        if (Found < 0) throw EReadError(QStringLiteral("Invalid set member: %1").arg(M));
-        Out.Include(static_cast<E>(Found));
+    S out;
+    for (const QString& m : Members) {
+        int found = -1;
+        for (int i = 0; i < static_cast<int>(Names.size()); ++i)
+            if (Names[i] == m) found = i;
+        if (found < 0) throw EReadError(QStringLiteral("Invalid set member: %1").arg(m));
+        out.Include(static_cast<E>(found));
     }
-    return Out;
+    return out;
 }
 // Enumerations stored by member name; unknown names raise EReadError.
 int IdentToOrdinal(const QString& Ident, const std::vector<QString>& Names);

@@ -36,8 +36,8 @@ template <typename C> class TStoredSettings {
 public:
     explicit TStoredSettings(std::vector<TStoredSetting<C>> Entries)
         : FEntries(std::move(Entries)) {
-        for (const TStoredSetting<C>& E : FEntries)
-            FReading.push_back(&E);
+        for (const TStoredSetting<C>& e : FEntries)
+            FReading.push_back(&e);
         std::stable_sort(FReading.begin(), FReading.end(),
                          [](const TStoredSetting<C>* A, const TStoredSetting<C>* B) {
                              return A->ReadOrder < B->ReadOrder;
@@ -47,15 +47,15 @@ public:
     TStoredSettings& operator=(const TStoredSettings&) = delete;
 
     void Write(const C& Object, TStoreNode& Node) const {
-        for (const TStoredSetting<C>& E : FEntries)
-            E.Write(Object, Node, E.Name);
+        for (const TStoredSetting<C>& e : FEntries)
+            e.Write(Object, Node, e.Name);
     }
     void Read(C& Object, const TStoreNode& Node) const {
-        for (const TStoredSetting<C>* E : FReading)
-            if (const TStoreNode* Entry = Node.Find(E->Name))
-                E->Read(Object, *Entry);
-            else if (E->ReadAbsent)
-                E->ReadAbsent(Object);
+        for (const TStoredSetting<C>* e : FReading)
+            if (const TStoreNode* entry = Node.Find(e->Name))
+                e->Read(Object, *entry);
+            else if (e->ReadAbsent)
+                e->ReadAbsent(Object);
     }
     const std::vector<TStoredSetting<C>>& Entries() const { return FEntries; }
 
@@ -108,9 +108,9 @@ struct TStoredBiDiMode {
         return IdentToOrdinal(Entry.AsIdent(), Names()) == 1 ? Qt::RightToLeft : Qt::LeftToRight;
     }
     static const std::vector<QString>& Names() {
-        static const std::vector<QString> Result{QStringLiteral("bdLeftToRight"),
+        static const std::vector<QString> result{QStringLiteral("bdLeftToRight"),
                                                  QStringLiteral("bdRightToLeft")};
-        return Result;
+        return result;
     }
 };
 
@@ -146,8 +146,8 @@ TStoredSetting<C> StoredValue(const char* Name, int ReadOrder, typename K::Type 
     return {
         QString::fromLatin1(Name), ReadOrder,
         [=](const C& Object, TStoreNode& Node, const QString& AName) {
-            const typename K::Type Value = std::invoke(Get, Object);
-            if (!(Value == Default)) Kind.Write(Node, AName, Value);
+            const typename K::Type value = std::invoke(Get, Object);
+            if (!(value == Default)) Kind.Write(Node, AName, value);
         },
         [=](C& Object, const TStoreNode& Entry) { std::invoke(Set, Object, Kind.Read(Entry)); }};
 }
