@@ -16,39 +16,6 @@ bool IsBlank(QChar C) {
     return C == QLatin1Char(' ') || C == QLatin1Char('\t');
 }
 
-// Whether UTF-8 bytes ending in Tail stop inside a multi-byte sequence.
-bool EndsInsideSequence(QByteArrayView Tail) {
-    qsizetype i = Tail.size() - 1;
-    int following = 0;
-    while (i >= 0 && (static_cast<unsigned char>(Tail[i]) & 0xC0) == 0x80) {
-        --i;
-        ++following;
-    }
-    if (i < 0) return false;
-    const auto lead = static_cast<unsigned char>(Tail[i]);
-    if (lead < 0xC0) return false;
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    return following + 1 < length;
-}
-
-// Whether Bytes are UTF-8, as the runtime's text reading decides it.
-bool IsUtf8(QByteArrayView Bytes) {
-    qsizetype first = 0;
-    while (first < Bytes.size() && static_cast<unsigned char>(Bytes[first]) < 0x80)
-        ++first;
-    if (first == Bytes.size()) return true;
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString scratch;
-    constexpr qsizetype piece = 1 << 20;
-    for (qsizetype at = first; at < Bytes.size(); at += piece) {
-        const QByteArrayView part = Bytes.sliced(at, std::min(piece, Bytes.size() - at));
-        scratch.resize(utf8.requiredSpace(part.size()));
-        utf8.appendToBuffer(scratch.data(), part);
-        if (utf8.hasError()) return false;
-    }
-    return !EndsInsideSequence(Bytes.last(std::min<qsizetype>(4, Bytes.size())));
-}
-
 // Units of a line end.
 int EndUnits(TLxLayoutDocument::TLineEnd End) {
     return End == TLxLayoutDocument::TLineEnd::None   ? 0
@@ -246,7 +213,7 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
         FTextEnd = nul ? nul - FBytes.constData() : size;
         if (nul) FCutAt = FTextEnd;
         const QByteArrayView text(FBytes.constData(), FTextEnd);
-        FEncoding = IsUtf8(text) ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
+        FEncoding = IsUtf8Text(text) ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
         if (FEncoding == TTextEncoding::Utf8 && text.startsWith("\xEF\xBB\xBF")) FPrefix = 3;
     }
 

@@ -56,6 +56,23 @@ bool EndsInsideSequence(QByteArrayView Tail) {
 
 } // namespace
 
+bool IsUtf8Text(QByteArrayView Bytes) {
+    qsizetype first = 0;
+    while (first < Bytes.size() && static_cast<unsigned char>(Bytes[first]) < 0x80)
+        ++first;
+    if (first == Bytes.size()) return true;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString scratch;
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = first; at < Bytes.size(); at += piece) {
+        const QByteArrayView part = Bytes.sliced(at, std::min(piece, Bytes.size() - at));
+        scratch.resize(utf8.requiredSpace(part.size()));
+        utf8.appendToBuffer(scratch.data(), part);
+        if (utf8.hasError()) return false;
+    }
+    return !EndsInsideSequence(Bytes.last(std::min<qsizetype>(4, Bytes.size())));
+}
+
 TDecodedText DecodeText(const QByteArray& Bytes) {
     TDecodedText r;
     if (Bytes.size() >= 2) {

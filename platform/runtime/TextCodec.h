@@ -30,6 +30,10 @@ struct TDecodedText {
 };
 
 TDecodedText DecodeText(const QByteArray& Bytes);
+// Whether Bytes (without a byte-order mark) read as UTF-8 by the rule every
+// text reading here follows: valid UTF-8 that does not stop inside a
+// multi-byte sequence; anything else reads as Latin-1.
+bool IsUtf8Text(QByteArrayView Bytes);
 
 // Encodes Text. Latin-1 text that holds a character beyond Latin-1 (typed
 // in after loading) is written as UTF-8 rather than lose that character.
