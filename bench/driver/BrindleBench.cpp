@@ -3,7 +3,7 @@
 // --headless, load, save, expand and sort work on a TLxItemTree (the item
 // tree without a grid) instead.
 //
-//   brindle-bench generate KIND LINES OUT     KIND: flat, sections, tree
+//   brindle-bench generate KIND LINES OUT     KIND: flat, sections, tree, mixed
 //   brindle-bench load FILE                   time of the load
 //   brindle-bench save FILE OUT               load, then time the save
 //   brindle-bench roundtrip IN OUT            load and save, no figures
@@ -207,11 +207,133 @@ QByteArray GeneratedLine(const QString& Kind, qint64 I) {
     return group + sub + item + ".key" + QByteArray::number(I) + "=value " + QByteArray::number(I);
 }
 
+// Line I (from 0) of a file shaped like real configuration files: about
+// 2 % section lines, a few hundred section names used again and again;
+// about 1 % blank lines and 1 % comments ('#' and ';', with dots and '='
+// in their text); keys without a dot and keys one to four dotted levels
+// deep under 40 top-level names; about one line in six repeats the full
+// name of an earlier line; values from empty to about 60 characters, some
+// with trailing blanks and tabs. Every line is a function of I alone, so
+// the file is the same for the same line count (and each file is the
+// start of every longer one).
+QByteArray MixedLine(qint64 I) {
+    // A 64-bit mix of (At, Salt): the dice of line At.
+    auto roll = [](qint64 At, quint64 Salt) {
+        quint64 z = static_cast<quint64>(At) * 0x9E3779B97F4A7C15ull + Salt * 0xD1B54A32D192ED03ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    auto dice = [&](quint64 Salt) { return roll(I, Salt); };
+    static const char* const words[] = {
+        "window", "editor", "font",   "color",   "path",    "server", "client",  "cache",
+        "log",    "user",   "theme",  "plugin",  "network", "proxy",  "timeout", "size",
+        "width",  "height", "recent", "history", "toolbar", "panel",  "view",    "search",
+        "sync",   "backup", "update", "locale",  "print",   "export", "import",  "session",
+        "shell",  "mail",   "sound",  "input",   "display", "format", "filter",  "auth"};
+    constexpr int wordCount = sizeof(words) / sizeof(words[0]); // 40 top-level names
+    // The full name of line K's key. Keys come in runs of 16 lines under
+    // one parent path, as the keys of one part of a program's settings do:
+    // no dot (one run in five) or one to four dotted levels under a
+    // top-level word, each level below the top one of eight names (a word
+    // and a digit) that depend on the level above; some keys go one level
+    // deeper. The leaf carries K.
+    auto keyName = [&](qint64 K) {
+        const quint64 r = roll(K / 16, 6);
+        const int depth = static_cast<int>(r % 5);
+        QByteArray name;
+        if (depth > 0) {
+            quint64 at = (r >> 8) % wordCount;
+            name = words[at];
+            for (int d = 1; d < depth; ++d) {
+                const quint64 pick = (r >> (12 + 3 * d)) % 8;
+                at = (at * 7 + pick * 5 + d) % wordCount;
+                name += '.';
+                name += words[at];
+                name += QByteArray::number(static_cast<int>(pick % 3));
+            }
+            name += '.';
+        }
+        // A quarter of the keys go one level deeper, into one of four
+        // groups of their run.
+        const quint64 own = roll(K, 8);
+        if (depth < 4 && own % 4 == 0) {
+            name += words[(r >> 40) % wordCount];
+            name += QByteArray::number(static_cast<int>((own >> 4) % 4));
+            name += '.';
+        }
+        name += (own >> 8) % 3 == 0 ? "Key" : "item";
+        name += QByteArray::number(K);
+        return name;
+    };
+    const quint64 kind = dice(1) % 1000;
+    if (kind < 20) {
+        const quint64 r = dice(2);
+        QByteArray section = words[r % wordCount];
+        if (r % 7 == 0) section += '.' + QByteArray(words[(r >> 8) % wordCount]);
+        section += QByteArray::number(static_cast<int>((r >> 16) % 8));
+        return '[' + section + ']';
+    }
+    if (kind < 30) return QByteArray();
+    if (kind < 40) {
+        const quint64 r = dice(3);
+        QByteArray comment = r % 2 ? "# " : "; ";
+        comment += "set ";
+        comment += words[(r >> 4) % wordCount];
+        comment += '.';
+        comment += words[(r >> 12) % wordCount];
+        comment += " = ";
+        comment += QByteArray::number(static_cast<int>((r >> 20) % 1000));
+        comment += " to change the default (see the manual, section ";
+        comment += QByteArray::number(static_cast<int>((r >> 30) % 20));
+        comment += ".";
+        comment += QByteArray::number(static_cast<int>((r >> 36) % 10));
+        comment += ")";
+        return comment;
+    }
+    // One key in six takes the name of an earlier line's key.
+    qint64 nameOf = I;
+    if (I > 0 && dice(4) % 6 == 0) nameOf = static_cast<qint64>(dice(5) % static_cast<quint64>(I));
+    QByteArray line = keyName(nameOf);
+    line += '=';
+    const quint64 value = dice(7);
+    switch (value % 8) {
+    case 0: // empty
+        break;
+    case 1:
+        line += value & 0x100 ? "true" : "false";
+        break;
+    case 2:
+    case 3:
+        line += QByteArray::number(static_cast<int>((value >> 9) % 100000));
+        break;
+    case 4:
+        line += "/usr/share/";
+        line += words[(value >> 9) % wordCount];
+        line += '/';
+        line += words[(value >> 15) % wordCount];
+        line += QByteArray::number(static_cast<int>((value >> 21) % 100));
+        line += ".conf";
+        break;
+    default: { // text of 1 to 60 characters, some with '=' and dots
+        static const char text[] = "the quick brown fox jumps over the lazy dog, 0123456789; "
+                                   "a=b.c SOME Words and-more_text/here ";
+        const int length = 1 + static_cast<int>((value >> 9) % 60);
+        const int from = static_cast<int>((value >> 20) % (sizeof(text) - 1 - 60));
+        line += QByteArray(text + from, length);
+        break;
+    }
+    }
+    // Trailing blanks and tabs on about one value in twelve.
+    if ((value >> 40) % 12 == 0) line += (value >> 44) % 2 ? "  \t" : " ";
+    return line;
+}
+
 int RunGenerate(TArgs& Args) {
     const QStringList a = Args.Positional(3);
     const QString kind = a.at(0);
     if (kind != QLatin1String("flat") && kind != QLatin1String("sections") &&
-        kind != QLatin1String("tree"))
+        kind != QLatin1String("tree") && kind != QLatin1String("mixed"))
         throw TUsageError{QStringLiteral("unknown kind ") + kind};
     bool ok = false;
     const qint64 lines = a.at(1).toLongLong(&ok);
@@ -221,7 +343,7 @@ int RunGenerate(TArgs& Args) {
         throw EFCreateError(a.at(2) + QStringLiteral(": ") + out.errorString());
     QByteArray chunk;
     for (qint64 i = 0; i < lines; ++i) {
-        chunk += GeneratedLine(kind, i);
+        chunk += kind == QLatin1String("mixed") ? MixedLine(i) : GeneratedLine(kind, i);
         chunk += "\r\n";
         if (chunk.size() > (1 << 20)) {
             out.write(chunk);
@@ -519,7 +641,7 @@ struct TCommand {
 };
 
 const TCommand Commands[] = {
-    {"generate", "generate flat|sections|tree LINES OUT", RunGenerate},
+    {"generate", "generate flat|sections|tree|mixed LINES OUT", RunGenerate},
     {"load", "load FILE [--headless] [--keep-layout] [--delimiter D] [--unique]", RunLoad},
     {"save", "save FILE OUT [--headless] [--keep-layout] [--delimiter D] [--unique]", RunSave},
     {"roundtrip", "roundtrip IN OUT [--keep-layout] [--sorted] [--delimiter D] [--unique]",
