@@ -74,6 +74,11 @@ void TrimLineEnd(QString& Line, qsizetype Start) {
     Line.truncate(n);
 }
 
+// How many lines ahead the walk over the lines asks for an item's memory,
+// and for its name's text.
+constexpr int PrefetchItem = 16;
+constexpr int PrefetchText = 8;
+
 } // namespace
 
 void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
@@ -105,6 +110,11 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     int customOnStack = 0; // items of classes of their own on Stack
     QString line;
     for (int i = 0; i < n; ++i) {
+        // The items of a line are where their file's lines put them in
+        // memory, not in this order: ask for the memory of later lines
+        // ahead, the item first, then its name's text.
+        if (i + PrefetchItem < n) __builtin_prefetch(ItemAt(i + PrefetchItem));
+        if (i + PrefetchText < n) __builtin_prefetch(ItemAt(i + PrefetchText)->FName.constData());
         const TLxItemProp* item = ItemAt(i);
         const TLxItemProp* parent = item->ParentItem();
         while (!stack.empty() && stack.back().first != parent) {
