@@ -419,6 +419,7 @@ void TLxCustomItemListEditor::SetSorted(bool Value) {
 void TLxCustomItemListEditor::SetCaseSensitive(bool Value) {
     if (Value == FCaseSensitive) return;
     FCaseSensitive = Value;
+    TLxItemProps::NameRuleChanged();
     // A sorted tree keeps its order: names set from now on are placed by
     // the new rule.
     if (Sorted()) FItems->Sort();

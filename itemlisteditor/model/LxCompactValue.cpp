@@ -1,5 +1,6 @@
 #include "itemlisteditor/model/LxCompactValue.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -68,4 +69,61 @@ void TLxCompactValue::Assign(QStringView Value, const QString* Text) {
     for (qsizetype i = 0; i < Value.size(); ++i)
         FShort.Chars[i] = static_cast<char>(Value.at(i).unicode());
     FShort.Length = static_cast<quint8>(Value.size());
+}
+
+// ============================================================ TLxCompactName
+
+QString* TLxCompactName::Long() const {
+    if (IsShort()) return nullptr;
+    QString* text;
+    std::memcpy(&text, FData, sizeof text);
+    return text;
+}
+
+void TLxCompactName::SetLong(QString* Text) {
+    std::memcpy(FData, &Text, sizeof Text);
+    FData[LengthAt] = LongTag;
+}
+
+TLxCompactName::TLxCompactName(const TLxCompactName& Other) {
+    if (Other.IsShort())
+        std::memcpy(FData, Other.FData, sizeof FData);
+    else
+        SetLong(new QString(*Other.Long()));
+}
+
+TLxCompactName::TLxCompactName(TLxCompactName&& Other) noexcept {
+    std::memcpy(FData, Other.FData, sizeof FData);
+    Other.FData[LengthAt] = 0;
+}
+
+TLxCompactName& TLxCompactName::operator=(const TLxCompactName& Other) {
+    if (this != &Other) *this = TLxCompactName(Other);
+    return *this;
+}
+
+TLxCompactName& TLxCompactName::operator=(TLxCompactName&& Other) noexcept {
+    if (this != &Other) {
+        delete Long();
+        std::memcpy(FData, Other.FData, sizeof FData);
+        Other.FData[LengthAt] = 0;
+    }
+    return *this;
+}
+
+void TLxCompactName::Assign(const QString& Text) {
+    bool fits = Text.size() <= ShortSize;
+    for (qsizetype i = 0; fits && i < Text.size(); ++i)
+        fits = Text.at(i).unicode() <= 0xFF;
+    if (!fits) {
+        if (QString* text = Long())
+            *text = Text;
+        else
+            SetLong(new QString(Text));
+        return;
+    }
+    delete Long();
+    for (qsizetype i = 0; i < Text.size(); ++i)
+        FData[i] = static_cast<unsigned char>(Text.at(i).unicode());
+    FData[LengthAt] = static_cast<unsigned char>(Text.size());
 }

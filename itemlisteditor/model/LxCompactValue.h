@@ -46,6 +46,9 @@ public:
         else
             Line += FLong;
     }
+    // Where the characters of a value not held in place are (nullptr for a
+    // value held in place): a walk over many items asks for them ahead.
+    const void* TextAddress() const { return FIsShort ? nullptr : FLong.constData(); }
 
 private:
     union {
@@ -57,4 +60,53 @@ private:
     };
     // FShort holds the value, not FLong.
     bool FIsShort = false;
+};
+
+// An item's name. Most names are short Latin-1 text: up to ShortSize such
+// characters are held in place, other names as a string of their own.
+// Takes 16 bytes, so that an item holds its name without a block of its
+// own on the heap for most names.
+//
+// Invariant: whatever form the name takes, it reads and compares exactly as
+// the string it was given. Test: CompactItemTest (CompactName.*).
+class TLxCompactName {
+public:
+    static constexpr int ShortSize = 15;
+
+    TLxCompactName() noexcept { FData[LengthAt] = 0; }
+    TLxCompactName(const TLxCompactName& Other);
+    TLxCompactName(TLxCompactName&& Other) noexcept;
+    TLxCompactName& operator=(const TLxCompactName& Other);
+    TLxCompactName& operator=(TLxCompactName&& Other) noexcept;
+    ~TLxCompactName() { delete Long(); }
+
+    bool IsEmpty() const { return IsShort() ? FData[LengthAt] == 0 : Long()->isEmpty(); }
+    qsizetype Size() const { return IsShort() ? FData[LengthAt] : Long()->size(); }
+    QString ToString() const { return IsShort() ? QString::fromLatin1(Short()) : *Long(); }
+    // Text is kept as it is (shared) when it does not fit in place.
+    void Assign(const QString& Text);
+    bool Equals(QStringView Text) const { return IsShort() ? Short() == Text : *Long() == Text; }
+    void AppendTo(QString& Line) const {
+        if (IsShort())
+            Line += Short();
+        else
+            Line += *Long();
+    }
+    // Where the characters of a name not held in place are (nullptr for a
+    // name held in place): a walk over many items asks for them ahead.
+    const void* TextAddress() const { return IsShort() ? nullptr : Long()->constData(); }
+
+private:
+    // FData holds either the characters (FData[0, Length)) with the length
+    // at LengthAt, or a pointer to the string at the start and LongTag at
+    // LengthAt.
+    static constexpr int LengthAt = ShortSize;
+    static constexpr unsigned char LongTag = 0xFF;
+    bool IsShort() const { return FData[LengthAt] != LongTag; }
+    QLatin1StringView Short() const {
+        return QLatin1StringView(reinterpret_cast<const char*>(FData), FData[LengthAt]);
+    }
+    QString* Long() const;
+    void SetLong(QString* Text);
+    alignas(void*) unsigned char FData[ShortSize + 1];
 };

@@ -18,8 +18,9 @@ thread_local bool GMakingPlainItem = false;
 } // namespace
 
 // A tree may hold millions of items: the item must not grow (the value's
-// small fields share its last word, see LxCompactValue.h).
-static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 128, "TLxItemProp grew");
+// small fields share its last word, and most names are held in place, see
+// LxCompactValue.h).
+static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 120, "TLxItemProp grew");
 
 // ================================================================ TLxItemProp
 
@@ -149,6 +150,7 @@ void TLxItemProp::SetIndex(int Value) {
         if (Value < 0 || Value >= c->Count()) throw EListError::IndexError(Value);
         // The name index keeps its chains in position order.
         c->DropNameIndex();
+        TreeEdited();
     }
     TCollectionItem::SetIndex(Value);
 }
@@ -229,13 +231,13 @@ QString TLxItemProp::GetFullName() const {
         }
         p = parent;
     }
-    if (!namedAbove && chain.size() == 1) return FName;
+    if (!namedAbove && chain.size() == 1) return FName.ToString();
     const QString delimiter = PathDelimiterOf(Editor());
     QString result;
     if (namedAbove) result = namedAbove->GetFullName();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (namedAbove || it != chain.rbegin()) result += delimiter;
-        result += (*it)->FName;
+        (*it)->FName.AppendTo(result);
     }
     return result;
 }
@@ -343,13 +345,13 @@ bool TLxItemProp::IsValueEmpty() const {
 }
 
 QString TLxItemProp::GetDisplayName() const {
-    return FName + QLatin1Char('=') + TrimRight(ValueText());
+    return FName.ToString() + QLatin1Char('=') + TrimRight(ValueText());
 }
 
 // ------------------------------------------------------------ name, value
 
 void TLxItemProp::SetName(const QString& Value) {
-    if (Value == FName) return;
+    if (FName.Equals(Value)) return;
     if (TLxItemProps* c = Collection()) {
         bool raise = true;
         TLxItemOwner* editor = c->Editor();
@@ -581,7 +583,7 @@ void TLxItemProp::Assign(const TPersistent* Source) {
     const bool expanded = Expanded();
     FCategory = src->FCategory;
     SetDefaultCategory(src->FDefaultCategory);
-    StoreName(src->FName);
+    StoreName(src->FName.ToString());
     if (FExtra || !src->Hint().isEmpty()) Extra()->Hint = src->Hint();
     FReadOnly = src->ReadOnly();
     SetEditStyle(src->EditStyle());
@@ -686,11 +688,12 @@ void TLxItemProp::UnmadeItemsChanged() {
 }
 
 void TLxItemProp::StoreName(const QString& Value) {
+    if (GNamingNewItem != this) TreeEdited();
     TLxItemProps* c = Collection();
     const bool indexed = c && c->FNameIndex;
     if (indexed) c->FNameIndex->Unlink(this);
-    FName = Value;
-    FNameKey = LxNameKey(FName);
+    FName.Assign(Value);
+    FNameKey = LxNameKey(Value);
     if (indexed) c->FNameIndex->Link(this);
 }
 

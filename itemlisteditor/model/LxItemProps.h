@@ -31,9 +31,35 @@
 
 #include <QHash>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TLxItemProp;
 class TLxItemProps;
+
+// The parents that the previous path added through one hint went through.
+// A load whose lines share their first steps (the keys of one group) takes
+// those parents from here instead of looking each step up again; the hint
+// is dropped when the tree changes in a way that could change what a step
+// finds (an item removed, moved or renamed, a sort), so it always gives the
+// items that looking up would give. Keep one per load, on its thread.
+class TLxPathHint {
+public:
+    TLxPathHint() = default;
+
+private:
+    friend class TLxItemProps;
+    // The collection the path started at, the delimiter, and the path's
+    // steps before its last one, each with the delimiter after it.
+    const TLxItemProps* FTop = nullptr;
+    QString FDelimiter;
+    QString FSteps;
+    // For each of those steps, its item and where its delimiter ends in
+    // FSteps.
+    std::vector<std::pair<TLxItemProp*, qsizetype>> FItems;
+    // The tree edit count the items are good for.
+    quint64 FEdits = 0;
+};
 
 // Errors of the item model ("Property name is not unique: %s",
 // "Property not found: %s").
@@ -125,7 +151,7 @@ public:
     virtual bool IsValueEmpty() const;
 
     // Name and value.
-    const QString& Name() const { return FName; }
+    QString Name() const { return FName.ToString(); }
     virtual void SetName(const QString& Value);
     QString Value() const;
     virtual void SetValue(const QString& Value);
@@ -317,7 +343,7 @@ private:
 
     // Fields are grouped by size so that a million items waste no padding
     // (sizeof is checked in LxItemProp.cpp).
-    QString FName;
+    TLxCompactName FName;
     // The value while there is no value list: empty for no line, else the
     // one line (the list's single string). The small fields below sit in
     // the rest of its last word.
@@ -384,6 +410,9 @@ public:
     int IndexOfName(const QString& Name) const;
     int IndexOfCategory(const QString& Name) const;
     virtual int CompareNames(const QString& S1, const QString& S2) const;
+    // An owner calls this when its name comparison changes (case): steps
+    // of paths may find other items from then on.
+    static void NameRuleChanged();
 
     void BeginUpdate() override;
     virtual void BeforeChange();
@@ -430,8 +459,10 @@ private:
     void QuickSort(int L, int R, const TLxItemPropsCompare& Compare);
     // AddByPath; PathText is Path as a string when the caller has one,
     // ValueText likewise for Value.
+    // Hint, when given, holds the parents of the previous path added with
+    // it, and gets this path's.
     TLxItemProp* AddPath(QStringView Path, const QString* PathText, QStringView Value,
-                         const QString* ValueText, bool AlwaysNew);
+                         const QString* ValueText, bool AlwaysNew, TLxPathHint* Hint = nullptr);
     // Sort by the name comparison with the names' case folded once.
     void SortByName(bool NonRecursive);
     void SetSortedFlag(bool Value);
@@ -457,7 +488,8 @@ private:
     // string when the caller has one.
     int FindName(QStringView Name, const QString* Text, bool CategoryOnly) const;
     void BuildNameIndex() const;
-    void DropNameIndex() const { FNameIndex.reset(); }
+    // Positions change: the index goes (and path hints with it).
+    void DropNameIndex() const;
 
     TLxItemOwner* FOwnerEditor = nullptr;
     TLxItemProp* FOwnerItem = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/runtime/ScopeGuard.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <vector>
 
 using namespace LxItemPropsDetail;
@@ -113,8 +114,24 @@ TLxItemProp* TLxItemProps::AddByPath(const QString& Path, const QString& Value, 
 }
 
 TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QStringView Value,
-                                   const QString* ValueText, bool AlwaysNew) {
+                                   const QString* ValueText, bool AlwaysNew, TLxPathHint* Hint) {
     const QString delimiter = PathDelimiterOf(Editor());
+    const quint64 editsBefore = GTreeEdits;
+    // The steps of the hint's path that this path shares, each with the
+    // delimiter after it, give their items without a lookup.
+    qsizetype hinted = 0;
+    if (Hint && Hint->FTop == this && Hint->FEdits == editsBefore &&
+        Hint->FDelimiter == delimiter && !Hint->FItems.empty()) {
+        const qsizetype n = std::min(Path.size(), Hint->FSteps.size());
+        const QChar* a = Path.data();
+        const QChar* b = Hint->FSteps.constData();
+        qsizetype same = 0;
+        while (same < n && a[same] == b[same])
+            ++same;
+        while (hinted < static_cast<qsizetype>(Hint->FItems.size()) &&
+               Hint->FItems[hinted].second <= same)
+            ++hinted;
+    }
     // Walks down level by level; each level visited reports its change on
     // the way out, innermost first, also when a step raises.
     QVarLengthArray<TLxItemProps*, 8> visited;
@@ -122,6 +139,7 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
         for (auto it = visited.rbegin(); it != visited.rend(); ++it)
             (*it)->Changed();
     });
+    QVarLengthArray<std::pair<TLxItemProp*, qsizetype>, 8> parents;
     TLxItemProps* level = this;
     qsizetype start = 0;
     QStringView head;
@@ -129,19 +147,35 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
         visited.push_back(level);
         level->BeforeChange();
         const bool split = NextStep(Path, delimiter, start, head);
-        // The last step with AlwaysNew makes a new item whatever is there.
-        const int index = !split && AlwaysNew ? -1 : level->FindName(head, nullptr, false);
         TLxItemProp* item;
-        if (index < 0) {
-            item = level->Add();
-            item->SetName(PathText && head.size() == Path.size() ? *PathText : head.toString());
+        if (split && parents.size() < hinted && GTreeEdits == editsBefore && IsPlainProps(level)) {
+            item = Hint->FItems[parents.size()].first;
         } else {
-            item = level->Items(index);
+            // The last step with AlwaysNew makes a new item whatever is there.
+            const int index = !split && AlwaysNew ? -1 : level->FindName(head, nullptr, false);
+            if (index < 0) {
+                item = level->Add();
+                TFlagScope<const TLxItemProp*> fresh(GNamingNewItem, item);
+                item->SetName(PathText && head.size() == Path.size() ? *PathText : head.toString());
+            } else {
+                item = level->Items(index);
+            }
         }
         if (!split) {
             item->SetValueView(Value, ValueText);
+            if (Hint) {
+                // Good for the next path while nothing else edits the tree.
+                Hint->FTop = this;
+                Hint->FDelimiter = delimiter;
+                Hint->FItems.assign(parents.begin(), parents.end());
+                const qsizetype end = parents.isEmpty() ? 0 : parents.back().second;
+                if (Hint->FSteps.size() != end || QStringView(Hint->FSteps) != Path.left(end))
+                    Hint->FSteps = Path.left(end).toString();
+                Hint->FEdits = editsBefore;
+            }
             return item;
         }
+        parents.push_back({item, start});
         level = item->Items();
     }
 }
@@ -164,6 +198,10 @@ TLxItemProp* TLxItemProps::FindByPath(const QString& Path) const {
 int TLxItemProps::CompareNames(const QString& S1, const QString& S2) const {
     if (TLxItemOwner* editor = Editor()) return editor->CompareNames(S1, S2);
     return LxCompareNames(S1, S2, false);
+}
+
+void TLxItemProps::NameRuleChanged() {
+    TreeEdited();
 }
 
 void TLxItemProps::BeginUpdate() {
@@ -294,6 +332,7 @@ void TLxItemProps::Notify(TCollectionItem* Item, TCollectionNotification Action)
             item->ForgetRoutes();
             if (FNameIndex) FNameIndex->Add(item);
         } else if (Action == TCollectionNotification::cnExtracting) {
+            TreeEdited();
             item->FLeaving = true;
             item->ForgetRoutes();
             if (FNameIndex) FNameIndex->Unlink(item);

@@ -47,6 +47,19 @@ inline bool NextStep(QStringView Path, const QString& Delimiter, qsizetype& Star
 // larger ones keep a name index.
 constexpr int SmallCollection = 8;
 
+// Edits on this thread of any tree that may change which item a step of a
+// path finds: an item removed or moved (also into another collection), a
+// named item renamed, a sort, a new rule for comparing names. A path hint
+// is good while the count stays as it was.
+inline thread_local quint64 GTreeEdits = 0;
+inline void TreeEdited() {
+    ++GTreeEdits;
+}
+
+// The item a path has just made while the path names it: the name of an
+// item that no step has found yet changes nothing a hint holds.
+inline thread_local const TLxItemProp* GNamingNewItem = nullptr;
+
 inline bool IsPlainItem(const TLxItemProp* Item) {
     return typeid(*Item) == typeid(TLxItemProp);
 }

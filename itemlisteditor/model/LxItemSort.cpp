@@ -168,7 +168,7 @@ void TLxItemProps::SortByName(bool NonRecursive) {
         keys.clear();
         keys.reserve(n);
         for (int i = 0; i < n; ++i) {
-            const QString& name = props->Items(i)->FName;
+            const QString name = props->Items(i)->FName.ToString();
             keys.push_back(caseSensitive ? name : name.toLower());
         }
         auto compare = [&](int i, int j) { return QString::localeAwareCompare(keys[i], keys[j]); };

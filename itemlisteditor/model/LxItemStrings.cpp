@@ -112,9 +112,14 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     for (int i = 0; i < n; ++i) {
         // The items of a line are where their file's lines put them in
         // memory, not in this order: ask for the memory of later lines
-        // ahead, the item first, then its name's text.
+        // ahead, the item first, then the texts of its name and value where
+        // they are not held in place.
         if (i + PrefetchItem < n) __builtin_prefetch(ItemAt(i + PrefetchItem));
-        if (i + PrefetchText < n) __builtin_prefetch(ItemAt(i + PrefetchText)->FName.constData());
+        if (i + PrefetchText < n) {
+            const TLxItemProp* ahead = ItemAt(i + PrefetchText);
+            if (const void* text = ahead->FName.TextAddress()) __builtin_prefetch(text);
+            if (const void* text = ahead->FValue.TextAddress()) __builtin_prefetch(text);
+        }
         const TLxItemProp* item = ItemAt(i);
         const TLxItemProp* parent = item->ParentItem();
         while (!stack.empty() && stack.back().first != parent) {
@@ -127,13 +132,15 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
         } else {
             path.truncate(stack.empty() ? 0 : stack.back().second);
             if (parent) path += delimiter;
-            path += item->FName;
+            item->FName.AppendTo(path);
         }
         stack.emplace_back(item, path.size());
         // An item class of its own may name itself differently, and the
         // items below it then follow its full name: those ask their own.
         if (typeid(*item) != typeid(TLxItemProp)) ++customOnStack;
-        line = customOnStack > 0 ? item->FullName() : path;
+        // Into the buffer of the line before: no new block for each line.
+        line.resize(0);
+        line += customOnStack > 0 ? item->FullName() : path;
         line += QLatin1Char('=');
         AppendValue(line, item);
         if constexpr (std::is_same_v<decltype(Emit(line)), bool>) {
@@ -170,7 +177,7 @@ void TLxItemStrings::LoadFromFile(const QString& FileName) {
     SetLoadResult(reader.Encoding(), reader.CutAt());
 }
 
-void TLxItemStrings::AddLine(QStringView Line) {
+void TLxItemStrings::AddLine(QStringView Line, TLxPathHint& Hint) {
     // What Add does with the line as a string, without making one: the
     // name part is looked up along its path, and the value becomes a string
     // only when it is not short enough to be held in the item.
@@ -182,7 +189,7 @@ void TLxItemStrings::AddLine(QStringView Line) {
     const QStringView name = p < 0 ? Line : Line.left(p);
     const QStringView value = p < 0 ? QStringView() : Line.mid(p + 1);
     const bool alwaysNew = !FEditor->PropertyOptions().Contains(TILEPropOption::propUnique);
-    FEditor->Items()->AddPath(name, nullptr, value, nullptr, alwaysNew);
+    FEditor->Items()->AddPath(name, nullptr, value, nullptr, alwaysNew, &Hint);
 }
 
 template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {
@@ -198,6 +205,7 @@ template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {
         // runs over the end of a piece is carried into the next one.
         QString carry;
         bool skipLf = false;
+        TLxPathHint hint;
         ReadPieces([&](QStringView Piece) {
             const QChar* p = Piece.data();
             const QChar* const stop = p + Piece.size();
@@ -214,10 +222,10 @@ template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {
                     break;
                 }
                 if (carry.isEmpty()) {
-                    AddLine(QStringView(start, p - start));
+                    AddLine(QStringView(start, p - start), hint);
                 } else {
                     carry.append(start, p - start);
-                    AddLine(carry);
+                    AddLine(carry, hint);
                     carry.clear();
                 }
                 const bool cr = *p == QLatin1Char('\r');
@@ -230,7 +238,7 @@ template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {
                 }
             }
         });
-        if (!carry.isEmpty()) AddLine(carry);
+        if (!carry.isEmpty()) AddLine(carry, hint);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/runtime/Strings.h"
 
 class TLxItemProp;
+class TLxPathHint;
 
 class TLxItemStrings : public TStrings {
 public:
@@ -60,8 +61,9 @@ private:
     // Removes all items and adds the lines of the text that ReadPieces(Piece)
     // hands out piece by piece, inside the update brackets of SetText.
     template <typename R> void LoadLines(R&& ReadPieces);
-    // Adds one line as Add does.
-    void AddLine(QStringView Line);
+    // Adds one line as Add does; Hint holds the parents of the previous
+    // line of the same load.
+    void AddLine(QStringView Line, TLxPathHint& Hint);
     // Appends the value part of Item's line.
     static void AppendValue(QString& Line, const TLxItemProp* Item);
 

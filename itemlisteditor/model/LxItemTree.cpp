@@ -32,6 +32,12 @@ void TLxItemTree::SetDisplayOptions(TILEDisplayOptions Value) {
     FRows.MarkVisibleItems();
 }
 
+void TLxItemTree::SetCaseSensitive(bool Value) {
+    if (Value == FCaseSensitive) return;
+    FCaseSensitive = Value;
+    TLxItemProps::NameRuleChanged();
+}
+
 int TLxItemTree::CompareNames(const QString& S1, const QString& S2) const {
     return LxCompareNames(S1, S2, FCaseSensitive);
 }

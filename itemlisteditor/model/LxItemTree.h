@@ -36,7 +36,7 @@ public:
     bool ArrangeByCategory() const override { return FArrangeByCategory; }
     void SetArrangeByCategory(bool Value) { FArrangeByCategory = Value; }
     bool CaseSensitive() const { return FCaseSensitive; }
-    void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
+    void SetCaseSensitive(bool Value);
     int CompareNames(const QString& S1, const QString& S2) const override;
     TFont* Font() const override { return FFont.get(); }
     TFont* CategoryFont() const override { return FCategoryFont.get(); }

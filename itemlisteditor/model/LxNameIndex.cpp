@@ -167,12 +167,12 @@ int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryO
     QString made;
     auto equal = [&](const TLxItemProp* item, bool useKey) {
         if (CategoryOnly && !item->FCategory) return false;
-        if (useKey && item->FName == Name) return true;
+        if (useKey && item->FName.Equals(Name)) return true;
         if (!Text) {
             made = Name.toString();
             Text = &made;
         }
-        return CompareNames(*Text, item->FName) == 0;
+        return CompareNames(*Text, item->FName.ToString()) == 0;
     };
     const int n = Count();
     if (!UsesNameIndex()) {
@@ -227,6 +227,11 @@ bool TLxItemProps::UsesNameIndex() const {
     return !editor || editor->CompareNamesByLocale();
 }
 
+void TLxItemProps::DropNameIndex() const {
+    FNameIndex.reset();
+    TreeEdited();
+}
+
 void TLxItemProps::BuildNameIndex() const {
     FNameIndex = std::make_unique<TLxNameIndex>(Count());
     for (int i = 0; i < Count(); ++i)
@@ -234,6 +239,31 @@ void TLxItemProps::BuildNameIndex() const {
 }
 
 // ================================================================ TLxNameIndex
+
+namespace {
+
+// Entries in use stay at most three quarters of the table.
+bool Crowded(quint32 Used, quint32 Size) {
+    return Used * 4 > Size * 3;
+}
+
+} // namespace
+
+TLxNameIndex::TLxNameIndex(int Reserve) {
+    quint32 size = 16;
+    int bits = 4;
+    while (Crowded(static_cast<quint32>(Reserve), size)) {
+        size *= 2;
+        ++bits;
+    }
+    FTable = new TEntry[size];
+    FMask = size - 1;
+    FShift = 32 - bits;
+}
+
+TLxNameIndex::~TLxNameIndex() {
+    delete[] FTable;
+}
 
 void TLxNameIndex::Add(TLxItemProp* Item) {
     Flush();
@@ -247,9 +277,56 @@ void TLxNameIndex::Flush() {
     }
 }
 
+TLxNameIndex::TEntry& TLxNameIndex::Place(quint32 Key) {
+    if (Crowded(FUsed + 1, FMask + 1)) Grow();
+    for (quint32 i = Home(Key);; i = (i + 1) & FMask) {
+        TEntry& e = FTable[i];
+        if (e.Slot.IsEmpty()) {
+            e.Key = Key;
+            ++FUsed;
+            return e;
+        }
+        if (e.Key == Key) return e;
+    }
+}
+
+void TLxNameIndex::Grow() {
+    TEntry* old = FTable;
+    const quint32 oldSize = FMask + 1;
+    FTable = new TEntry[oldSize * 2];
+    FMask = oldSize * 2 - 1;
+    --FShift;
+    for (quint32 j = 0; j < oldSize; ++j) {
+        TEntry& e = old[j];
+        if (e.Slot.IsEmpty()) continue;
+        quint32 i = Home(e.Key);
+        while (!FTable[i].Slot.IsEmpty())
+            i = (i + 1) & FMask;
+        FTable[i].Key = e.Key;
+        FTable[i].Slot = std::move(e.Slot);
+    }
+    delete[] old;
+}
+
+void TLxNameIndex::Erase(quint32 I) {
+    // The entries after I up to the next free one were placed past I only
+    // if their search started at or before I: those move back into the gap.
+    quint32 gap = I;
+    for (quint32 j = (I + 1) & FMask; !FTable[j].Slot.IsEmpty(); j = (j + 1) & FMask) {
+        const quint32 home = Home(FTable[j].Key);
+        // Whether home lies cyclically in (gap, j]: then the entry stays.
+        const bool stays = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
+        if (stays) continue;
+        FTable[gap].Key = FTable[j].Key;
+        FTable[gap].Slot = std::move(FTable[j].Slot);
+        gap = j;
+    }
+    --FUsed;
+}
+
 void TLxNameIndex::Link(TLxItemProp* Item) {
     Flush();
-    FSlots[Item->FNameKey].Insert(Item);
+    Place(Item->FNameKey).Slot.Insert(Item);
     if (Item->FNameKey == LxAnyNameKey) ++FAnyKeyed;
 }
 
@@ -258,12 +335,12 @@ void TLxNameIndex::Unlink(TLxItemProp* Item) {
         FPending = nullptr;
         return;
     }
-    const auto slot = FSlots.find(Item->FNameKey);
-    if (slot == FSlots.end()) return;
-    const int size = slot->Size();
-    slot->Remove(Item);
-    if (Item->FNameKey == LxAnyNameKey) FAnyKeyed -= size - slot->Size();
-    if (slot->IsEmpty()) FSlots.erase(slot);
+    TEntry* e = Find(Item->FNameKey);
+    if (!e) return;
+    const int size = e->Slot.Size();
+    e->Slot.Remove(Item);
+    if (Item->FNameKey == LxAnyNameKey) FAnyKeyed -= size - e->Slot.Size();
+    if (e->Slot.IsEmpty()) Erase(static_cast<quint32>(e - FTable));
 }
 
 // ================================================================= TLxNameSlot
@@ -303,8 +380,14 @@ void TLxNameSlot::Insert(TLxItemProp* Item) {
         auto* list = new TList{reinterpret_cast<TLxItemProp*>(FBits)};
         FBits = reinterpret_cast<quintptr>(list) | 1;
     }
-    // Keep position order; a new item is normally the last one.
+    // Keep position order; a new item is normally the last one, and one at
+    // the end of its collection is the last one without a look at the
+    // others.
     TList& list = *List();
+    if (const TCollection* c = Item->Collection(); c && Item->Index() == c->Count() - 1) {
+        list.push_back(Item);
+        return;
+    }
     auto at = list.end();
     while (at != list.begin() && (*(at - 1))->Index() > Item->Index())
         --at;

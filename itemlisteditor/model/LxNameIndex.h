@@ -15,7 +15,6 @@
 // scan through edits, other locales, other scripts, sorted collections and
 // collections without an editor.
 
-#include <QHash>
 #include <QStringView>
 #include <vector>
 
@@ -57,12 +56,17 @@ private:
     quintptr FBits = 0;
 };
 
-// The slots of one collection by key. An item that joins is linked at the
-// next index step (Add), since a new item is mostly named at once and then
-// linked only once.
+// The slots of one collection by key, in one table with open addressing:
+// a lookup or a new key touches one place of the table, where a slot with
+// its key is, not a bucket and then its entry elsewhere. An item that joins
+// is linked at the next index step (Add), since a new item is mostly named
+// at once and then linked only once.
 class TLxNameIndex {
 public:
-    explicit TLxNameIndex(int Reserve) { FSlots.reserve(Reserve); }
+    explicit TLxNameIndex(int Reserve);
+    ~TLxNameIndex();
+    TLxNameIndex(const TLxNameIndex&) = delete;
+    TLxNameIndex& operator=(const TLxNameIndex&) = delete;
     // An item that joins the collection.
     void Add(TLxItemProp* Item);
     // Links the pending item, if any.
@@ -71,14 +75,42 @@ public:
     void Unlink(TLxItemProp* Item);
     // The slot of Key, nullptr for none (call Flush first).
     const TLxNameSlot* Slot(quint32 Key) const {
-        const auto it = FSlots.constFind(Key);
-        return it == FSlots.constEnd() ? nullptr : &*it;
+        const TEntry* e = Find(Key);
+        return e ? &e->Slot : nullptr;
     }
     // Whether some item has LxAnyNameKey.
     bool HasAnyKeyed() const { return FAnyKeyed > 0; }
 
 private:
-    QHash<quint32, TLxNameSlot> FSlots;
+    // A place of the table: free while its slot is empty.
+    struct TEntry {
+        TLxNameSlot Slot;
+        quint32 Key = 0;
+    };
+    // Where Key's search starts.
+    quint32 Home(quint32 Key) const { return (Key * 2654435769u) >> FShift; }
+    const TEntry* Find(quint32 Key) const {
+        for (quint32 i = Home(Key);; i = (i + 1) & FMask) {
+            const TEntry& e = FTable[i];
+            if (e.Slot.IsEmpty()) return nullptr;
+            if (e.Key == Key) return &e;
+        }
+    }
+    TEntry* Find(quint32 Key) {
+        return const_cast<TEntry*>(static_cast<const TLxNameIndex*>(this)->Find(Key));
+    }
+    // The entry of Key, a free one taken for it when there is none.
+    TEntry& Place(quint32 Key);
+    // Frees the entry at I, moving later entries of its run back.
+    void Erase(quint32 I);
+    void Grow();
+
+    TEntry* FTable = nullptr;
+    quint32 FMask = 0;
+    // 32 less the number of bits of the table's size.
+    int FShift = 32;
+    // Entries in use.
+    quint32 FUsed = 0;
     TLxItemProp* FPending = nullptr;
     // Items under LxAnyNameKey.
     int FAnyKeyed = 0;

@@ -304,4 +304,88 @@ TEST(CompactFields, RareFieldsReadDefaultsUntilSetAndCopy) {
     EXPECT_FALSE(copy->HasPickList());
 }
 
+// ------------------------------------------------------------------ names
+
+// Names held in place and names held as strings read, compare and go
+// through the tree alike, also when an item's name changes from one form
+// to the other.
+TEST(CompactName, NamesReadAndCompareAsGiven) {
+    const QString sixteen = QStringLiteral("abcdefghijklmnop");
+    const QString names[] = {
+        QString(),
+        QStringLiteral("a"),
+        QStringLiteral("fifteen chars!!"),      // the longest held in place
+        sixteen,                                // the shortest held as a string
+        QStringLiteral("\u00e9t\u00e9 \u00ff"), // Latin-1 beyond ASCII
+        QStringLiteral("\u0100"),               // beyond Latin-1
+        QStringLiteral("name with \u20ac sign"),
+        QString(300, QLatin1Char('x')),
+        QStringLiteral("  key = "),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE("\"" + name.toStdString() + "\"");
+        TLxCompactName n;
+        n.Assign(name);
+        EXPECT_EQ(n.ToString(), name);
+        EXPECT_EQ(n.Size(), name.size());
+        EXPECT_EQ(n.IsEmpty(), name.isEmpty());
+        EXPECT_TRUE(n.Equals(name));
+        EXPECT_FALSE(n.Equals(name + QLatin1Char('x')));
+        EXPECT_FALSE(n.Equals(name.toUpper() + QLatin1Char('x')));
+        QString line = QStringLiteral("p.");
+        n.AppendTo(line);
+        EXPECT_EQ(line, QStringLiteral("p.") + name);
+
+        // Copies and moves keep the name; every earlier form is replaced.
+        TLxCompactName copy(n);
+        EXPECT_EQ(copy.ToString(), name);
+        TLxCompactName moved(std::move(copy));
+        EXPECT_EQ(moved.ToString(), name);
+        for (const QString& other : names) {
+            TLxCompactName target;
+            target.Assign(other);
+            target = n;
+            EXPECT_EQ(target.ToString(), name);
+            target.Assign(other);
+            EXPECT_EQ(target.ToString(), other);
+            TLxCompactName source(n);
+            target = std::move(source);
+            EXPECT_EQ(target.ToString(), name);
+        }
+
+        // Through an item: renamed from and to every other form.
+        TLxItemTree tree;
+        TLxItemProp* item = tree.Items()->Add();
+        for (const QString& other : names) {
+            item->SetName(other);
+            item->SetName(name);
+            EXPECT_EQ(item->Name(), name);
+            EXPECT_EQ(item->FullName(), name);
+        }
+        if (!name.isEmpty()) {
+            EXPECT_EQ(tree.Items()->IndexOfName(name), 0);
+        }
+    }
+}
+
+// Names of every form load, look up and save as they came in.
+TEST(CompactName, NamesOfEveryFormLoadAndSaveAlike) {
+    TLxItemTree tree;
+    const QStringList lines = {
+        QStringLiteral("short.key=1"),
+        QStringLiteral("a rather long group name.key=2"),
+        QStringLiteral("a rather long group name.another rather long key=3"),
+        QStringLiteral("SHORT.\u00e9t\u00e9=4"),
+        QStringLiteral("\u0100.x=5"),
+    };
+    AddLines(tree, lines);
+    EXPECT_EQ(SavedLines(tree),
+              (QStringList{"short=", "short.key=1", "short.\u00e9t\u00e9=4",
+                           "a rather long group name=", "a rather long group name.key=2",
+                           "a rather long group name.another rather long key=3",
+                           "\u0100=", "\u0100.x=5"}));
+    EXPECT_NE(tree.Items()->FindByPath(QStringLiteral("A RATHER LONG GROUP NAME.KEY")), nullptr);
+    EXPECT_NE(tree.Items()->FindByPath(QStringLiteral("short.\u00c9T\u00c9")), nullptr);
+}
+
 } // namespace

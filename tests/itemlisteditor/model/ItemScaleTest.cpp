@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -139,6 +140,44 @@ TEST(NameIndex, AgreesWithTheFirstMatchScanThroughEdits) {
             ExpectLookupsMatchScan(props, names, what);
             if (HasFatalFailure()) return;
         }
+    }
+}
+
+// Many names of many keys, with duplicates, in a collection that grows,
+// shrinks to a few and grows again: after removals and renames anywhere
+// every name is still found where a scan finds it, and removed names are
+// not found.
+TEST(NameIndex, AgreesThroughRemovalsAmongManyKeys) {
+    std::mt19937 rng(21);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    QStringList probes;
+    for (int k = 0; k < 700; ++k)
+        probes << QStringLiteral("key%1").arg(k);
+    TLxItemTree tree;
+    TLxItemProps* props = tree.Items();
+    struct TPhase {
+        const char* Name;
+        int Target; // grow or shrink to this many items
+    };
+    const TPhase phases[] = {{"grow", 900}, {"shrink", 5}, {"grow again", 1200}, {"shrink", 300}};
+    for (const TPhase& phase : phases) {
+        SCOPED_TRACE(phase.Name);
+        int step = 0;
+        while (props->Count() != phase.Target) {
+            if (props->Count() < phase.Target)
+                props->Add()->SetName(probes[pick(probes.size())]);
+            else if (pick(4) == 0)
+                props->Items(pick(props->Count()))->SetName(probes[pick(probes.size())]);
+            else
+                delete props->Items(pick(props->Count()));
+            // Lookups now and then, so that the index is made and kept.
+            if (++step % 97 == 0) {
+                ASSERT_EQ(props->IndexOfName(probes[0]), ScanIndexOfName(props, probes[0]));
+            }
+        }
+        for (const QString& name : probes)
+            ASSERT_EQ(props->IndexOfName(name), ScanIndexOfName(props, name))
+                << "\"" << name.toStdString() << "\" among " << props->Count();
     }
 }
 
@@ -370,6 +409,119 @@ INSTANTIATE_TEST_SUITE_P(Settings, BatchedLoad,
                                            TLoadCase{"double", "::", false, false, false},
                                            TLoadCase{"flat", "", false, false, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Lines whose paths share first steps in ways a load could take wrongly
+// from the line before: case variants, repeated names (the first one is
+// the parent), steps that begin alike, empty steps, a step that is a
+// prefix of the delimiter.
+QStringList PathHintLines() {
+    return {
+        QStringLiteral("A.x.y=1"),
+        QStringLiteral("A.x.z=2"),
+        QStringLiteral("A.x=3"),
+        QStringLiteral("A.x.w=4"),
+        QStringLiteral("a.x.v=5"),
+        QStringLiteral("A.X.u=6"),
+        QStringLiteral("A.xy.t=7"),
+        QStringLiteral("A.x.y.s=8"),
+        QStringLiteral("A=9"),
+        QStringLiteral("A.x.r=10"),
+        QStringLiteral("A..q=11"),
+        QStringLiteral("A..p=12"),
+        QStringLiteral("A.=13"),
+        QStringLiteral(".x.o=14"),
+        QStringLiteral(".x.n=15"),
+        QStringLiteral("A:x:m=16"),
+        QStringLiteral("A::x::l=17"),
+        QStringLiteral("A::x::k=18"),
+        QStringLiteral("A::x:j=19"),
+        QStringLiteral("B.c.d=20"),
+        QStringLiteral("B.c.d.e=21"),
+        QStringLiteral("B.c=22"),
+        QStringLiteral("B.c.d.f=23"),
+        QStringLiteral("B.cd.g=24"),
+        QStringLiteral("B.c.h=25"),
+        QStringLiteral("\u00c4.\u00e9.i=26"),
+        QStringLiteral("\u00e4.\u00c9.j=27"),
+    };
+}
+
+// A load that takes a line's parents from the line before ends with the
+// tree of a load that looks every step up, for every setting above, with
+// lines that share their first steps in tricky ways.
+TEST_P(BatchedLoad, SharedFirstStepsFindTheItemsALookupFinds) {
+    const TLoadCase c = GetParam();
+    QStringList lines = PathHintLines();
+    lines += PathHintLines(); // again, with every parent there already
+    TNoticeTree batched, stepwise;
+    for (TNoticeTree* t : {&batched, &stepwise}) {
+        t->SetPathDelimiter(QString::fromUtf8(c.Delimiter));
+        if (c.Unique) t->SetPropertyOptions(TILEPropOptions{TILEPropOption::propUnique});
+        t->SetCaseSensitive(c.CaseSensitive);
+        t->Items()->SetSorted(c.Sorted);
+    }
+    batched.Strings()->SetText(lines.join(QStringLiteral("\n")));
+    AddLines(stepwise, lines);
+    EXPECT_EQ(SavedLines(batched), SavedLines(stepwise));
+    EXPECT_EQ(Describe(batched), Describe(stepwise));
+    EXPECT_EQ(batched.Seen, stepwise.Seen);
+}
+
+// An owner that edits the tree once while a load runs, when the tree is
+// about to change after the line "A.edit.go" arrived: the next line must
+// not take parents from that line that the edit removed, moved or renamed.
+class TEditingTree : public TNoticeTree {
+public:
+    std::function<void(TEditingTree&)> Edit;
+    void ItemsChanging() override {
+        TNoticeTree::ItemsChanging();
+        if (Edit && Items()->FindByPath(QStringLiteral("A.edit.go"))) {
+            auto edit = std::move(Edit);
+            Edit = nullptr;
+            edit(*this);
+        }
+    }
+};
+
+TEST(PathHint, EditsDuringALoadAreSeenByTheNextLine) {
+    struct TEditCase {
+        const char* Name;
+        std::function<void(TEditingTree&)> Edit;
+    };
+    // A's sub-items are x, x, y and edit when the edit runs.
+    auto subs = [](TEditingTree& T) { return T.Items()->Items(0)->Items(); };
+    const TEditCase cases[] = {
+        {"delete the parent", [&](TEditingTree& T) { delete subs(T)->Items(3); }},
+        {"rename the parent", [&](TEditingTree& T) { subs(T)->Items(3)->SetName("other"); }},
+        {"rename an earlier one to its name",
+         [&](TEditingTree& T) { subs(T)->Items(0)->SetName("edit"); }},
+        {"move the parent first", [&](TEditingTree& T) { subs(T)->Items(3)->SetIndex(0); }},
+        {"insert one of its name first",
+         [&](TEditingTree& T) { subs(T)->Insert(0)->SetName("Edit"); }},
+        {"add one of its name last", [&](TEditingTree& T) { subs(T)->Add()->SetName("edit"); }},
+        {"sort", [&](TEditingTree& T) { subs(T)->Sort(); }},
+        {"case rule", [&](TEditingTree& T) { T.SetCaseSensitive(true); }},
+        {"delete the line's item",
+         [&](TEditingTree& T) { delete subs(T)->Items(3)->Items()->Items(0); }},
+    };
+    const QStringList lines = {
+        QStringLiteral("A.x.a=1"),     QStringLiteral("A.x=2"),      QStringLiteral("A.y.b=3"),
+        QStringLiteral("A.edit.go=4"), QStringLiteral("A.edit.d=5"), QStringLiteral("A.edit.e=6"),
+        QStringLiteral("A.EDIT.f=7"),  QStringLiteral("A.y.g=8"),    QStringLiteral("A.edit.h=9"),
+    };
+    for (const TEditCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditingTree batched, stepwise;
+        batched.Edit = c.Edit;
+        stepwise.Edit = c.Edit;
+        batched.Strings()->SetText(lines.join(QStringLiteral("\n")));
+        AddLines(stepwise, lines);
+        EXPECT_FALSE(batched.Edit) << "the edit ran";
+        EXPECT_FALSE(stepwise.Edit) << "the edit ran";
+        EXPECT_EQ(SavedLines(batched), SavedLines(stepwise));
+        EXPECT_EQ(Describe(batched), Describe(stepwise));
+    }
+}
 
 // An owner that refuses the change report of an item named "bad".
 class TRefusingTree : public TRecordingTree {
