@@ -233,17 +233,19 @@ QByteArray MixedLine(qint64 I) {
         "shell",  "mail",   "sound",  "input",   "display", "format", "filter",  "auth"};
     constexpr int wordCount = sizeof(words) / sizeof(words[0]); // 40 top-level names
     // The full name of line K's key. Keys come in runs of 16 lines under
-    // one parent path, as the keys of one part of a program's settings do:
-    // no dot (one run in five) or one to four dotted levels under a
-    // top-level word, each level below the top one of eight names (a word
-    // and a digit) that depend on the level above; some keys go one level
-    // deeper. The leaf carries K.
+    // one parent path, as the keys of one part of a program's settings do,
+    // and the runs of 512 lines in a row belong to one top-level word, as
+    // the parts of one topic do (each word comes back about 50 times in a
+    // file of a million lines): no dot (one run in five) or one to four
+    // dotted levels under that word, each level below the top one of eight
+    // names (a word and a digit) that depend on the level above; some keys
+    // go one level deeper. The leaf carries K.
     auto keyName = [&](qint64 K) {
         const quint64 r = roll(K / 16, 6);
         const int depth = static_cast<int>(r % 5);
         QByteArray name;
         if (depth > 0) {
-            quint64 at = (r >> 8) % wordCount;
+            quint64 at = roll(K / 512, 9) % wordCount;
             name = words[at];
             for (int d = 1; d < depth; ++d) {
                 const quint64 pick = (r >> (12 + 3 * d)) % 8;
