@@ -406,6 +406,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, BatchedLoad,
                                            TLoadCase{"unique", ".", true, false, false},
                                            TLoadCase{"cases", ".", false, true, false},
                                            TLoadCase{"sorted", ".", true, false, true},
+                                           TLoadCase{"sortedRepeats", ".", false, false, true},
                                            TLoadCase{"double", "::", false, false, false},
                                            TLoadCase{"flat", "", false, false, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
