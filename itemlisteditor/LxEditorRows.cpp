@@ -2,6 +2,7 @@
 // displayed items are TLxRowMap's), the logical (orientation-independent)
 // view of the grid, cell texts, the row count, and the categories.
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/LxUserChanges.h"
 
 #include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -187,6 +188,8 @@ void TLxCustomItemListEditor::RestoreEditor(bool WasEditing) {
 void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotification Action) {
     // While the editor is destroyed its lists are empty and stay so.
     if (FDestroying) return;
+    if (FUserChanges && Action != TCollectionNotification::cnDeleting)
+        FUserChanges->TreeNotified(Item, Action);
     switch (Action) {
     case TCollectionNotification::cnAdded:
         // The list of all items is walked afresh when next read: one walk
@@ -255,7 +258,12 @@ void TLxCustomItemListEditor::UpdateItemRows(TLxItemProp* Item, bool ParentShown
 }
 
 void TLxCustomItemListEditor::ItemsChanging() {
-    if (FRowUpdateLock == 0 && !FDestroying) HideEditor();
+    if (FRowUpdateLock == 0 && !FDestroying) {
+        // The tree changes under the cell being edited: typing on is a new
+        // change of the cell.
+        if (FUserChanges) FUserChanges->CellEditEnded();
+        HideEditor();
+    }
 }
 
 // ---------------------------------------------------------------- row-update lock
