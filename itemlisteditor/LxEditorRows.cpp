@@ -240,6 +240,13 @@ void TLxCustomItemListEditor::ItemShowStateChanged(TLxItemProp* Item) {
     // by a walk of the subtree that skips hidden and collapsed parts. A
     // subtree with no rows before or after shows nothing that changed.
     if (!FRowMap.SyncSubtreeRows(Item, Item->IsRowVisible(), currentRow)) return;
+    // The rows moved under the cursor. The in-place editor lets go of its
+    // cell, whose text has reached the item already: handed back now, it
+    // would land on whatever row took the cell's place. The cursor then
+    // follows its item without the steps of a user's move: no blank row is
+    // removed on the way (it may be the item being made).
+    TFlagScope following(FDeleting, true);
+    if (EditorMode() && FRowUpdateLock == 0) InvalidateEditor();
     RefreshRows();
     if (current) {
         // The row count's update may have moved the current row; the item's

@@ -78,6 +78,13 @@ public:
     explicit TReplayScope(TLxItemUndo* History)
         : FHistory(History), FSaved(std::exchange(History->FReplaying, true)) {
         History->FOpenStep = nullptr;
+        // The in-place editor's text has reached its item already. The
+        // editor is loaded afresh from the current cell, so that what it
+        // hands back when the step's changes close it is that cell's own
+        // text: a rename may have moved the edited item off the editor's
+        // row.
+        TLxCustomItemListEditor* editor = History->Editor();
+        if (editor && editor->EditorMode()) editor->InvalidateEditor();
     }
     ~TReplayScope() { FHistory->FReplaying = FSaved; }
     TReplayScope(const TReplayScope&) = delete;
@@ -116,9 +123,9 @@ public:
     TLxCellStep(TLxItemUndo* History, int Column, TLxItemUndo::TCellState Before,
                 TLxItemUndo::TCellState After, TLxItemPath PathBefore, TLxItemPath PathAfter,
                 std::vector<TMadeCategory> Made)
-        : FHistory(History), FColumn(Column), FBefore(std::move(Before)),
-          FAfter(std::move(After)), FPathBefore(std::move(PathBefore)),
-          FPathAfter(std::move(PathAfter)), FMade(std::move(Made)) {
+        : FHistory(History), FColumn(Column), FBefore(std::move(Before)), FAfter(std::move(After)),
+          FPathBefore(std::move(PathBefore)), FPathAfter(std::move(PathAfter)),
+          FMade(std::move(Made)) {
         setText(Column == 0 ? QStringLiteral("Rename") : QStringLiteral("Edit value"));
     }
 
@@ -211,8 +218,7 @@ private:
 class TLxRowStep : public QUndoCommand {
 public:
     // An added row.
-    TLxRowStep(TLxItemUndo* History, TLxItemPath Path)
-        : FHistory(History), FPath(std::move(Path)) {
+    TLxRowStep(TLxItemUndo* History, TLxItemPath Path) : FHistory(History), FPath(std::move(Path)) {
         setText(QStringLiteral("Add row"));
     }
     // A row about to be deleted.
@@ -339,6 +345,19 @@ void TLxItemUndo::Clear() {
 
 TLxItemUndo::TCellState TLxItemUndo::StateOf(TLxItemProp* Item) {
     return {Item->Name(), Item->Values()->Lines()};
+}
+
+bool TLxItemUndo::TCellState::operator==(const TCellState& Other) const {
+    if (Name != Other.Name) return false;
+    const auto used = [](const QStringList& Lines) {
+        qsizetype n = Lines.size();
+        while (n > 0 && Lines[n - 1].isEmpty())
+            --n;
+        return n;
+    };
+    const qsizetype n = used(Values);
+    return n == used(Other.Values) &&
+           std::equal(Values.begin(), Values.begin() + n, Other.Values.begin());
 }
 
 void TLxItemUndo::Push(QUndoCommand* Step, bool CellStep) {

@@ -78,11 +78,13 @@ private:
     friend class TLxRowStep;
     friend class TReplayScope;
 
-    // What a cell edit changes of an item.
+    // What a cell edit changes of an item. States compare equal when they
+    // differ only in empty value strings at the end (a value list fitted
+    // to the value columns).
     struct TCellState {
         QString Name;
         QStringList Values;
-        bool operator==(const TCellState&) const = default;
+        bool operator==(const TCellState& Other) const;
     };
     static TCellState StateOf(TLxItemProp* Item);
 

@@ -1,6 +1,7 @@
 // Undo and redo of the user's changes in the item list editor: edited
 // cells, renames, added and deleted rows, in sorted collections and with
 // categories; what is not recorded; clearing and the clean state.
+#include "ComponentTestUtil.h"
 #include "EditorTestHost.h"
 
 #include "itemlisteditor/LxItemUndo.h"
@@ -15,7 +16,7 @@ namespace {
 using enum TILEPropOption;
 
 // Everything the model keeps for an item and its subtree, one line per item.
-QString Dump(const TLxItemProp* Item) {
+std::string Dump(const TLxItemProp* Item) {
     QStringList lines;
     std::vector<std::pair<const TLxItemProp*, int>> stack{{Item, 0}};
     const auto font = [](const TFont* F) {
@@ -55,11 +56,19 @@ QString Dump(const TLxItemProp* Item) {
         for (int c = i->ItemCount() - 1; c >= 0; --c)
             stack.emplace_back(i->Items()->Items(c), depth + 1);
     }
-    return lines.join(QLatin1Char('\n'));
+    return lines.join(QLatin1Char('\n')).toStdString();
 }
 
-QString Lines(const TLxCustomItemListEditor& E) {
-    return E.Strings()->Text();
+std::string Lines(const TLxCustomItemListEditor& E) {
+    return E.Strings()->Text().toStdString();
+}
+
+// Names of the top-level items in their order.
+std::string TopNames(const TLxCustomItemListEditor& E) {
+    QStringList names;
+    for (int i = 0; i < E.Items()->Count(); ++i)
+        names << E.Items()->Items(i)->Name();
+    return names.join(QLatin1Char(' ')).toStdString();
 }
 
 struct UndoFixture : ::testing::Test {
@@ -110,6 +119,7 @@ TEST_F(UndoFixture, EnterAndLeavingTheCellEndTheStep) {
         Host.Type("ab");
         Host.Key(c.Key);
         if (c.Key == Qt::Key_Down) Host.Goto(1, 1);
+        Host.Inplace()->end(false);
         Host.Type("c");
         ASSERT_EQ(item->Value(), "abc");
         EXPECT_EQ(Stack()->count(), 2);
@@ -123,6 +133,7 @@ TEST_F(UndoFixture, EnterAndLeavingTheCellEndTheStep) {
 TEST_F(UndoFixture, TypingBackToTheOldTextOrEscapeLeavesNoStep) {
     TLxItemProp* item = Host.Add("Key", "v");
     Host.Goto(1, 1);
+    Host.Inplace()->end(false);
     Host.Type("xy");
     Host.Key(Qt::Key_Backspace);
     Host.Key(Qt::Key_Backspace);
@@ -184,13 +195,13 @@ TEST_F(UndoFixture, RenameUndoAndRedo) {
 TEST_F(UndoFixture, AddedRowGoesAndComesBack) {
     Host.Add("A", "1");
     Host.Add("B", "2");
-    const QString before = Lines(*Editor());
+    const std::string before = Lines(*Editor());
     Host.Goto(1, 2);
     Host.Key(Qt::Key_Insert);
     ASSERT_EQ(Editor()->Items()->Count(), 3);
     Host.Type("3");
     Host.Key(Qt::Key_Return);
-    const QString after = Lines(*Editor());
+    const std::string after = Lines(*Editor());
     EXPECT_EQ(Stack()->count(), 2) << "the row and its value";
     Stack()->undo();
     Stack()->undo();
@@ -236,8 +247,8 @@ TEST_F(UndoFixture, DeletedSubtreeComesBackWhole) {
     d->OnValidate = [](TObject*, TLxItemProp*, int) {};
     top->Expand();
     a->Expand();
-    const QString before = Dump(top);
-    const QString lines = Lines(*Editor());
+    const std::string before = Dump(top);
+    const std::string lines = Lines(*Editor());
 
     Host.Goto(1, RowOf(top));
     Host.Key(Qt::Key_Delete, Qt::ControlModifier);
@@ -266,14 +277,15 @@ TEST_F(UndoFixture, SortedCollectionRenameGoesBackToItsPlace) {
         Host.Add(name, name);
     TLxItemProp* d = Editor()->Items()->Items(1);
     Edit(d, 0, "z");
-    ASSERT_EQ(lxtest::VisibleNames(*Editor()), "b f z");
+    ASSERT_EQ(TopNames(*Editor()), "b f z");
     Host.Goto(1, RowOf(Editor()->Items()->Items(0)));
     Host.Key(Qt::Key_Insert);
     Host.Type("a");
     Host.Key(Qt::Key_Return);
-    const QString after = Lines(*Editor());
+    const std::string after = Lines(*Editor());
     while (Stack()->canUndo())
         Stack()->undo();
+    EXPECT_EQ(TopNames(*Editor()), "b d f");
     EXPECT_EQ(lxtest::VisibleNames(*Editor()), "b d f");
     EXPECT_EQ(Editor()->CurrentItem(), d) << "the undone row is current";
     while (Stack()->canRedo())
@@ -284,19 +296,25 @@ TEST_F(UndoFixture, SortedCollectionRenameGoesBackToItsPlace) {
 TEST_F(UndoFixture, RenameIntoANewCategoryIsUndoneWithTheCategory) {
     Editor()->SetArrangeByCategory(true);
     TLxItemProps* top = Editor()->Items();
+    top->Categories()->Add("Width=General");
+    top->Categories()->Add("Colour=Look");
     TLxItemProp* general = top->AddCategory("General");
     TLxItemProp* item = general->Items()->Add();
     item->SetName("Width");
     item->SetValue("800");
-    top->Categories()->Add("Colour=Look");
     Editor()->FullExpand();
-    const QString before = Dump(general) + Lines(*Editor());
+    ASSERT_EQ(item->ParentItem(), general);
+    const std::string before = Dump(general) + Lines(*Editor());
     const int categories = top->Count();
 
-    Edit(item, 0, "Colour");
+    // The new name arrives at once, as a paste brings it.
+    Host.Goto(0, RowOf(item));
+    Host.Inplace()->selectAll();
+    Host.Inplace()->insert("Colour");
+    Host.Key(Qt::Key_Return);
     ASSERT_EQ(top->Count(), categories + 1) << "the new name made its category";
     ASSERT_EQ(item->ParentItem()->Name(), "Look");
-    const QString after = Lines(*Editor());
+    const std::string after = Lines(*Editor());
     Stack()->undo();
     EXPECT_EQ(top->Count(), categories);
     EXPECT_EQ(item->ParentItem(), general);
@@ -311,7 +329,7 @@ TEST_F(UndoFixture, RenameIntoANewCategoryIsUndoneWithTheCategory) {
 TEST_F(UndoFixture, UndoToTheStartAndRedoToTheEnd) {
     Editor()->Strings()->SetText("A=1\r\nA.x=2\r\nB=3\r\nC=4\r\n");
     Editor()->FullExpand();
-    const QString start = Lines(*Editor());
+    const std::string start = Lines(*Editor());
     Edit(Editor()->Items()->Items(1), 1, "three");
     Edit(Editor()->Items()->Items(0), 0, "Alpha");
     Host.Goto(1, RowOf(Editor()->Items()->Items(2)));
@@ -321,7 +339,7 @@ TEST_F(UndoFixture, UndoToTheStartAndRedoToTheEnd) {
     Host.Goto(1, RowOf(Editor()->Items()->Items(0)));
     Host.Key(Qt::Key_Delete, Qt::ControlModifier);
     Edit(Editor()->Items()->Items(0), 1, "33");
-    const QString end = Lines(*Editor());
+    const std::string end = Lines(*Editor());
     ASSERT_NE(end, start);
     ASSERT_EQ(Stack()->count(), 6);
     for (int round = 0; round < 2; ++round) {
@@ -387,7 +405,8 @@ TEST_F(UndoFixture, LoadingClearsTheHistory) {
 TEST_F(UndoFixture, UndoBackToTheSavedStepIsClean) {
     TLxItemProp* item = Host.Add("Key", "v");
     std::vector<bool> cleanChanges;
-    QObject::connect(Stack(), &QUndoStack::cleanChanged,
+    QObject receiver;
+    QObject::connect(Stack(), &QUndoStack::cleanChanged, &receiver,
                      [&](bool Clean) { cleanChanges.push_back(Clean); });
     Edit(item, 1, "saved");
     Stack()->setClean();
