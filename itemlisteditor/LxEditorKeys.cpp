@@ -187,8 +187,12 @@ bool TLxCustomItemListEditor::RemoveBlankRow(int ACol, int ARow, bool& Result) {
 void TLxCustomItemListEditor::HandleRowMoved(int FromIndex, int ToIndex) {
     TLxItemProp* first = FItems->Items(FromIndex);
     TLxItemProp* second = FItems->Items(ToIndex);
-    first->SetIndex(ToIndex);
-    second->SetIndex(FromIndex);
+    {
+        TLxUserChangeScope change(FUserChanges);
+        first->SetIndex(ToIndex);
+        second->SetIndex(FromIndex);
+        if (FUserChanges) FUserChanges->ItemsExchanged(FromIndex, ToIndex);
+    }
     TCustomDrawGrid::RowMoved(FromIndex, ToIndex);
 }
 

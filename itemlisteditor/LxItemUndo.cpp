@@ -323,6 +323,44 @@ private:
     bool FFirstRedo = true;
 };
 
+// --- A dragged row ---------------------------------------------------------------------------
+
+// Two top-level items that exchanged places; exchanging them again puts
+// them back.
+class TLxExchangeStep : public QUndoCommand {
+public:
+    TLxExchangeStep(TLxItemUndo* History, int FromIndex, int ToIndex)
+        : FHistory(History), FFrom(FromIndex), FTo(ToIndex) {
+        setText(QStringLiteral("Move row"));
+    }
+
+    void undo() override { Exchange(); }
+    void redo() override {
+        if (!std::exchange(FFirstRedo, false)) Exchange();
+    }
+
+private:
+    void Exchange() {
+        TLxItemUndo::TReplayScope replay(FHistory);
+        TLxCustomItemListEditor* editor = FHistory->Editor();
+        TLxItemProps* top = editor ? editor->Items() : nullptr;
+        if (!top || FFrom < 0 || FTo < 0 || FFrom >= top->Count() || FTo >= top->Count()) {
+            setObsolete(true);
+            return;
+        }
+        TLxItemProp* first = top->Items(FFrom);
+        TLxItemProp* second = top->Items(FTo);
+        first->SetIndex(FTo);
+        second->SetIndex(FFrom);
+        ShowCell(editor, first, -1);
+    }
+
+    TLxItemUndo* FHistory;
+    int FFrom;
+    int FTo;
+    bool FFirstRedo = true;
+};
+
 // --- The history ---------------------------------------------------------------------------
 
 TLxItemUndo::TLxItemUndo(TLxCustomItemListEditor* Editor, QUndoStack* Stack)
@@ -434,6 +472,11 @@ void TLxItemUndo::ItemDeleting(TLxItemProp* Item) {
 void TLxItemUndo::ItemDeleted() {
     if (FReplaying || !FDeleting) return;
     Push(FDeleting.release(), false);
+}
+
+void TLxItemUndo::ItemsExchanged(int FromIndex, int ToIndex) {
+    if (FReplaying) return;
+    Push(new TLxExchangeStep(this, FromIndex, ToIndex), false);
 }
 
 void TLxItemUndo::TreeNotified(TLxItemProp* Item, TCollectionNotification Action) {

@@ -2,7 +2,8 @@
 // Undo and redo of what the user changes through an item list editor, on a
 // QUndoStack: one step per edited cell (all the typing of one visit, a
 // pick-list choice, the ellipsis button's result), per renamed item, per
-// row added and per row deleted with its subtree. What the program changes
+// row added, per row deleted with its subtree and per row dragged to
+// another place. What the program changes
 // itself is not recorded; when the program reshapes the tree (loads a file,
 // adds or removes items from code) the history no longer fits it and is
 // cleared, and the stack is clean again.
@@ -70,12 +71,14 @@ public:
     void ItemAdded(TLxItemProp* Item) override;
     void ItemDeleting(TLxItemProp* Item) override;
     void ItemDeleted() override;
+    void ItemsExchanged(int FromIndex, int ToIndex) override;
     void TreeNotified(TLxItemProp* Item, TCollectionNotification Action) override;
 
 private:
     class TReplayScope;
     friend class TLxCellStep;
     friend class TLxRowStep;
+    friend class TLxExchangeStep;
     friend class TReplayScope;
 
     // What a cell edit changes of an item. States compare equal when they

@@ -37,6 +37,9 @@ public:
     // then once it is gone.
     virtual void ItemDeleting(TLxItemProp* Item) = 0;
     virtual void ItemDeleted() = 0;
+    // The user dragged a row: the top-level items at FromIndex and ToIndex
+    // exchanged places (done again, the exchange puts them back).
+    virtual void ItemsExchanged(int FromIndex, int ToIndex) = 0;
 
     // Item joined (cnAdded) or is leaving (cnExtracting) the tree, whoever
     // made the change.

@@ -269,6 +269,22 @@ TEST_F(UndoFixture, DeletedSubtreeComesBackWhole) {
     EXPECT_TRUE(Host.Errors.empty()) << Host.LastError().toStdString();
 }
 
+TEST(ItemUndo, DraggedRowGoesBack) {
+    struct TMovable : TLxItemListEditor {
+        using TLxItemListEditor::RowMoved;
+    } editor;
+    TLxItemUndo undo(&editor);
+    editor.Strings()->SetText("a=1\r\nb=2\r\nc=3\r\nd=4\r\n");
+    editor.RowMoved(0, 2);
+    const std::string moved = Lines(editor);
+    ASSERT_EQ(moved, "c=3\r\nb=2\r\na=1\r\nd=4\r\n");
+    ASSERT_EQ(undo.Stack()->count(), 1);
+    undo.Stack()->undo();
+    EXPECT_EQ(Lines(editor), "a=1\r\nb=2\r\nc=3\r\nd=4\r\n");
+    undo.Stack()->redo();
+    EXPECT_EQ(Lines(editor), moved);
+}
+
 // --- Order and categories ------------------------------------------------------------------
 
 TEST_F(UndoFixture, SortedCollectionRenameGoesBackToItsPlace) {
