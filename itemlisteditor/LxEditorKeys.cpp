@@ -132,7 +132,12 @@ void TLxCustomItemListEditor::DeleteItemAt(int ACol, int ARow) {
 
 void TLxCustomItemListEditor::DeleteUserItem(TLxItemProp* Item) {
     TLxUserChangeScope change(FUserChanges);
-    if (FUserChanges) FUserChanges->ItemDeleting(Item);
+    if (FUserChanges && FUserChanges->ItemDeleting(Item)) {
+        // Taken out whole: the listener may put it back.
+        Item->SetCollection(nullptr);
+        FUserChanges->ItemTaken(std::unique_ptr<TLxItemProp>(Item));
+        return;
+    }
     Item->Collection()->Delete(Item->Index());
     if (FUserChanges) FUserChanges->ItemDeleted();
 }

@@ -380,7 +380,8 @@ private:
     bool FRepaintAtBracketEnd = false;
     // Last name text held back because it was not unique.
     QString FPendingName;
-    // Set while an item or grid row is being deleted.
+    // Set while an item or grid row is being deleted, and while the cursor
+    // follows a change instead of the user (it removes no blank row then).
     bool FDeleting = false;
     // The in-place editor once CreateCellEditor made it (owned by the grid).
     TLxInplaceEditList* FInplaceEdit = nullptr;

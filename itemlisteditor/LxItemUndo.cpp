@@ -1,5 +1,5 @@
 // The undo history of an item list editor: the steps (an edited cell, an
-// added row, a deleted row) and how the user's changes become them.
+// added, deleted or dragged row) and how the user's changes become them.
 #include "itemlisteditor/LxItemUndo.h"
 
 #include "itemlisteditor/LxItemListEditor.h"
@@ -50,19 +50,6 @@ bool PlaceAt(TLxItemProps* Top, TLxItemProp* Item, const TLxItemPath& Path) {
     if (index < 0 || index >= target->Count()) return false;
     if (Item->Index() != index) Item->SetIndex(index);
     return true;
-}
-
-// Pre-order over two trees of the same shape at once, without recursion.
-template <typename F> void WalkPairs(TLxItemProp* A, TLxItemProp* B, F&& Visit) {
-    std::vector<std::pair<TLxItemProp*, TLxItemProp*>> stack{{A, B}};
-    while (!stack.empty()) {
-        auto [a, b] = stack.back();
-        stack.pop_back();
-        Visit(a, b);
-        const int count = std::min(a->ItemCount(), b->ItemCount());
-        for (int i = count - 1; i >= 0; --i)
-            stack.emplace_back(a->Items()->Items(i), b->Items()->Items(i));
-    }
 }
 
 enum TStepId { siCell = 1, siRow = 2 };
@@ -212,40 +199,32 @@ private:
 // --- An added or deleted row ---------------------------------------------------------------
 
 // A row the user added (an empty item) or deleted (an item with its
-// subtree, kept as a copy made with the model's Assign plus what Assign
-// leaves out: Enabled, the read-only flag as set, the font parent flags and
-// the item events).
+// subtree, which the step keeps while it is out of the tree).
 class TLxRowStep : public QUndoCommand {
 public:
     // An added row.
     TLxRowStep(TLxItemUndo* History, TLxItemPath Path) : FHistory(History), FPath(std::move(Path)) {
         setText(QStringLiteral("Add row"));
     }
-    // A row about to be deleted.
+    // A row about to be deleted; Take hands the item over once it is out.
     TLxRowStep(TLxItemUndo* History, TLxItemProp* Item)
-        : FHistory(History), FPath(TLxItemUndo::PathOf(Item)),
-          FCopy(std::make_unique<TLxItemProp>()) {
+        : FHistory(History), FPath(TLxItemUndo::PathOf(Item)), FItem(Item) {
         setText(QStringLiteral("Delete row"));
-        FCopy->Assign(Item);
-        WalkPairs(Item, FCopy.get(), [&](TLxItemProp* Source, TLxItemProp* Copy) {
-            Copy->AssignEvents(Source);
-            FFlags.push_back({Source->Enabled(), Source->ReadOnlyFlag(), Source->ParentFont(),
-                              Source->ParentValueFont()});
-        });
     }
+    void Take(std::unique_ptr<TLxItemProp> Item) { FTaken = std::move(Item); }
 
     int id() const override { return siRow; }
-    bool Deletes() const { return FCopy != nullptr; }
+    bool Deletes() const { return FItem != nullptr; }
 
     void undo() override {
         TLxItemUndo::TReplayScope replay(FHistory);
-        if (!(Deletes() ? Restore() : Remove())) setObsolete(true);
+        if (!(Deletes() ? PutBack() : Remove())) setObsolete(true);
     }
 
     void redo() override {
         if (std::exchange(FFirstRedo, false)) return; // done by the user
         TLxItemUndo::TReplayScope replay(FHistory);
-        if (!(Deletes() ? Remove() : Restore())) setObsolete(true);
+        if (!(Deletes() ? Remove() : PutBack())) setObsolete(true);
     }
 
     // Deleting the empty row just added (Escape, leaving a blank row)
@@ -253,39 +232,31 @@ public:
     bool mergeWith(const QUndoCommand* Other) override {
         auto* next = dynamic_cast<const TLxRowStep*>(Other);
         if (Deletes() || !next || !next->Deletes() || next->FPath != FPath) return false;
-        const TLxItemProp* copy = next->FCopy.get();
-        if (!copy->Name().isEmpty() || !copy->IsValueEmpty() || copy->ItemCount() > 0) return false;
+        const TLxItemProp* item = next->FTaken.get();
+        if (!item || !item->Name().isEmpty() || !item->IsValueEmpty() || item->ItemCount() > 0)
+            return false;
         setObsolete(true);
         return true;
     }
 
 private:
-    struct TFlags {
-        bool Enabled;
-        bool ReadOnly;
-        bool ParentFont;
-        bool ParentValueFont;
-    };
-
-    // Puts the row back: an empty item for an added row, the copy for a
-    // deleted one.
-    bool Restore() {
+    // Puts the row back: an empty item for an added row, the deleted item
+    // for a deleted one.
+    bool PutBack() {
         TLxCustomItemListEditor* editor = FHistory->Editor();
         TLxItemProps* collection = editor ? CollectionAt(editor->Items(), FPath) : nullptr;
-        if (!collection || FPath.back() < 0 || FPath.back() > collection->Count()) return false;
-        TLxItemProp* item = collection->Insert(FPath.back());
-        if (FCopy) {
-            item->Assign(FCopy.get());
-            size_t i = 0;
-            WalkPairs(item, FCopy.get(), [&](TLxItemProp* Target, TLxItemProp* Copy) {
-                Target->AssignEvents(Copy);
-                if (i >= FFlags.size()) return;
-                const TFlags& flags = FFlags[i++];
-                Target->SetEnabled(flags.Enabled);
-                Target->SetReadOnly(flags.ReadOnly);
-                Target->SetParentFont(flags.ParentFont);
-                Target->SetParentValueFont(flags.ParentValueFont);
-            });
+        const int index = FPath.back();
+        if (!collection || index < 0 || index > collection->Count()) return false;
+        TLxItemProp* item = nullptr;
+        if (Deletes()) {
+            if (!FTaken) return false;
+            item = FTaken.release();
+            item->SetCollection(collection);
+            if (item->Index() != index) item->SetIndex(index);
+            // Leaving, the default category stopped being its collection's.
+            if (item->DefaultCategory()) collection->SetDefaultCategoryItem(item);
+        } else {
+            item = collection->Insert(index);
         }
         ShowCell(editor, item, -1);
         return true;
@@ -296,18 +267,19 @@ private:
         TLxCustomItemListEditor* editor = FHistory->Editor();
         TLxItemProp* item = editor ? TLxItemUndo::ItemAt(editor->Items(), FPath) : nullptr;
         if (!item) return false;
-        if (FCopy) {
-            if (item->Name() != FCopy->Name() ||
-                static_cast<size_t>(item->DescendantCount()) + 1 != FFlags.size())
-                return false;
-        } else if (!item->Name().isEmpty() || !item->IsValueEmpty() || item->ItemCount() > 0) {
+        if (Deletes() ? item != FItem
+                      : !item->Name().isEmpty() || !item->IsValueEmpty() || item->ItemCount() > 0)
             return false;
-        }
         TLxItemProp* parent = item->ParentItem();
+        TLxItemProps* collection = item->Collection();
         const int index = item->Index();
-        item->Collection()->Delete(index);
-        // The cursor goes to the row that took the deleted one's place.
-        TLxItemProps* collection = parent ? parent->Items() : editor->Items();
+        if (Deletes()) {
+            item->SetCollection(nullptr);
+            FTaken.reset(item);
+        } else {
+            collection->Delete(index);
+        }
+        // The cursor goes to the row that took the removed one's place.
         TLxItemProp* near = collection->Count() > index ? collection->Items(index)
                             : index > 0                 ? collection->Items(index - 1)
                                                         : parent;
@@ -317,9 +289,10 @@ private:
 
     TLxItemUndo* FHistory;
     TLxItemPath FPath;
-    std::unique_ptr<TLxItemProp> FCopy;
-    // Per item of the copy, in pre-order.
-    std::vector<TFlags> FFlags;
+    // The deleted item (compared, never used while in the tree), and the
+    // item itself while it is out of the tree.
+    const TLxItemProp* FItem = nullptr;
+    std::unique_ptr<TLxItemProp> FTaken;
     bool FFirstRedo = true;
 };
 
@@ -464,14 +437,20 @@ void TLxItemUndo::ItemAdded(TLxItemProp* Item) {
     Push(new TLxRowStep(this, PathOf(Item)), false);
 }
 
-void TLxItemUndo::ItemDeleting(TLxItemProp* Item) {
-    if (FReplaying || !Item) return;
+bool TLxItemUndo::ItemDeleting(TLxItemProp* Item) {
+    if (FReplaying || !Item) return false;
     FDeleting = std::make_unique<TLxRowStep>(this, Item);
+    return true;
+}
+
+void TLxItemUndo::ItemTaken(std::unique_ptr<TLxItemProp> Item) {
+    if (!FDeleting) return; // not ours: it goes
+    FDeleting->Take(std::move(Item));
+    Push(FDeleting.release(), false);
 }
 
 void TLxItemUndo::ItemDeleted() {
-    if (FReplaying || !FDeleting) return;
-    Push(FDeleting.release(), false);
+    FDeleting.reset();
 }
 
 void TLxItemUndo::ItemsExchanged(int FromIndex, int ToIndex) {

@@ -17,9 +17,11 @@
 //     undo.Clear();                              // forget the history
 //
 // Steps find their items by position (the chain of indexes from the top
-// collection), since undoing a deletion makes new items. They change the
-// tree through the item model's own operations, so the editor's rows and an
-// item listener (a layout document) hear them as usual, and the changed
+// collection). A deleted row's item is taken out of the tree whole and kept
+// by its step, so undoing the deletion puts back the very item, with all it
+// holds; a layout document sees it move out and back, and keeps its lines.
+// Steps change the tree through the item model's own operations, so the
+// editor's rows and an item listener hear them as usual, and the changed
 // cell becomes the current one. A step whose items are not where it left
 // them does nothing and is dropped.
 
@@ -36,6 +38,7 @@ class QUndoCommand;
 class QUndoStack;
 class TLxCustomItemListEditor;
 class TLxItemProps;
+class TLxRowStep;
 
 // An item's place in the tree: its index, its parent's index and so on up
 // to the top collection, top first.
@@ -69,7 +72,8 @@ public:
     void CellChanged(TLxItemProp* Item, int Column) override;
     void CellEditEnded() override;
     void ItemAdded(TLxItemProp* Item) override;
-    void ItemDeleting(TLxItemProp* Item) override;
+    bool ItemDeleting(TLxItemProp* Item) override;
+    void ItemTaken(std::unique_ptr<TLxItemProp> Item) override;
     void ItemDeleted() override;
     void ItemsExchanged(int FromIndex, int ToIndex) override;
     void TreeNotified(TLxItemProp* Item, TCollectionNotification Action) override;
@@ -115,6 +119,6 @@ private:
     // Items that joined the tree during the current user change (category
     // items made for a renamed item), while they stay.
     QSet<TLxItemProp*> FJoined;
-    // The deletion reported by ItemDeleting, until ItemDeleted.
-    std::unique_ptr<QUndoCommand> FDeleting;
+    // The deletion reported by ItemDeleting, until the item is taken.
+    std::unique_ptr<TLxRowStep> FDeleting;
 };

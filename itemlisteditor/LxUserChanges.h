@@ -12,6 +12,8 @@
 
 #include "platform/runtime/Collection.h"
 
+#include <memory>
+
 class TLxItemProp;
 
 class TLxUserChangeListener {
@@ -33,9 +35,12 @@ public:
 
     // The user added Item, an empty row.
     virtual void ItemAdded(TLxItemProp* Item) = 0;
-    // The user deletes Item with its subtree: reported while it is whole,
-    // then once it is gone.
-    virtual void ItemDeleting(TLxItemProp* Item) = 0;
+    // The user deletes Item with its subtree. A listener that returns true
+    // takes the item: it leaves the tree whole, as an item that moves
+    // does, and ItemTaken hands it over, to be put back if the deletion is
+    // undone. Otherwise the item is destroyed and ItemDeleted follows.
+    virtual bool ItemDeleting(TLxItemProp* Item) = 0;
+    virtual void ItemTaken(std::unique_ptr<TLxItemProp> Item) = 0;
     virtual void ItemDeleted() = 0;
     // The user dragged a row: the top-level items at FromIndex and ToIndex
     // exchanged places (done again, the exchange puts them back).

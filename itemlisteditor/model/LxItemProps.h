@@ -149,8 +149,6 @@ public:
     // States.
     bool ReadOnly() const { return GetReadOnly(); }
     virtual void SetReadOnly(bool Value);
-    // The read-only flag as set, without what Enabled adds to ReadOnly.
-    bool ReadOnlyFlag() const { return FReadOnly; }
     bool Visible() const { return GetVisible(); }
     virtual void SetVisible(bool Value);
     bool Enabled() const { return FEnabled; }

@@ -33,7 +33,7 @@ std::string Dump(const TLxItemProp* Item) {
         lines << QStringLiteral("%1%2=%3 hint=%4 ro=%5 en=%6 vis=%7 cat=%8 def=%9")
                      .arg(QString(depth * 2, QLatin1Char(' ')), i->Name(),
                           i->Values()->Lines().join(QLatin1Char('|')), i->Hint())
-                     .arg(i->ReadOnlyFlag())
+                     .arg(i->ReadOnly())
                      .arg(i->Enabled())
                      .arg(i->Visible())
                      .arg(i->Category())
@@ -464,6 +464,40 @@ TEST_F(UndoFixture, UndoneValueEditRestoresTheLineInKeepLayoutMode) {
     EXPECT_EQ(doc.SaveToBytes(), file);
     Stack()->redo();
     EXPECT_EQ(doc.SaveToBytes(), edited);
+}
+
+TEST_F(UndoFixture, UndoneDeletionRestoresTheLinesInKeepLayoutMode) {
+    const QByteArray file =
+        "; settings\r\n[Main]\r\n  Width =  800   \r\n# note\r\nHeight=600\r\n[Other]\r\nX=1\r\n";
+    struct Case {
+        const char* What;
+        const char* Path;
+        QByteArray Deleted;
+    };
+    const Case cases[] = {
+        {"a section with its keys", "[Main]", "; settings\r\n# note\r\n[Other]\r\nX=1\r\n"},
+        {"a key", "[Main].Width",
+         "; settings\r\n[Main]\r\n# note\r\nHeight=600\r\n[Other]\r\nX=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLxLayoutDocument doc(Editor());
+        doc.LoadFromBytes(file);
+        Editor()->FullExpand();
+        TLxItemProp* item = Editor()->Items()->FindByPath(c.Path);
+        ASSERT_NE(item, nullptr);
+        Host.Goto(1, RowOf(item));
+        Host.Key(Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(Editor()->Items()->FindByPath(c.Path), nullptr);
+        EXPECT_EQ(doc.SaveToBytes(), c.Deleted);
+        Stack()->undo();
+        EXPECT_EQ(Editor()->Items()->FindByPath(c.Path), item) << "the same item is back";
+        EXPECT_EQ(doc.SaveToBytes(), file);
+        Stack()->redo();
+        EXPECT_EQ(doc.SaveToBytes(), c.Deleted);
+        Stack()->undo();
+        EXPECT_EQ(doc.SaveToBytes(), file);
+    }
 }
 
 // --- Ctrl+Z and the in-place editor ---------------------------------------------------------
