@@ -3,6 +3,7 @@
 // the items, and when OnValidate runs.
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/LxUserChanges.h"
 #include "itemlisteditor/model/LxConsts.h"
 #include "platform/runtime/RtlConsts.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -109,10 +110,22 @@ bool TLxCustomItemListEditor::CollectPickList(TLxItemProp* Item, TStrings* Value
 
 void TLxCustomItemListEditor::EditButtonClick() {
     TLxItemProp* item = CurrentItem();
+    // What the handler stores in the cell is the user's change, one of its
+    // own, apart from any typing before.
+    const int column = GetLogical(TLxLogicalValue::lvCol);
+    TLxUserChangeScope change(FUserChanges);
+    if (FUserChanges) {
+        FUserChanges->CellEditEnded();
+        if (item) FUserChanges->CellChanging(item, column);
+    }
     if (item && item->OnEditButtonClick)
         item->OnEditButtonClick(item);
     else if (OnEditButtonClick)
         OnEditButtonClick(item);
+    if (FUserChanges) {
+        if (item) FUserChanges->CellChanged(item, column);
+        FUserChanges->CellEditEnded();
+    }
 }
 
 TLxInplaceEditList* TLxCustomItemListEditor::CreateCellEditor() {
@@ -147,10 +160,12 @@ void TLxCustomItemListEditor::StoreLockedEditText(int ACol, int ARow, const QStr
     // Text equal to what the cell shows changes nothing; in particular,
     // loading a title row that is not fixed makes no item.
     if (Value == GetCellText(ACol, ARow)) return;
+    TLxUserChangeScope change(FUserChanges);
     if (dataRow >= VisibleItemCount() && !Value.isEmpty()) {
         // The blank row of an empty editor becomes the new item's row
         // without a change of the row count.
-        FItems->Add();
+        TLxItemProp* added = FItems->Add();
+        if (FUserChanges) FUserChanges->ItemAdded(added);
         FLockedRowCount = VisibleItemCount();
         if (Value == GetCellText(ACol, ARow)) return;
     }
@@ -168,12 +183,18 @@ void TLxCustomItemListEditor::StoreLockedEditText(int ACol, int ARow, const QStr
         }
     }
     FPendingName.clear();
+    TLxItemProp* item = FUserChanges ? ItemAtCell(ACol, ARow, true) : nullptr;
+    if (item) FUserChanges->CellChanging(item, cell.Col);
     SetCellText(ACol, ARow, Value);
+    if (item) FUserChanges->CellChanged(item, cell.Col);
 }
 
 // --- Validation ---------------------------------------------------------------------
 
 void TLxCustomItemListEditor::ValidateCell() {
+    // Enter, leaving the cell, leaving the grid and a choice from the pick
+    // list all complete the user's edit of the cell.
+    if (FUserChanges) FUserChanges->CellEditEnded();
     if (!FInplaceEdit || !FInplaceEdit->Modified()) return;
     if (TLxItemProp* item = CurrentItem()) item->Validate();
     FInplaceEdit->SetModified(false);
@@ -199,6 +220,23 @@ bool TLxCustomItemListEditor::CanSelectCell(int ACol, int ARow) {
     if (Options().Contains(TGridOption::goRowSelect)) return true;
     const bool valueCell = FOrientation == TLxGridOrientation::goVertical ? ACol > 0 : ARow > 0;
     return valueCell || FPropertyOptions.Contains(TILEPropOption::propEdit);
+}
+
+// --- Following changes made from outside ----------------------------------------
+
+void TLxCustomItemListEditor::GoToItem(TLxItemProp* Item, int Column) {
+    if (!Item || Item->Editor() != this) return;
+    for (TLxItemProp* parent = Item->ParentItem(); parent; parent = parent->ParentItem())
+        parent->Expand();
+    const int row = Item->RowIndex();
+    if (row < 0) return; // hidden items have no row
+    // The cursor follows a change here; the row it leaves is not one the
+    // user is done with, so a blank one stays.
+    TFlagScope keepBlankRows(FDeleting, true);
+    SetLogical(TLxLogicalValue::lvRow, row + GetLogical(TLxLogicalValue::lvFixedRows));
+    if (Column >= 0 && Column < GetLogical(TLxLogicalValue::lvColCount) &&
+        Column != GetLogical(TLxLogicalValue::lvCol))
+        SetLogical(TLxLogicalValue::lvCol, Column);
 }
 
 // --- Grid hooks ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the grid's own row and column deletion and row moving.
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/LxUserChanges.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/ScopeGuard.h"
 
@@ -70,6 +71,7 @@ bool TLxCustomItemListEditor::CanAddRow() {
 int TLxCustomItemListEditor::AddRow(bool Append) {
     const int fixedRows = GetLogical(TLxLogicalValue::lvFixedRows);
     const int dataRow = GetLogical(TLxLogicalValue::lvRow) - fixedRows;
+    TLxUserChangeScope change(FUserChanges);
     TLxItemProp* item = nullptr;
     if (Append || dataRow < 0 || dataRow >= FItems->Count())
         item = FItems->Add();
@@ -77,6 +79,7 @@ int TLxCustomItemListEditor::AddRow(bool Append) {
         item = FItems->Insert(dataRow);
     item->SetName(QString());
     item->SetValue(QString());
+    if (FUserChanges) FUserChanges->ItemAdded(item);
     // The new item's own row: the current row when no sub-item rows stand
     // above it, else wherever the top-level item landed.
     const int row = item->RowIndex();
@@ -124,8 +127,19 @@ void TLxCustomItemListEditor::DeleteItemAt(int ACol, int ARow) {
     }
     // The blank row of an empty editor has no item to delete.
     if (dataRow < 0 || dataRow >= VisibleItemCount()) return;
-    TLxItemProp* item = VisibleItems(dataRow);
-    item->Collection()->Delete(item->Index());
+    DeleteUserItem(VisibleItems(dataRow));
+}
+
+void TLxCustomItemListEditor::DeleteUserItem(TLxItemProp* Item) {
+    TLxUserChangeScope change(FUserChanges);
+    if (FUserChanges && FUserChanges->ItemDeleting(Item)) {
+        // Taken out whole: the listener may put it back.
+        Item->SetCollection(nullptr);
+        FUserChanges->ItemTaken(std::unique_ptr<TLxItemProp>(Item));
+        return;
+    }
+    Item->Collection()->Delete(Item->Index());
+    if (FUserChanges) FUserChanges->ItemDeleted();
 }
 
 void TLxCustomItemListEditor::DeleteGridRow(int ARow) {
@@ -135,8 +149,7 @@ void TLxCustomItemListEditor::DeleteGridRow(int ARow) {
     if (FOrientation != TLxGridOrientation::goVertical) return;
     const int dataRow = ARow - FixedRows();
     if (dataRow < 0 || dataRow >= VisibleItemCount()) return;
-    TLxItemProp* item = VisibleItems(dataRow);
-    item->Collection()->Delete(item->Index());
+    DeleteUserItem(VisibleItems(dataRow));
 }
 
 void TLxCustomItemListEditor::DeleteGridColumn(int ACol) {
@@ -146,8 +159,7 @@ void TLxCustomItemListEditor::DeleteGridColumn(int ACol) {
     if (FOrientation != TLxGridOrientation::goHorizontal) return;
     const int dataCol = ACol - FixedCols();
     if (dataCol < 0 || dataCol >= VisibleItemCount()) return;
-    TLxItemProp* item = VisibleItems(dataCol);
-    item->Collection()->Delete(item->Index());
+    DeleteUserItem(VisibleItems(dataCol));
 }
 
 bool TLxCustomItemListEditor::RemoveBlankRow(int ACol, int ARow, bool& Result) {
@@ -180,8 +192,12 @@ bool TLxCustomItemListEditor::RemoveBlankRow(int ACol, int ARow, bool& Result) {
 void TLxCustomItemListEditor::HandleRowMoved(int FromIndex, int ToIndex) {
     TLxItemProp* first = FItems->Items(FromIndex);
     TLxItemProp* second = FItems->Items(ToIndex);
-    first->SetIndex(ToIndex);
-    second->SetIndex(FromIndex);
+    {
+        TLxUserChangeScope change(FUserChanges);
+        first->SetIndex(ToIndex);
+        second->SetIndex(FromIndex);
+        if (FUserChanges) FUserChanges->ItemsExchanged(FromIndex, ToIndex);
+    }
     TCustomDrawGrid::RowMoved(FromIndex, ToIndex);
 }
 

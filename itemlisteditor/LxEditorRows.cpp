@@ -2,6 +2,7 @@
 // displayed items are TLxRowMap's), the logical (orientation-independent)
 // view of the grid, cell texts, the row count, and the categories.
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/LxUserChanges.h"
 
 #include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -187,6 +188,8 @@ void TLxCustomItemListEditor::RestoreEditor(bool WasEditing) {
 void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotification Action) {
     // While the editor is destroyed its lists are empty and stay so.
     if (FDestroying) return;
+    if (FUserChanges && Action != TCollectionNotification::cnDeleting)
+        FUserChanges->TreeNotified(Item, Action);
     switch (Action) {
     case TCollectionNotification::cnAdded:
         // The list of all items is walked afresh when next read: one walk
@@ -237,6 +240,13 @@ void TLxCustomItemListEditor::ItemShowStateChanged(TLxItemProp* Item) {
     // by a walk of the subtree that skips hidden and collapsed parts. A
     // subtree with no rows before or after shows nothing that changed.
     if (!FRowMap.SyncSubtreeRows(Item, Item->IsRowVisible(), currentRow)) return;
+    // The rows moved under the cursor. The in-place editor lets go of its
+    // cell, whose text has reached the item already: handed back now, it
+    // would land on whatever row took the cell's place. The cursor then
+    // follows its item without the steps of a user's move: no blank row is
+    // removed on the way (it may be the item being made).
+    TFlagScope following(FDeleting, true);
+    if (EditorMode() && FRowUpdateLock == 0) InvalidateEditor();
     RefreshRows();
     if (current) {
         // The row count's update may have moved the current row; the item's
@@ -255,7 +265,12 @@ void TLxCustomItemListEditor::UpdateItemRows(TLxItemProp* Item, bool ParentShown
 }
 
 void TLxCustomItemListEditor::ItemsChanging() {
-    if (FRowUpdateLock == 0 && !FDestroying) HideEditor();
+    if (FRowUpdateLock == 0 && !FDestroying) {
+        // The tree changes under the cell being edited: typing on is a new
+        // change of the cell.
+        if (FUserChanges) FUserChanges->CellEditEnded();
+        HideEditor();
+    }
 }
 
 // ---------------------------------------------------------------- row-update lock

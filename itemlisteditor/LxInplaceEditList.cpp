@@ -366,6 +366,18 @@ bool TLxInplaceEditList::event(QEvent* Event) {
     case QEvent::Leave:
         setCursor(Qt::IBeamCursor);
         break;
+    case QEvent::ShortcutOverride: {
+        // The edit keeps Ctrl+Z while it has typing of this cell to revert;
+        // otherwise, like the redo keys, which it has no use for, the key
+        // goes to the program's shortcuts (an undo history of the tree).
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        const bool ownUndo = key->matches(QKeySequence::Undo) && CanUndo() && Modified();
+        if ((key->matches(QKeySequence::Undo) && !ownUndo) || key->matches(QKeySequence::Redo)) {
+            Event->ignore();
+            return true;
+        }
+        break;
+    }
     default:
         break;
     }

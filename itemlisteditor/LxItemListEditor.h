@@ -31,6 +31,7 @@
 
 class TLxHintWindow;
 class TLxInplaceEditList;
+class TLxUserChangeListener;
 class TPicture;
 class TStoreNode;
 template <typename C> class TStoredSettings;
@@ -200,6 +201,18 @@ public:
     void StoreEditText(int ACol, int ARow, const QString& Value);
     TLxInplaceEditList* InplaceEdit() const { return FInplaceEdit; }
 
+    // --- Changes by the user (LxUserChanges.h) ------------------------------
+    // Hears what the user changes through the grid (edited cells, rows added
+    // and deleted), e.g. an undo history; nullptr for none. What the program
+    // changes itself is never reported as the user's.
+    TLxUserChangeListener* UserChangeListener() const { return FUserChanges; }
+    void SetUserChangeListener(TLxUserChangeListener* Listener) { FUserChanges = Listener; }
+    // Makes Item's cell in logical column Column (-1: the current column)
+    // the current cell, expanding the items above it, so that a change made
+    // to Item from outside the grid is seen. Leaving a blank row this way
+    // does not remove it.
+    void GoToItem(TLxItemProp* Item, int Column);
+
 protected:
     // --- Overridable steps --------------------------------------------------
     // Runs right after Items is created; does nothing here.
@@ -306,6 +319,8 @@ private:
     bool RevertEdit();
     void DeleteGridRow(int ARow);
     void DeleteGridColumn(int ACol);
+    // Deletes Item with its subtree as the user's change.
+    void DeleteUserItem(TLxItemProp* Item);
     void HandleRowMoved(int FromIndex, int ToIndex);
     // Blank-row removal when the cursor leaves a blank row for (ACol, ARow):
     // true when it applied, with the selection's answer in Result.
@@ -365,10 +380,13 @@ private:
     bool FRepaintAtBracketEnd = false;
     // Last name text held back because it was not unique.
     QString FPendingName;
-    // Set while an item or grid row is being deleted.
+    // Set while an item or grid row is being deleted, and while the cursor
+    // follows a change instead of the user (it removes no blank row then).
     bool FDeleting = false;
     // The in-place editor once CreateCellEditor made it (owned by the grid).
     TLxInplaceEditList* FInplaceEdit = nullptr;
+    // Hears the user's changes (not owned).
+    TLxUserChangeListener* FUserChanges = nullptr;
     // The last left press (event time and place), to tell the second press
     // of a double click, which must not toggle a glyph.
     quint64 FLastPressTime = 0;

@@ -1,6 +1,7 @@
 #include "itemlisteditor/model/LxLayoutDocument.h"
 
 #include "itemlisteditor/model/LxItemProps.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/runtime/ScopeGuard.h"
 
 #include <QStringDecoder>
@@ -460,20 +461,44 @@ void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification 
     const auto [lo, hi] = RecordsOf(Item);
     if (Action == TCollectionNotification::cnExtracting) {
         // An item that is destroyed is hidden first; one that is moved
-        // (to a category, say) leaves while visible and may come back.
+        // (to a category, say, or out of the tree to be put back later)
+        // leaves while visible and may come back. Its sub-items leave and
+        // come back with it.
         const bool moving = Item->Visible();
-        for (size_t i = lo; i < hi; ++i) {
-            TLine& line = FLines[size_t(FByItem[i])];
-            if (line.Gone) continue;
-            if (!line.Detached) ++FGoneCount;
-            line.Detached = moving;
-            line.Gone = !moving;
-        }
+        const auto leave = [&](const TLxItemProp* Leaving) {
+            const auto [first, last] = RecordsOf(Leaving);
+            for (size_t i = first; i < last; ++i) {
+                TLine& line = FLines[size_t(FByItem[i])];
+                if (line.Gone) continue;
+                if (!line.Detached) ++FGoneCount;
+                line.Detached = moving;
+                line.Gone = !moving;
+            }
+        };
+        leave(Item);
+        if (moving && Item->ItemCount() > 0)
+            LxWalkSubtree(Item, [&](TLxItemProp* Below) {
+                if (Below != Item) leave(Below);
+                return true;
+            });
         if (!moving) {
             FChanged.remove(Item);
             FAdded.remove(Item);
         }
     } else if (Action == TCollectionNotification::cnAdded) {
+        // The sub-items of an item that comes back come back with it.
+        if (Item->Visible() && Item->ItemCount() > 0)
+            LxWalkSubtree(Item, [&](TLxItemProp* Below) {
+                if (Below == Item) return true;
+                const auto [first, last] = RecordsOf(Below);
+                for (size_t i = first; i < last; ++i) {
+                    TLine& line = FLines[size_t(FByItem[i])];
+                    if (line.Gone || !line.Detached) continue;
+                    line.Detached = false;
+                    --FGoneCount;
+                }
+                return true;
+            });
         // A new item joins before its constructor made it visible: an item
         // at the address of one that left is a new one, not the one back.
         bool back = false;

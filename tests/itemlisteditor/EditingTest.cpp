@@ -96,6 +96,37 @@ TEST(EditingStore, ReadOnlyItemsShowTheirTextButRefuseChanges) {
     }
 }
 
+// Items that the program adds or removes above the cell being edited move
+// its row. The editor's text stays with its own item: it lands on no other
+// row, makes no new item, and the blank row of a new item is not removed
+// while the item is still being made.
+TEST(EditingStore, RowsMovingUnderTheEditorKeepEveryItem) {
+    struct Case {
+        const char* What;
+        std::function<void(TLxItemListEditor*)> Change;
+        const char* Lines;
+    };
+    const Case cases[] = {
+        {"a child added above",
+         [](TLxItemListEditor* E) { E->Items()->AddByPath("A.1", "x", false); },
+         "A=a\r\nA.0=a0\r\nA.1=x\r\nB=b\r\n"},
+        {"a subtree deleted above", [](TLxItemListEditor* E) { E->Items()->Delete(0); }, "B=b\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TEditorHost host;
+        host.Editor->Strings()->SetText("A=a\r\nA.0=a0\r\nB=b\r\n");
+        host.Editor->FullExpand();
+        TLxItemProp* b = host.Editor->Items()->Items(1);
+        host.Goto(1, b->RowIndex() + host.Editor->FixedRows());
+        c.Change(host.Editor);
+        EXPECT_EQ(host.Editor->Strings()->Text().toStdString(), c.Lines);
+        EXPECT_EQ(host.Editor->CurrentItem(), b);
+        EXPECT_EQ(host.Inplace()->Text(), "b");
+        EXPECT_TRUE(host.Errors.empty());
+    }
+}
+
 // --- Unique names -------------------------------------------------------------------------
 
 struct UniqueNameFixture : ::testing::Test {

@@ -7,6 +7,7 @@
 #include "tests/TempFiles.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -217,6 +218,19 @@ TEST(LayoutDocument, AnItemMovedAwayAndBackKeepsItsLine) {
     EXPECT_EQ(doc.SaveToBytes(), "[S]\na=1\n[T]\nb=2\n");
     a->SetCollection(At(tree, "[S]", "")->Items());
     EXPECT_EQ(doc.SaveToBytes(), "[S]\na=1\n[T]\nb=2\n");
+}
+
+TEST(LayoutDocument, AnItemTakenOutOfTheTreeTakesItsSubItemsLinesAlong) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    const QByteArray file = "[S]\na = 1\n# c\nb=2\n[T]\nx=3\n";
+    doc.LoadFromBytes(file);
+    std::unique_ptr<TLxItemProp> s(At(tree, "[S]", ""));
+    s->SetCollection(nullptr);
+    EXPECT_EQ(doc.SaveToBytes(), "# c\n[T]\nx=3\n");
+    s->SetCollection(tree.Items());
+    s.release()->SetIndex(0);
+    EXPECT_EQ(doc.SaveToBytes(), file);
 }
 
 } // namespace
