@@ -113,7 +113,9 @@ QFont LayoutFont() {
 // Hears every report of the tree. It hands each on to the layout document
 // while one keeps the file, and tells the window of a change the user made;
 // the program's own changes (a load, marking sections) are made while it is
-// quiet.
+// quiet. A report of a collection as a whole is no change of its own: an
+// update bracket that closes sends one (expanding all rows does), while
+// what a user does to an item reports that item or notifies it.
 class TEditWatch : public TLxItemListener {
 public:
     TLxItemListener* Document = nullptr;
@@ -126,7 +128,7 @@ public:
     }
     void ItemUpdated(TLxItemProp* Item) override {
         if (Document) Document->ItemUpdated(Item);
-        if (Quiet == 0) OnUserChange();
+        if (Quiet == 0 && Item) OnUserChange();
     }
 };
 
