@@ -576,7 +576,7 @@ void TfrmEditINI::FileIsCurrent(const QString& FileName) {
     FModified = false;
     UpdateTitle();
     AddRecentFile(FCurrentFile);
-    FIgnoredStamp = TDiskStamp();
+    FIgnoredStamp.reset();
     if (!FileChangedBar->isHidden()) {
         FileChangedBar->hide();
         LayoutControls();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -169,7 +170,7 @@ private:
     };
     static TDiskStamp StampOf(const QString& FileName);
     TDiskStamp FDiskStamp;
-    TDiskStamp FIgnoredStamp;
+    std::optional<TDiskStamp> FIgnoredStamp;
 
     // The file name each dialog shows when it next opens: the file last
     // saved or loaded through the other command, or the dialog's own last

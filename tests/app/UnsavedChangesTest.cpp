@@ -230,8 +230,7 @@ TEST_F(UnsavedChangesTest, CtrlSWithoutAFileAsksForOneThroughTheSaveDialog) {
     const QString target = path("new.ini");
     answerer.OnFileDialog = [&](QFileDialog* d) {
         EXPECT_EQ(d, w.Window.SaveDialog1);
-        d->selectFile(target);
-        static_cast<QDialog*>(d)->accept();
+        ChooseFile(d, target);
     };
     w.ShowActive();
     w.Grid()->Items()->AddByPath("Key", "Value", false);
@@ -359,10 +358,7 @@ TEST_F(UnsavedChangesTest, EveryWayOfLoadingAsksFirst) {
             SCOPED_TRACE(answer == TSaveAnswer::Cancel ? "Cancel" : "Discard");
             TEditedWindow w;
             TModalAnswerer answerer;
-            answerer.OnFileDialog = [&](QFileDialog* d) {
-                d->selectFile(other);
-                static_cast<QDialog*>(d)->accept();
-            };
+            answerer.OnFileDialog = [&](QFileDialog* d) { ChooseFile(d, other); };
             w.Window.LoadFile(other); // in the recent files
             w.Answer = answer;
             LoadAndEdit(w);

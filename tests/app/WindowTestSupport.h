@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -76,6 +77,16 @@ private:
     QTimer FTimer;
 };
 
+// Answers a file dialog with File, as a user types its whole path into
+// the name field and presses Enter. (selectFile would also change the
+// dialog's folder, which its file system model learns only later.)
+inline void ChooseFile(QFileDialog* Dialog, const QString& File) {
+    auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(File);
+    static_cast<QDialog*>(Dialog)->accept();
+}
+
 // Makes the window's file dialogs widgets, so that a test can answer them.
 inline void UseWidgetDialogs(TfrmEditINI& Window) {
     for (QFileDialog* d : {Window.OpenDialog1, Window.SaveDialog1})
@@ -83,4 +94,3 @@ inline void UseWidgetDialogs(TfrmEditINI& Window) {
 }
 
 } // namespace windowtest
-
