@@ -341,8 +341,10 @@ void TfrmEditINI::LoadFile(const QString& FileName) {
     }
     FileIsCurrent(FileName);
     FDiskStamp = stamp;
-    SaveProposal = FileName;
-    SaveDialog1->selectFile(FileName);
+    // The save dialog proposes the file by its whole path, also when it
+    // was named relative to the working folder.
+    SaveProposal = FCurrentFile;
+    SaveDialog1->selectFile(FCurrentFile);
     const qint64 cutAt = FDocument ? FDocument->CutAt() : LxItemListEditor1->Strings()->LoadCutAt();
     if (cutAt >= 0)
         ShowWarning(this, Format(FDocument ? AppConsts::STextCutKept : AppConsts::STextCut,
@@ -405,8 +407,8 @@ void TfrmEditINI::SaveFile(const QString& FileName) {
         LxItemListEditor1->Strings()->SaveToFile(FileName);
     FileIsCurrent(FileName);
     FDiskStamp = StampOf(FileName);
-    OpenProposal = FileName;
-    OpenDialog1->selectFile(FileName);
+    OpenProposal = FCurrentFile;
+    OpenDialog1->selectFile(FCurrentFile);
 }
 
 void TfrmEditINI::LoadClick() {
