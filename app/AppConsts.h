@@ -23,10 +23,35 @@ inline const char* const STextCut =
 inline const char* const STextCutKept =
     "The file \"%s\" contains a NUL byte at byte offset %d. Only the text before it was loaded; "
     "saving the file writes the rest back unchanged.";
-inline const char* const SReloadQuestion =
-    "Load \"%s\" again in the other mode? Changes that were not saved are lost.";
+// The window's title: the file's name, with a mark while it has unsaved
+// changes, then the program's name.
+inline const char* const STitle = "%s - %s";
+inline const char* const SModifiedMark = "*";
+inline const char* const SUntitled = "Untitled";
+// Asked before unsaved changes would be lost.
+inline const char* const SSaveChangesQuestion = "Save changes to %s?";
+inline const char* const SSaveChangesDetail = "Changes that are not saved are lost.";
+// The bar above the grid when the open file changed on disk.
+inline const char* const SChangedOnDisk = "%s has changed on disk.";
+inline const char* const SRemovedFromDisk = "%s is no longer on disk.";
+inline const char* const SReload = "R&eload";
+inline const char* const SIgnore = "&Ignore";
+// The recent files beside the Load button.
+inline const char* const SRecentFiles = "Recent &Files";
+inline const char* const SRecentEntry = "&%s %s";
+inline const char* const SClearRecentFiles = "&Clear the List";
+inline const char* const SRecentFileMissing =
+    "\"%s\" cannot be found. It was removed from the recent files.";
+// The command line.
+inline const char* const SDescription = "An editor for INI files and other Name=Value text files.";
+inline const char* const SFileArgument = "file";
+inline const char* const SFileArgumentHelp = "The file to load.";
+inline const char* const SFileArgumentSyntax = "[file]";
+inline const char* const STooManyFiles = "Only one file can be loaded at a time.";
 // Where the window keeps the state of its options between runs (QSettings).
 inline const char* const SSettingsOrganization = "Brindle";
 inline const char* const SSettingsApplication = "brindle-ini-editor";
 inline const char* const SSettingsKeepLayout = "Options/KeepLayout";
+inline const char* const SSettingsRecentFiles = "RecentFiles";
+inline const char* const SSettingsGeometry = "Window/Geometry";
 } // namespace AppConsts

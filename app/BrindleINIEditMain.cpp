@@ -1,25 +1,39 @@
 #include "app/BrindleINIEditMain.h"
 
 #include "app/AppConsts.h"
+#include "app/FileChangedBar.h"
+#include "app/RecentFiles.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
+#include "platform/controls/Application.h"
 #include "platform/runtime/RtlConsts.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCompleter>
+#include <QDateTime>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -80,13 +94,13 @@ QSettings AppSettings() {
                      Tr(AppConsts::SSettingsOrganization), Tr(AppConsts::SSettingsApplication));
 }
 
-// Tells whether the tree reported anything since it was last reset.
-class TEditWatch : public TLxItemListener {
-public:
-    bool Touched = false;
-    void ItemNotified(TLxItemProp*, TCollectionNotification) override { Touched = true; }
-    void ItemUpdated(TLxItemProp*) override { Touched = true; }
-};
+// The first local file (not a folder) among dropped data; empty if none.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return QString();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) return url.toLocalFile();
+    return QString();
+}
 
 QFont LayoutFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -96,6 +110,42 @@ QFont LayoutFont() {
 
 } // namespace
 
+// Hears every report of the tree. It hands each on to the layout document
+// while one keeps the file, and tells the window of a change the user made;
+// the program's own changes (a load, marking sections) are made while it is
+// quiet. A report of a collection as a whole is no change of its own: an
+// update bracket that closes sends one (expanding all rows does), while
+// what a user does to an item reports that item or notifies it.
+class TEditWatch : public TLxItemListener {
+public:
+    TLxItemListener* Document = nullptr;
+    int Quiet = 0;
+    std::function<void()> OnUserChange;
+
+    void ItemNotified(TLxItemProp* Item, TCollectionNotification Action) override {
+        if (Document) Document->ItemNotified(Item, Action);
+        if (Quiet == 0) OnUserChange();
+    }
+    void ItemUpdated(TLxItemProp* Item) override {
+        if (Document) Document->ItemUpdated(Item);
+        if (Quiet == 0 && Item) OnUserChange();
+    }
+};
+
+namespace {
+// Keeps the watch quiet while the program changes the tree itself.
+class TProgramChange {
+public:
+    explicit TProgramChange(TEditWatch& Watch) : FWatch(Watch) { ++FWatch.Quiet; }
+    ~TProgramChange() { --FWatch.Quiet; }
+    TProgramChange(const TProgramChange&) = delete;
+    TProgramChange& operator=(const TProgramChange&) = delete;
+
+private:
+    TEditWatch& FWatch;
+};
+} // namespace
+
 TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
     Q_INIT_RESOURCE(app);
     // The application's title: message boxes and error reports carry it.
@@ -103,9 +153,14 @@ TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(Tr(AppConsts::SCaption));
     setFont(LayoutFont());
     CreateControls();
+    CreateDailyUse();
     move(203, 126);
     // Wide enough for the layout's grid beside the widest check box caption.
     resize(std::max(LayoutClientWidth, 504 + WidestCheckBox() + 20), LayoutClientHeight);
+    // The place the window had when it last closed; the layout's on the
+    // first start.
+    const QByteArray geometry = AppSettings().value(Tr(AppConsts::SSettingsGeometry)).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
     LayoutControls();
 }
 
@@ -177,19 +232,15 @@ void TfrmEditINI::CreateControls() {
     cbKeepLayout = makeBox(AppConsts::SKeepLayout,
                            AppSettings().value(Tr(AppConsts::SSettingsKeepLayout), false).toBool());
     FWatch = std::make_unique<TEditWatch>();
+    FWatch->OnUserChange = [this] { TreeChangedByUser(); };
     LxItemListEditor1->SetItemListener(FWatch.get());
     if (cbKeepLayout->isChecked()) {
+        const TProgramChange quiet(*FWatch);
         FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
+        ListenThrough(FDocument.get());
         FDocument->LoadFromBytes(QByteArray());
     }
     connect(cbKeepLayout, &QCheckBox::toggled, this, [this] { cbKeepLayoutClick(); });
-    ConfirmReload = [this](const QString& Question) {
-        QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), Question,
-                        QMessageBox::Ok | QMessageBox::Cancel, this);
-        box.setTextFormat(Qt::PlainText);
-        box.setDefaultButton(QMessageBox::Cancel);
-        return box.exec() == QMessageBox::Ok;
-    };
 
     Memo1 = new QPlainTextEdit(client);
     Memo1->setReadOnly(true);
@@ -228,12 +279,21 @@ void TfrmEditINI::LayoutControls() {
     const int rightWidth = std::max(241, WidestCheckBox());
     const int right = std::max(504, client->width() - 20 - rightWidth);
     const int dh = std::max(0, client->height() - (LayoutClientHeight - StatusBarHeight));
-    LxItemListEditor1->setGeometry(40, 16, right - 15 - 40, 577 + dh);
+    // The changed-on-disk bar, while it shows, takes the top of the grid's
+    // place.
+    int gridTop = 16;
+    if (FileChangedBar && !FileChangedBar->isHidden()) {
+        const int barHeight = FileChangedBar->sizeHint().height();
+        FileChangedBar->setGeometry(40, gridTop, right - 15 - 40, barHeight);
+        gridTop += barHeight + 4;
+    }
+    LxItemListEditor1->setGeometry(40, gridTop, right - 15 - 40, 577 + dh - (gridTop - 16));
     // The check-box column holds five boxes: the help text, the buttons and
     // the first four boxes stand one box higher than the stored layout's.
     constexpr int up = 24;
     Memo1->setGeometry(right, 16, 241, 393 - up + dh);
     Load->setGeometry(right, 432 - up + dh, 113, 25);
+    if (RecentButton) RecentButton->setGeometry(right + 113 + 8, 432 - up + dh, 113, 25);
     Save->setGeometry(right, 464 - up + dh, 113, 25);
     auto placeBox = [&](QCheckBox* box, int top) {
         box->setGeometry(right, top + dh, rightWidth, std::max(17, box->sizeHint().height()));
@@ -269,13 +329,22 @@ QString TfrmEditINI::SaveFileName() const {
 }
 
 void TfrmEditINI::LoadFile(const QString& FileName) {
-    if (cbKeepLayout->isChecked())
-        LoadKeepingLayout(FileName);
-    else
-        LoadThroughLineView(FileName);
-    FLoadedFile = FileName;
-    SaveProposal = FileName;
-    SaveDialog1->selectFile(FileName);
+    // Taken before the file is read: a change made while it is read shows
+    // on the next check.
+    const TDiskStamp stamp = StampOf(FileName);
+    {
+        const TProgramChange quiet(*FWatch);
+        if (cbKeepLayout->isChecked())
+            LoadKeepingLayout(FileName);
+        else
+            LoadThroughLineView(FileName);
+    }
+    FileIsCurrent(FileName);
+    FDiskStamp = stamp;
+    // The save dialog proposes the file by its whole path, also when it
+    // was named relative to the working folder.
+    SaveProposal = FCurrentFile;
+    SaveDialog1->selectFile(FCurrentFile);
     const qint64 cutAt = FDocument ? FDocument->CutAt() : LxItemListEditor1->Strings()->LoadCutAt();
     if (cutAt >= 0)
         ShowWarning(this, Format(FDocument ? AppConsts::STextCutKept : AppConsts::STextCut,
@@ -286,37 +355,39 @@ void TfrmEditINI::LoadKeepingLayout(const QString& FileName) {
     // A new document becomes the tree's listener; it goes again, and the
     // watch comes back, when the file cannot be read.
     const bool made = !FDocument;
-    if (made) FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
+    if (made) {
+        FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
+        ListenThrough(FDocument.get());
+    }
     try {
         FDocument->LoadFromFile(FileName);
     } catch (...) {
         if (made) {
+            ListenThrough(nullptr);
             FDocument.reset();
-            LxItemListEditor1->SetItemListener(FWatch.get());
         }
         throw;
     }
     MarkSections();
-    FDocument->ClearTouched();
 }
 
 void TfrmEditINI::LoadThroughLineView(const QString& FileName) {
-    // The document keeps listening until the line view has the file.
-    auto* watch = static_cast<TEditWatch*>(FWatch.get());
-    LxItemListEditor1->SetItemListener(watch);
+    // The document stops listening while the line view loads, and listens
+    // again when the file cannot be read.
+    ListenThrough(nullptr);
     try {
         LxItemListEditor1->Strings()->LoadFromFile(FileName);
     } catch (...) {
-        if (FDocument) LxItemListEditor1->SetItemListener(FDocument.get());
+        ListenThrough(FDocument.get());
         throw;
     }
     FDocument.reset();
     MarkSections();
-    watch->Touched = false;
 }
 
-bool TfrmEditINI::MayBeEdited() const {
-    return FDocument ? FDocument->Touched() : static_cast<TEditWatch*>(FWatch.get())->Touched;
+void TfrmEditINI::ListenThrough(TLxLayoutDocument* Document) {
+    FWatch->Document = Document;
+    LxItemListEditor1->SetItemListener(FWatch.get());
 }
 
 void TfrmEditINI::MarkSections() {
@@ -334,18 +405,22 @@ void TfrmEditINI::SaveFile(const QString& FileName) {
         FDocument->SaveToFile(FileName);
     else
         LxItemListEditor1->Strings()->SaveToFile(FileName);
-    OpenProposal = FileName;
-    OpenDialog1->selectFile(FileName);
+    FileIsCurrent(FileName);
+    FDiskStamp = StampOf(FileName);
+    OpenProposal = FCurrentFile;
+    OpenDialog1->selectFile(FCurrentFile);
 }
 
 void TfrmEditINI::LoadClick() {
     if (!RunDialog(OpenDialog1, OpenProposal)) return;
+    if (!ConfirmUnsavedChanges()) return;
     LoadFile(OpenFileName());
 }
 
-void TfrmEditINI::SaveClick() {
-    if (!RunDialog(SaveDialog1, SaveProposal)) return;
+bool TfrmEditINI::SaveClick() {
+    if (!RunDialog(SaveDialog1, SaveProposal)) return false;
     SaveFile(SaveFileName());
+    return true;
 }
 
 void TfrmEditINI::cbPathDelimiterClick() {
@@ -391,22 +466,26 @@ void TfrmEditINI::cbKeepLayoutClick() {
         const QSignalBlocker blocker(cbKeepLayout);
         cbKeepLayout->setChecked(!keep);
     };
-    if (FLoadedFile.isEmpty()) {
+    if (FCurrentFile.isEmpty()) {
         // No file: an empty tree is taken over as an empty file.
-        if (!keep)
+        if (!keep) {
+            ListenThrough(nullptr);
             FDocument.reset();
-        else if (!FDocument && LxItemListEditor1->Items()->Count() == 0) {
+        } else if (!FDocument && LxItemListEditor1->Items()->Count() == 0) {
+            const TProgramChange quiet(*FWatch);
             FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
+            ListenThrough(FDocument.get());
             FDocument->LoadFromBytes(QByteArray());
         }
-        if (!FDocument) LxItemListEditor1->SetItemListener(FWatch.get());
     } else {
-        if (MayBeEdited() && !ConfirmReload(Format(AppConsts::SReloadQuestion, {FLoadedFile}))) {
+        // The file is loaded again in the chosen mode: unsaved changes are
+        // saved first (in the mode they were made in) or given up.
+        if (!ConfirmUnsavedChanges()) {
             undo();
             return;
         }
         try {
-            LoadFile(FLoadedFile);
+            LoadFile(FCurrentFile);
         } catch (...) {
             undo();
             throw;
@@ -419,4 +498,244 @@ void TfrmEditINI::LxItemListEditor1SelectCell(TObject*, int ACol, int ARow, bool
     StatusPanels[0]->setText(Tr(AppConsts::SColPanel) + QString::number(ACol));
     StatusPanels[1]->setText(Tr(AppConsts::SRowPanel) + QString::number(ARow));
     StatusPanels[2]->setText(LxItemListEditor1->GetCellText(ACol, ARow));
+}
+
+// ---------------------------------------------------------------------------
+// Daily use: command keys, modified state, unsaved changes, the file on
+// disk, recent files, drops and the window's place.
+
+void TfrmEditINI::CreateDailyUse() {
+    QWidget* client = centralWidget();
+    setAcceptDrops(true);
+    // A file dropped on the help text loads like one dropped elsewhere.
+    Memo1->setAcceptDrops(false);
+
+    OpenAction = new QAction(this);
+    OpenAction->setShortcut(QKeySequence::Open);
+    connect(OpenAction, &QAction::triggered, this,
+            [this] { TApplication::Guard(nullptr, [this] { LoadClick(); }); });
+    SaveAction = new QAction(this);
+    SaveAction->setShortcut(QKeySequence::Save);
+    connect(SaveAction, &QAction::triggered, this, [this] { SaveCurrent(); });
+    addAction(OpenAction);
+    addAction(SaveAction);
+
+    AskSaveChanges = [this](const QString& Question) {
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Question,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(Tr(AppConsts::SSaveChangesDetail));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return TSaveAnswer::Save;
+        case QMessageBox::Discard:
+            return TSaveAnswer::Discard;
+        default:
+            return TSaveAnswer::Cancel;
+        }
+    };
+
+    FileChangedBar = new TFileChangedBar(client);
+    connect(FileChangedBar->Reload, &QPushButton::clicked, this, [this] { ReloadClick(); });
+    connect(FileChangedBar->Ignore, &QPushButton::clicked, this, [this] { IgnoreClick(); });
+
+    FRecent = std::make_unique<TRecentFiles>();
+    FRecent->Read(AppSettings());
+    RecentMenu = new QMenu(this);
+    RecentButton = new QToolButton(client);
+    RecentButton->setText(Tr(AppConsts::SRecentFiles));
+    RecentButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    RecentButton->setPopupMode(QToolButton::InstantPopup);
+    RecentButton->setMenu(RecentMenu);
+    FillRecentMenu();
+}
+
+void TfrmEditINI::SetModified(bool Modified) {
+    if (FModified == Modified) return;
+    FModified = Modified;
+    UpdateTitle();
+}
+
+void TfrmEditINI::TreeChangedByUser() {
+    SetModified(true);
+}
+
+void TfrmEditINI::UpdateTitle() {
+    if (FCurrentFile.isEmpty() && !FModified) {
+        setWindowTitle(Tr(AppConsts::SCaption));
+        return;
+    }
+    QString name =
+        FCurrentFile.isEmpty() ? Tr(AppConsts::SUntitled) : QFileInfo(FCurrentFile).fileName();
+    if (FModified) name += Tr(AppConsts::SModifiedMark);
+    setWindowTitle(Format(AppConsts::STitle, {name, Tr(AppConsts::SCaption)}));
+}
+
+void TfrmEditINI::FileIsCurrent(const QString& FileName) {
+    FCurrentFile = TRecentFiles::Canonical(FileName);
+    FModified = false;
+    UpdateTitle();
+    AddRecentFile(FCurrentFile);
+    FIgnoredStamp.reset();
+    if (!FileChangedBar->isHidden()) {
+        FileChangedBar->hide();
+        LayoutControls();
+    }
+}
+
+bool TfrmEditINI::ConfirmUnsavedChanges() {
+    if (!IsModified()) return true;
+    const QString name =
+        FCurrentFile.isEmpty() ? Tr(AppConsts::SUntitled) : QFileInfo(FCurrentFile).fileName();
+    switch (AskSaveChanges(Format(AppConsts::SSaveChangesQuestion, {name}))) {
+    case TSaveAnswer::Save:
+        return SaveCurrent();
+    case TSaveAnswer::Discard:
+        return true;
+    case TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TfrmEditINI::OpenFile(const QString& FileName) {
+    if (!ConfirmUnsavedChanges()) return false;
+    return TApplication::Guard(nullptr, [&] { LoadFile(FileName); });
+}
+
+bool TfrmEditINI::SaveCurrent() {
+    bool saved = false;
+    TApplication::Guard(nullptr, [&] {
+        if (FCurrentFile.isEmpty()) {
+            saved = SaveClick();
+        } else {
+            SaveFile(FCurrentFile);
+            saved = true;
+        }
+    });
+    return saved;
+}
+
+TfrmEditINI::TDiskStamp TfrmEditINI::StampOf(const QString& FileName) {
+    const QFileInfo info(FileName);
+    if (!info.exists()) return TDiskStamp();
+    return TDiskStamp{true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+void TfrmEditINI::CheckFileOnDisk() {
+    if (FCurrentFile.isEmpty()) return;
+    const TDiskStamp now = StampOf(FCurrentFile);
+    if (now == FDiskStamp || now == FIgnoredStamp) {
+        // Back as it was (another program undid its change): nothing to say.
+        if (now == FDiskStamp && !FileChangedBar->isHidden()) {
+            FileChangedBar->hide();
+            LayoutControls();
+        }
+        return;
+    }
+    const QString name = QFileInfo(FCurrentFile).fileName();
+    FileChangedBar->ShowMessage(
+        Format(now.Exists ? AppConsts::SChangedOnDisk : AppConsts::SRemovedFromDisk, {name}),
+        now.Exists);
+    LayoutControls();
+}
+
+void TfrmEditINI::ReloadClick() {
+    if (FCurrentFile.isEmpty() || !ConfirmUnsavedChanges()) return;
+    TApplication::Guard(nullptr, [this] { LoadFile(FCurrentFile); });
+}
+
+void TfrmEditINI::IgnoreClick() {
+    FIgnoredStamp = StampOf(FCurrentFile);
+    FileChangedBar->hide();
+    LayoutControls();
+}
+
+QStringList TfrmEditINI::RecentFiles() const {
+    return FRecent->Files();
+}
+
+void TfrmEditINI::AddRecentFile(const QString& FileName) {
+    // Read again first: another window of the program may have added files
+    // since this one started.
+    QSettings settings = AppSettings();
+    FRecent->Read(settings);
+    FRecent->Add(FileName);
+    FRecent->Store(settings);
+    FillRecentMenu();
+}
+
+void TfrmEditINI::OpenRecentFile(const QString& FileName) {
+    if (!QFileInfo::exists(FileName)) {
+        QSettings settings = AppSettings();
+        FRecent->Read(settings);
+        FRecent->Remove(FileName);
+        FRecent->Store(settings);
+        FillRecentMenu();
+        ShowWarning(this,
+                    Format(AppConsts::SRecentFileMissing, {QDir::toNativeSeparators(FileName)}));
+        return;
+    }
+    OpenFile(FileName);
+}
+
+void TfrmEditINI::FillRecentMenu() {
+    RecentMenu->clear();
+    const QStringList& files = FRecent->Files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QString shown = QDir::toNativeSeparators(files[i]);
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action =
+            RecentMenu->addAction(Format(AppConsts::SRecentEntry, {QString::number(i + 1), shown}));
+        const QString file = files[i];
+        connect(action, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
+    }
+    if (!files.isEmpty()) {
+        RecentMenu->addSeparator();
+        connect(RecentMenu->addAction(Tr(AppConsts::SClearRecentFiles)), &QAction::triggered, this,
+                [this] {
+                    QSettings settings = AppSettings();
+                    FRecent->Clear();
+                    FRecent->Store(settings);
+                    FillRecentMenu();
+                });
+    }
+    RecentButton->setEnabled(!files.isEmpty());
+}
+
+bool TfrmEditINI::event(QEvent* event) {
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate) CheckFileOnDisk();
+    return result;
+}
+
+void TfrmEditINI::closeEvent(QCloseEvent* event) {
+    if (!ConfirmUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
+    AppSettings().setValue(Tr(AppConsts::SSettingsGeometry), saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmEditINI::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TfrmEditINI::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Loaded once the drop is over: the question and an error box must not
+    // run while the other program waits for the drop to end.
+    QMetaObject::invokeMethod(
+        this, [this, file] { OpenFile(file); }, Qt::QueuedConnection);
 }

@@ -1,21 +1,34 @@
 #pragma once
 // The main window of Brindle INI Editor: one item list editor, Load and Save,
-// four option check boxes, a help text and a status bar.
+// four option check boxes, a help text and a status bar. Around them, what
+// daily use asks for: the file on the command line or dropped on the window,
+// Ctrl+O and Ctrl+S, the modified mark in the title, a question before
+// unsaved changes would be lost, a bar when the file changed on disk, the
+// recent files, and the window's place remembered between runs.
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QAction;
 class QCheckBox;
 class TObject;
 class QFileDialog;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
+class TEditWatch;
+class TFileChangedBar;
 class TLxItemListEditor;
 class TLxLayoutDocument;
-class TLxItemListener;
+class TRecentFiles;
+
+// The answers to the question asked before unsaved changes would be lost.
+enum class TSaveAnswer { Save, Discard, Cancel };
 
 class TfrmEditINI : public QMainWindow {
     Q_OBJECT
@@ -28,9 +41,20 @@ public:
     void LoadFile(const QString& FileName);
     void SaveFile(const QString& FileName);
 
-    // The commands as the buttons run them: dialog, then the work.
+    // The commands as the buttons run them: dialog, then the work. Load
+    // asks about unsaved changes once a file is chosen. SaveClick returns
+    // whether the file was written.
     void LoadClick();
-    void SaveClick();
+    bool SaveClick();
+
+    // Loads FileName as the user's command: asks about unsaved changes
+    // first, reports an error instead of raising it. True when loaded.
+    bool OpenFile(const QString& FileName);
+    // Ctrl+S: saves to the current file without a dialog, through the save
+    // dialog while there is none. Errors are reported; true when saved.
+    bool SaveCurrent();
+    // The file last loaded or saved (empty before the first).
+    QString CurrentFile() const { return FCurrentFile; }
 
     // Check box handlers; each reads the box's state after the click.
     void cbPathDelimiterClick();
@@ -64,14 +88,46 @@ public:
     // The document that keeps the loaded file's layout; nullptr while the
     // tree was loaded through the line view.
     TLxLayoutDocument* LayoutDocument() const { return FDocument.get(); }
-    // Whether the tree may have been changed since the last load.
-    bool MayBeEdited() const;
-    // Asked before the current file is loaded again while the tree may
-    // have been edited; True goes on. A question box unless replaced.
-    std::function<bool(const QString& Question)> ConfirmReload;
+
+    // Whether the tree holds changes the user made since it was last
+    // loaded or saved. The title shows it.
+    bool IsModified() const { return FModified; }
+    void SetModified(bool Modified);
+
+    // Before unsaved changes would be lost (closing, loading another file,
+    // loading the file again): asks, and saves when the answer is Save.
+    // True when the caller may go on: nothing unsaved, saved, or discarded.
+    bool ConfirmUnsavedChanges();
+    // The question, with Save, Discard and Cancel; a message box unless
+    // replaced.
+    std::function<TSaveAnswer(const QString& Question)> AskSaveChanges;
+
+    // The file on disk: compared with what it was when loaded or saved
+    // whenever the window is activated; a change shows FileChangedBar.
+    void CheckFileOnDisk();
+    // The bar's buttons: load the file again (asking about unsaved changes
+    // first), or keep what the editor holds until the file changes again.
+    void ReloadClick();
+    void IgnoreClick();
+    TFileChangedBar* FileChangedBar = nullptr;
+
+    // The recent files: the menu of RecentButton beside Load. Choosing a
+    // file loads it as OpenFile does; a file that is gone leaves the list.
+    QStringList RecentFiles() const;
+    void OpenRecentFile(const QString& FileName);
+    QToolButton* RecentButton = nullptr;
+    QMenu* RecentMenu = nullptr;
+
+    // Ctrl+O (LoadClick) and Ctrl+S (SaveCurrent).
+    QAction* OpenAction = nullptr;
+    QAction* SaveAction = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -83,11 +139,38 @@ private:
     void LoadKeepingLayout(const QString& FileName);
     void LoadThroughLineView(const QString& FileName);
 
-    // The file last loaded (empty before the first load).
-    QString FLoadedFile;
+    void CreateDailyUse();
+    // Where a user change to the tree arrives.
+    void TreeChangedByUser();
+    void UpdateTitle();
+    // The tree's reports go to the watch, which hands them on to Document
+    // (nullptr: to no document).
+    void ListenThrough(TLxLayoutDocument* Document);
+    // After a load or save of FileName: the current file, unmodified, the
+    // recent files, the file's state on disk.
+    void FileIsCurrent(const QString& FileName);
+    void AddRecentFile(const QString& FileName);
+    void FillRecentMenu();
+
+    // The file last loaded or saved (empty before the first).
+    QString FCurrentFile;
+    bool FModified = false;
     std::unique_ptr<TLxLayoutDocument> FDocument;
-    // Hears the tree while no document does.
-    std::unique_ptr<TLxItemListener> FWatch;
+    // Hears every report of the tree (see ListenThrough).
+    std::unique_ptr<TEditWatch> FWatch;
+    std::unique_ptr<TRecentFiles> FRecent;
+
+    // What the current file was on disk when loaded or saved, and what it
+    // was when the user chose Ignore.
+    struct TDiskStamp {
+        bool Exists = false;
+        qint64 Size = -1;
+        qint64 Modified = 0; // milliseconds since the epoch
+        bool operator==(const TDiskStamp&) const = default;
+    };
+    static TDiskStamp StampOf(const QString& FileName);
+    TDiskStamp FDiskStamp;
+    std::optional<TDiskStamp> FIgnoredStamp;
 
     // The file name each dialog shows when it next opens: the file last
     // saved or loaded through the other command, or the dialog's own last

@@ -98,26 +98,26 @@ TEST_F(KeepLayoutWindowTest, SwitchingLoadsTheFileAgainAfterAskingWhenEdited) {
     // The line view's rows: the comment and every line are rows.
     EXPECT_EQ(window.LxItemListEditor1->Items()->Count(), 7);
     int asked = 0;
-    window.ConfirmReload = [&](const QString&) {
+    window.AskSaveChanges = [&](const QString&) {
         ++asked;
-        return false;
+        return TSaveAnswer::Cancel;
     };
     // Unedited: no question.
     window.cbKeepLayout->setChecked(true);
     EXPECT_EQ(asked, 0);
     ASSERT_NE(window.LayoutDocument(), nullptr);
     EXPECT_EQ(window.LxItemListEditor1->Items()->Count(), 2);
-    // Edited, and the question answered No: nothing changes.
+    // Edited, and the question answered Cancel: nothing changes.
     window.LxItemListEditor1->Items()->Items(1)->Items()->Items(0)->SetValue("x");
     window.cbKeepLayout->setChecked(false);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window.cbKeepLayout->isChecked());
     EXPECT_NE(window.LayoutDocument(), nullptr);
     EXPECT_TRUE(Settings().value("Options/KeepLayout").toBool());
-    // Answered Yes: loaded again through the line view.
-    window.ConfirmReload = [&](const QString&) {
+    // Answered Discard: loaded again through the line view.
+    window.AskSaveChanges = [&](const QString&) {
         ++asked;
-        return true;
+        return TSaveAnswer::Discard;
     };
     window.cbKeepLayout->setChecked(false);
     EXPECT_EQ(asked, 2);

@@ -1,0 +1,66 @@
+#include "app/StartUp.h"
+
+#include "app/AppConsts.h"
+#include "app/BrindleINIEditMain.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+QString Tr(const char* text) {
+    return QString::fromUtf8(text);
+}
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& Arguments) {
+    QCoreApplication::setApplicationName(Tr(AppConsts::SSettingsApplication));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(Tr(AppConsts::SDescription));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(Tr(AppConsts::SFileArgument), Tr(AppConsts::SFileArgumentHelp),
+                                 Tr(AppConsts::SFileArgumentSyntax));
+
+    TCommandLine result;
+    // The parser's own showHelp and showVersion end the process; the texts
+    // are handed back instead, so that the caller decides. Help and version
+    // win over an unknown option (such as the window system's own, which
+    // the caller may not have taken out yet).
+    const bool parsed = parser.parse(Arguments);
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        result.Ends = true;
+        result.Output = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.Ends = true;
+        result.Output = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                        QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return result;
+    }
+    if (!parsed) {
+        result.Ends = true;
+        result.ExitCode = 1;
+        result.Errors = parser.errorText() + QLatin1Char('\n');
+        return result;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        result.Ends = true;
+        result.ExitCode = 1;
+        result.Errors = Tr(AppConsts::STooManyFiles) + QLatin1Char('\n');
+        return result;
+    }
+    result.File = files.value(0);
+    return result;
+}
+
+std::unique_ptr<TfrmEditINI> OpenEditor(const TCommandLine& CommandLine) {
+    auto window = std::make_unique<TfrmEditINI>();
+    window->show();
+    // Loaded after the window shows, so that an error box has its window.
+    if (!CommandLine.File.isEmpty()) window->OpenFile(CommandLine.File);
+    return window;
+}
