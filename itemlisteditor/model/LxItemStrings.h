@@ -24,6 +24,9 @@ public:
     // The line of one item: FullName=Value, the value without trailing
     // blanks and control characters.
     static QString ItemLine(const TLxItemProp* Item);
+    // Appends the value part of Item's line: its strings joined by line
+    // breaks, without trailing blanks and control characters.
+    static void AppendValue(QString& Line, const TLxItemProp* Item);
 
     int Count() const override;
     QString Get(int Index) const override;
@@ -62,8 +65,6 @@ private:
     template <typename R> void LoadLines(R&& ReadPieces);
     // Adds one line as Add does.
     void AddLine(QStringView Line);
-    // Appends the value part of Item's line.
-    static void AppendValue(QString& Line, const TLxItemProp* Item);
 
     TLxItemOwner* FEditor;
     bool FShowVisibleOnly = false;

@@ -1,0 +1,53 @@
+#pragma once
+// Finding items by text: the items whose full name (the names from the top
+// down joined by the path delimiter, as the line view writes them) or value
+// contains a text, ignoring case. A search runs in tree order, pre-order
+// over the whole tree, collapsed parts included, and wraps around at the
+// ends. Items that cannot show (hidden ones, and read-only ones where those
+// are not shown) never get a row: they and everything beneath them are
+// passed over.
+//
+// A search keeps the full name of the item it stands on in one buffer as
+// it walks: no full name is made per item, a name is searched only where it
+// adds to its parent's full name, and values are read into a reused buffer.
+
+#include <QString>
+#include <QStringMatcher>
+
+class TLxItemProp;
+class TLxItemProps;
+
+enum class TLxFindDirection { fdForward, fdBackward };
+
+struct TLxFindResult {
+    // The item found; nullptr when no item matches.
+    TLxItemProp* Item = nullptr;
+    // The search ran past the last item (the first, backwards) and went on
+    // from the other end.
+    bool Wrapped = false;
+};
+
+class TLxItemFinder {
+public:
+    // Looks for Text, ignoring case; an empty text finds nothing. Full names
+    // are joined with PathDelimiter.
+    TLxItemFinder(const QString& Text, const QString& PathDelimiter);
+
+    const QString& Text() const { return FText; }
+    // Whether Item's full name or value contains the text (whether or not
+    // the item can show).
+    bool Matches(const TLxItemProp* Item) const;
+    // The first item that can show and matches, searching the tree under
+    // Top from From in Direction: From itself when IncludeFrom, then the
+    // items after it (before it, backwards), then from the other end back
+    // to From. Without From the search starts at the first item (the last,
+    // backwards), which it includes.
+    TLxFindResult Find(const TLxItemProps* Top, const TLxItemProp* From, TLxFindDirection Direction,
+                       bool IncludeFrom) const;
+
+private:
+    class TCursor;
+    QString FText;
+    QString FDelimiter;
+    QStringMatcher FMatcher;
+};
