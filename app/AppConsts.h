@@ -25,6 +25,14 @@ inline const char* const STextCutKept =
     "saving the file writes the rest back unchanged.";
 inline const char* const SReloadQuestion =
     "Load \"%s\" again in the other mode? Changes that were not saved are lost.";
+// The find bar (Ctrl+F).
+inline const char* const SFindLabel = "Find:";
+inline const char* const SFindNext = "Next match (Enter, F3)";
+inline const char* const SFindPrevious = "Previous match (Shift+Enter, Shift+F3)";
+inline const char* const SFindClose = "Close (Escape)";
+inline const char* const SFindNotFound = "Not found";
+inline const char* const SFindWrappedToTop = "Reached the end, continued from the top";
+inline const char* const SFindWrappedToBottom = "Reached the top, continued from the bottom";
 // Where the window keeps the state of its options between runs (QSettings).
 inline const char* const SSettingsOrganization = "Brindle";
 inline const char* const SSettingsApplication = "brindle-ini-editor";

@@ -1,12 +1,14 @@
 #include "app/BrindleINIEditMain.h"
 
 #include "app/AppConsts.h"
+#include "app/FindBar.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/runtime/RtlConsts.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
@@ -148,6 +150,16 @@ void TfrmEditINI::CreateControls() {
         LxItemListEditor1SelectCell(Sender, ACol, ARow, CanSelect);
     };
 
+    // Find: a bar below the grid, the grid shrinking while it shows.
+    FindBar1 = new TFindBar(LxItemListEditor1, client);
+    FindBar1->hide();
+    connect(FindBar1, &TFindBar::ShownChanged, this, [this] { LayoutControls(); });
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] { FindBar1->Open(); });
+    addAction(find);
+
     Load = new QPushButton(Tr(AppConsts::SLoad), client);
     connect(Load, &QPushButton::clicked, this, [this] { LoadClick(); });
     Save = new QPushButton(Tr(AppConsts::SSave), client);
@@ -228,7 +240,13 @@ void TfrmEditINI::LayoutControls() {
     const int rightWidth = std::max(241, WidestCheckBox());
     const int right = std::max(504, client->width() - 20 - rightWidth);
     const int dh = std::max(0, client->height() - (LayoutClientHeight - StatusBarHeight));
-    LxItemListEditor1->setGeometry(40, 16, right - 15 - 40, 577 + dh);
+    int gridHeight = 577 + dh;
+    if (!FindBar1->isHidden()) {
+        const int barHeight = FindBar1->sizeHint().height();
+        gridHeight -= barHeight;
+        FindBar1->setGeometry(40, 16 + gridHeight, right - 15 - 40, barHeight);
+    }
+    LxItemListEditor1->setGeometry(40, 16, right - 15 - 40, gridHeight);
     // The check-box column holds five boxes: the help text, the buttons and
     // the first four boxes stand one box higher than the stored layout's.
     constexpr int up = 24;

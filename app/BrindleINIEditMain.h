@@ -16,6 +16,7 @@ class QPushButton;
 class TLxItemListEditor;
 class TLxLayoutDocument;
 class TLxItemListener;
+class TFindBar;
 
 class TfrmEditINI : public QMainWindow {
     Q_OBJECT
@@ -56,6 +57,8 @@ public:
     QCheckBox* cbKeepLayout = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+    // Below the grid while it shows (Ctrl+F opens it).
+    TFindBar* FindBar1 = nullptr;
 
     // The file name each dialog proposes next (empty before the first command).
     QString OpenFileName() const;
