@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -85,7 +86,9 @@ void TFindBar::Open() {
 
 void TFindBar::Close() {
     // The grid takes the focus before the bar goes, so that it does not
-    // wander to the window's next control meanwhile.
+    // wander to the window's next control meanwhile; its in-place editor is
+    // back on the found cell first, to take the focus from it.
+    HighlightCurrentCell(false);
     FEditor->setFocus(Qt::OtherFocusReason);
     if (isHidden()) return;
     hide();
@@ -136,7 +139,32 @@ void TFindBar::ShowNote(const QString& Text, bool Failed) {
     FNote->setPalette(palette);
 }
 
+void TFindBar::HighlightCurrentCell(bool Highlight) {
+    if (Highlight == FHighlighting) return;
+    FHighlighting = Highlight;
+    TApplication::Guard(FEditor, [&] {
+        if (Highlight) {
+            FSelectionWasHidden = FEditor->HideSelection();
+            FEditorWasAlwaysShown = FEditor->Options().Contains(TGridOption::goAlwaysShowEditor);
+            FEditor->SetHideSelection(false);
+            if (FEditorWasAlwaysShown)
+                FEditor->SetOptions(FEditor->Options().Without(TGridOption::goAlwaysShowEditor));
+        } else {
+            if (FEditorWasAlwaysShown)
+                FEditor->SetOptions(FEditor->Options().With(TGridOption::goAlwaysShowEditor));
+            FEditor->SetHideSelection(FSelectionWasHidden);
+        }
+    });
+}
+
 bool TFindBar::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FText && Event->type() == QEvent::FocusIn) HighlightCurrentCell(true);
+    if (Watched == FText && Event->type() == QEvent::FocusOut) {
+        // Once the focus has settled: the grid may be taking it.
+        QTimer::singleShot(0, this, [this] {
+            if (!FText->hasFocus()) HighlightCurrentCell(false);
+        });
+    }
     if (Watched == FText && Event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(Event);
         if (IsEnterKey(key->key())) {

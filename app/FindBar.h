@@ -47,6 +47,10 @@ private:
     // first with IncludeCurrent) and selects the match.
     void Find(TLxFindDirection Direction, bool IncludeCurrent);
     void ShowNote(const QString& Text, bool Failed);
+    // While the focus is in the bar the grid shows its current cell
+    // highlighted: its in-place editor, which would cover the cell, stays
+    // away until the focus leaves the bar.
+    void HighlightCurrentCell(bool Highlight);
 
     TLxItemListEditor* FEditor;
     QLineEdit* FText;
@@ -54,4 +58,8 @@ private:
     QToolButton* FNext;
     QLabel* FNote;
     QToolButton* FClose;
+    // The grid's settings that HighlightCurrentCell changed, to restore.
+    bool FHighlighting = false;
+    bool FEditorWasAlwaysShown = false;
+    bool FSelectionWasHidden = true;
 };

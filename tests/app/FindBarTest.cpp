@@ -119,7 +119,12 @@ TEST_F(FindBarTest, EscapeGivesTheFocusBackToTheFoundCellForTyping) {
     Key(Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(Bar()->TextEdit(), QStringLiteral("NAVY"));
     ASSERT_EQ(Current(), QString("Colors.Back"));
+    // Meanwhile the found cell shows highlighted, no in-place editor over it.
+    EXPECT_FALSE(Grid()->InplaceEdit() && Grid()->InplaceEdit()->isVisible());
+    EXPECT_FALSE(Grid()->HideSelection());
     Key(Qt::Key_Escape);
+    EXPECT_TRUE(Grid()->Options().Contains(TGridOption::goAlwaysShowEditor));
+    EXPECT_TRUE(Grid()->HideSelection());
     EXPECT_FALSE(Bar()->isVisible());
     // The grid hands the focus to its in-place editor on the found cell.
     TLxInplaceEditList* edit = Grid()->InplaceEdit();
@@ -138,6 +143,9 @@ TEST_F(FindBarTest, F3WorksFromTheGridWhileTheBarShows) {
     Grid()->setFocus();
     QCoreApplication::processEvents();
     ASSERT_NE(Focus(), Bar()->TextEdit());
+    // The grid edits as usual while the focus is in it.
+    EXPECT_TRUE(Grid()->Options().Contains(TGridOption::goAlwaysShowEditor));
+    EXPECT_EQ(Focus(), Grid()->InplaceEdit());
     Key(Qt::Key_F3);
     EXPECT_EQ(Current(), QString("Colors.Fore"));
     // Ctrl+F again: back in the bar, its text selected for a new search.
