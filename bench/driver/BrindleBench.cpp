@@ -522,8 +522,8 @@ int RunScroll(TArgs& Args) {
 //   near    "key" from the first item: a match a few items on
 //   far     T (default: the last item's full name) from the first item
 //   absent  a text no item holds: the whole tree is searched
-//   wrap    the first item's name from the last item, forward: past the
-//           end and round from the top
+//   wrap    the full name of a leaf just before the middle item, from the
+//           middle item forward: past the end and round from the top
 int RunFind(TArgs& Args) {
     const std::optional<QString> text = Args.TakeValue(QStringLiteral("--text"));
     TGrid grid;
@@ -533,6 +533,12 @@ int RunFind(TArgs& Args) {
     if (count == 0) throw Exception(QStringLiteral("the file has no items"));
     TLxItemProp* first = grid->AllItems(0);
     TLxItemProp* last = grid->AllItems(count - 1);
+    // Wrapping: from the middle item to a leaf just before it, round the end.
+    TLxItemProp* middle = grid->AllItems(count / 2);
+    int before = count / 2 - 1;
+    while (before > 0 && grid->AllItems(before)->ItemCount() > 0)
+        --before;
+    TLxItemProp* behind = grid->AllItems(std::max(0, before));
     struct TStep {
         const char* Name;
         QString Text;
@@ -544,23 +550,25 @@ int RunFind(TArgs& Args) {
         {"find near", QStringLiteral("key"), first, true, false},
         {"find far", text ? *text : last->FullName(), first, true, false},
         {"find absent", QStringLiteral("\u00a7absent\u00a7"), first, false, false},
-        {"find wrap", first->Name(), last, true, true},
+        {"find wrap", behind->FullName(), middle, true, behind != middle},
     };
     for (const TStep& step : steps) {
         TSeries series;
+        TSeries cpu;
         for (int i = 0; i < 5; ++i) {
             grid->SelectItem(step.From);
-            QElapsedTimer timer;
-            timer.start();
+            TStopwatch watch;
             const TLxFindResult found = grid->FindItemText(step.Text, step.From);
             if (found.Item) grid->SelectItem(found.Item);
-            series.Add(timer.nsecsElapsed() / 1e6);
+            series.Add(watch.Ms());
+            cpu.Add(watch.CpuMsSpent());
             if (bool(found.Item) != step.Found || found.Wrapped != step.Wrapped ||
                 (found.Item && grid->CurrentItem() != found.Item))
                 throw Exception(QStringLiteral("%1 of \"%2\" did not end as expected")
                                     .arg(QString::fromUtf8(step.Name), step.Text));
         }
         series.Print(step.Name);
+        cpu.Print((QByteArray(step.Name) + " cpu").constData());
     }
     Figure("rows", grid->VisibleItemCount(), "");
     PrintPeak();

@@ -12,7 +12,7 @@
 // adds to its parent's full name, and values are read into a reused buffer.
 
 #include <QString>
-#include <QStringMatcher>
+#include <QStringView>
 
 class TLxItemProp;
 class TLxItemProps;
@@ -25,6 +25,30 @@ struct TLxFindResult {
     // The search ran past the last item (the first, backwards) and went on
     // from the other end.
     bool Wrapped = false;
+};
+
+// Finds a text in other texts ignoring case as QString's case-insensitive
+// comparisons do (simple case folding, code point by code point), without
+// a folded copy of the text searched: a walk over a million names and
+// values calls it twice per item.
+class TLxFoldedMatcher {
+public:
+    explicit TLxFoldedMatcher(const QString& Pattern);
+    qsizetype PatternSize() const { return FFolded.size(); }
+    // Position of the first occurrence in Text, -1 when there is none (and
+    // for an empty pattern).
+    qsizetype IndexIn(QStringView Text) const;
+    qsizetype IndexIn(QLatin1StringView Text) const;
+    // IndexIn over Size units of UTF-16 (char16_t) or Latin-1 (char) text;
+    // defined where the finder's walk can have it inline.
+    template <typename U> qsizetype Scan(const U* Text, qsizetype Size) const;
+
+private:
+    QString FFolded;
+    // The pattern's first unit folded, and its other ASCII case (or the
+    // same) when it is an ASCII letter.
+    char16_t FFirst = 0;
+    char16_t FFirstOther = 0;
 };
 
 class TLxItemFinder {
@@ -49,5 +73,8 @@ private:
     class TCursor;
     QString FText;
     QString FDelimiter;
-    QStringMatcher FMatcher;
+    TLxFoldedMatcher FMatcher;
+    // The text holds no character of the delimiter: every match lies
+    // within one name.
+    bool FWithinNames = false;
 };

@@ -117,7 +117,8 @@ TEST_F(ItemFindTest, FullNamesUseTheOwnersPathDelimiter) {
 
 TEST_F(ItemFindTest, IgnoresCaseBeyondAscii) {
     TLxItemTree t;
-    AddLines(t, {"Größe.Ärger=ÜBEL", "Привет=МИР", "Ωμέγα=σοφία", "plain=x"});
+    AddLines(t, {"Größe.Ärger=ÜBEL", "Привет=МИР", "Ωμέγα=σοφία",
+                 "plain=a rather long value, longer than kept in place"});
     struct CaseCase {
         const char* text;
         const char* expected;
@@ -131,6 +132,7 @@ TEST_F(ItemFindTest, IgnoresCaseBeyondAscii) {
         {"мир", "Привет"},
         {"ΩΜΈΓΑ", "Ωμέγα"},
         {"ΣΟΦΊΑ", "Ωμέγα"},
+        {"KEPT IN PLACE", "plain"}, // a long Latin-1 value
     };
     for (const CaseCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -156,6 +158,80 @@ TEST_F(ItemFindTest, MultiLineValuesMatchOnAnyLine) {
     item->SetValue(QStringLiteral("first\r\nsecond line"));
     EXPECT_EQ(find("SECOND", "General", fdForward), QString("Last"));
     EXPECT_EQ(find("first", "General", fdForward), QString("Last"));
+}
+
+// --- The case-folding matcher ---------------------------------------------------------
+
+TEST(FoldedMatcherTest, FindsTheFirstOccurrenceIgnoringCase) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {"abc", "xxABCxx", 2},
+        {"abc", "0123456789abc", 10},     // after a block of eight
+        {"abcd", "1234567ABCdef", 7},     // across the block boundary
+        {"c", "0123456789012345abC", 18}, // in the last, overlapping block
+        {"ab", "xxxxxxxxxxxa", -1},       // a candidate too near the end
+        {"gh", "abcdefgh", 6},            // exactly one block
+        {"kelvin", "\u212Aelvin", 0},     // the Kelvin sign folds to k
+        {"SUN", "\u017Fun", 0},           // and the long s to s
+        {"äRG", "Ärger", 0},
+        {"Μ", "5µm", 1},                   // micro sign and capital mu fold alike
+        {"\U00010400", "x\U00010428y", 1}, // beyond the first plane
+        {"", "abc", -1},
+        {"abcd", "abc", -1},
+        {"ß", "STRASSE", -1}, // no one-to-many folding
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " in " + c.text);
+        const TLxFoldedMatcher matcher(QString::fromUtf8(c.pattern));
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(matcher.IndexIn(text), c.expected);
+        // The same through the Latin-1 form of the text, where it has one.
+        bool latin1 = true;
+        for (QChar ch : text)
+            latin1 = latin1 && ch.unicode() <= 0xff;
+        if (latin1) {
+            const QByteArray bytes = text.toLatin1();
+            EXPECT_EQ(matcher.IndexIn(QLatin1StringView(bytes)), c.expected);
+        }
+    }
+}
+
+TEST(FoldedMatcherTest, AgreesWithQStringOnRandomTexts) {
+    // Letters in both cases, characters that fold to ASCII letters, Latin-1
+    // and Greek letters, a delimiter and a pair of surrogates.
+    const QStringList alphabet = {"a", "A", "k", "K", "\u212A", "s", "\u017F",     "é",         "É",
+                                  "µ", "Μ", "μ", "ß", ".",      " ", "\U00010400", "\U00010428"};
+    quint32 seed = 12345;
+    auto next = [&](int Bound) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<quint32>(Bound));
+    };
+    auto word = [&](int MaxLength) {
+        QString w;
+        const int n = next(MaxLength + 1);
+        for (int i = 0; i < n; ++i)
+            w += alphabet.at(next(alphabet.size()));
+        return w;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString pattern = word(3) + alphabet.at(next(alphabet.size()));
+        const QString text = word(30);
+        SCOPED_TRACE(("\"" + pattern + "\" in \"" + text + "\"").toStdString());
+        const TLxFoldedMatcher matcher(pattern);
+        const qsizetype expected = text.indexOf(pattern, 0, Qt::CaseInsensitive);
+        EXPECT_EQ(matcher.IndexIn(text), expected);
+        bool latin1 = true;
+        for (QChar ch : text)
+            latin1 = latin1 && ch.unicode() <= 0xff;
+        if (latin1) {
+            const QByteArray bytes = text.toLatin1();
+            EXPECT_EQ(matcher.IndexIn(QLatin1StringView(bytes)), expected);
+        }
+    }
 }
 
 } // namespace
