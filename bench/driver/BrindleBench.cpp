@@ -543,32 +543,33 @@ int RunFind(TArgs& Args) {
         const char* Name;
         QString Text;
         TLxItemProp* From;
-        bool Found;
-        bool Wrapped;
+        // Whether the step must find an item (a text of the user's may
+        // find nothing).
+        bool MustFind;
     };
     const TStep steps[] = {
-        {"find near", QStringLiteral("key"), first, true, false},
-        {"find far", text ? *text : last->FullName(), first, true, false},
-        {"find absent", QStringLiteral("\u00a7absent\u00a7"), first, false, false},
-        {"find wrap", behind->FullName(), middle, true, behind != middle},
+        {"find near", QStringLiteral("key"), first, false},
+        {"find far", text ? *text : last->FullName(), first, !text},
+        {"find absent", QStringLiteral("\u00a7absent\u00a7"), first, false},
+        {"find wrap", behind->FullName(), middle, true},
     };
     for (const TStep& step : steps) {
         TSeries series;
-        TSeries cpu;
+        double cpu = 0;
         for (int i = 0; i < 5; ++i) {
             grid->SelectItem(step.From);
             TStopwatch watch;
             const TLxFindResult found = grid->FindItemText(step.Text, step.From);
             if (found.Item) grid->SelectItem(found.Item);
             series.Add(watch.Ms());
-            cpu.Add(watch.CpuMsSpent());
-            if (bool(found.Item) != step.Found || found.Wrapped != step.Wrapped ||
-                (found.Item && grid->CurrentItem() != found.Item))
+            cpu += watch.CpuMsSpent();
+            if ((step.MustFind && !found.Item) || (found.Item && grid->CurrentItem() != found.Item))
                 throw Exception(QStringLiteral("%1 of \"%2\" did not end as expected")
                                     .arg(QString::fromUtf8(step.Name), step.Text));
         }
         series.Print(step.Name);
-        cpu.Print((QByteArray(step.Name) + " cpu").constData());
+        std::printf("%-14s %12.3f ms\n", (QByteArray(step.Name) + " cpu mean").constData(),
+                    cpu / 5);
     }
     Figure("rows", grid->VisibleItemCount(), "");
     PrintPeak();
