@@ -309,23 +309,27 @@ private:
                     (parent && parent->NameMatch) ||
                     matcher.Scan(reinterpret_cast<const char16_t*>(Item->FName.constData()),
                                  Item->FName.size()) >= 0;
-        } else if (FPath.truncate(at); f.Custom) {
-            // A class of its own may name itself otherwise.
-            FPath += Item->FullName();
-            f.End = FPath.size();
-            f.NameMatch = matcher.IndexIn(QStringView(FPath).sliced(at)) >= 0;
         } else {
-            if (parent) {
-                FPath += FFinder.FDelimiter;
-                f.Start = parent->Start;
+            // The full name in the buffer, after the parent's.
+            FPath.truncate(at);
+            if (f.Custom) {
+                // A class of its own may name itself otherwise.
+                FPath += Item->FullName();
+                f.End = FPath.size();
+                f.NameMatch = matcher.IndexIn(QStringView(FPath).sliced(at)) >= 0;
+            } else {
+                if (parent) {
+                    FPath += FFinder.FDelimiter;
+                    f.Start = parent->Start;
+                }
+                FPath += Item->Name();
+                f.End = FPath.size();
+                // Only what this name adds can hold a new match: the search
+                // starts where a match could reach into it.
+                const qsizetype from = std::max(f.Start, at - (matcher.PatternSize() - 1));
+                f.NameMatch = (parent && parent->NameMatch) ||
+                              matcher.IndexIn(QStringView(FPath).sliced(from, f.End - from)) >= 0;
             }
-            FPath += Item->Name();
-            f.End = FPath.size();
-            // Only what this name adds can hold a new match: the search
-            // starts where a match could reach into it.
-            const qsizetype from = std::max(f.Start, at - (matcher.PatternSize() - 1));
-            f.NameMatch = (parent && parent->NameMatch) ||
-                          matcher.IndexIn(QStringView(FPath).sliced(from, f.End - from)) >= 0;
         }
         FFrames.push_back(f);
     }

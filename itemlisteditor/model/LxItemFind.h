@@ -7,9 +7,9 @@
 // are not shown) never get a row: they and everything beneath them are
 // passed over.
 //
-// A search keeps the full name of the item it stands on in one buffer as
-// it walks: no full name is made per item, a name is searched only where it
-// adds to its parent's full name, and values are read into a reused buffer.
+// No full name is made per item: without a delimiter character in the text a
+// name matches alone, else the walk keeps the full name in one buffer and
+// searches only what each name adds (LxItemFind.cpp: keeping memory waits short).
 
 #include <QString>
 #include <QStringView>
