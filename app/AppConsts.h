@@ -48,6 +48,14 @@ inline const char* const SFileArgument = "file";
 inline const char* const SFileArgumentHelp = "The file to load.";
 inline const char* const SFileArgumentSyntax = "[file]";
 inline const char* const STooManyFiles = "Only one file can be loaded at a time.";
+// The find bar (Ctrl+F).
+inline const char* const SFindLabel = "Find:";
+inline const char* const SFindNext = "Next match (Enter, F3)";
+inline const char* const SFindPrevious = "Previous match (Shift+Enter, Shift+F3)";
+inline const char* const SFindClose = "Close (Escape)";
+inline const char* const SFindNotFound = "Not found";
+inline const char* const SFindWrappedToTop = "Reached the end, continued from the top";
+inline const char* const SFindWrappedToBottom = "Reached the top, continued from the bottom";
 // Where the window keeps the state of its options between runs (QSettings).
 inline const char* const SSettingsOrganization = "Brindle";
 inline const char* const SSettingsApplication = "brindle-ini-editor";

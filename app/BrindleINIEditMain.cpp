@@ -2,6 +2,7 @@
 
 #include "app/AppConsts.h"
 #include "app/FileChangedBar.h"
+#include "app/FindBar.h"
 #include "app/RecentFiles.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
@@ -203,6 +204,16 @@ void TfrmEditINI::CreateControls() {
         LxItemListEditor1SelectCell(Sender, ACol, ARow, CanSelect);
     };
 
+    // Find: a bar below the grid, the grid shrinking while it shows.
+    FindBar1 = new TFindBar(LxItemListEditor1, client);
+    FindBar1->hide();
+    connect(FindBar1, &TFindBar::ShownChanged, this, [this] { LayoutControls(); });
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] { FindBar1->Open(); });
+    addAction(find);
+
     Load = new QPushButton(Tr(AppConsts::SLoad), client);
     connect(Load, &QPushButton::clicked, this, [this] { LoadClick(); });
     Save = new QPushButton(Tr(AppConsts::SSave), client);
@@ -280,14 +291,20 @@ void TfrmEditINI::LayoutControls() {
     const int right = std::max(504, client->width() - 20 - rightWidth);
     const int dh = std::max(0, client->height() - (LayoutClientHeight - StatusBarHeight));
     // The changed-on-disk bar, while it shows, takes the top of the grid's
-    // place.
+    // place; the find bar its bottom.
     int gridTop = 16;
     if (FileChangedBar && !FileChangedBar->isHidden()) {
         const int barHeight = FileChangedBar->sizeHint().height();
         FileChangedBar->setGeometry(40, gridTop, right - 15 - 40, barHeight);
         gridTop += barHeight + 4;
     }
-    LxItemListEditor1->setGeometry(40, gridTop, right - 15 - 40, 577 + dh - (gridTop - 16));
+    int gridHeight = 577 + dh - (gridTop - 16);
+    if (FindBar1 && !FindBar1->isHidden()) {
+        const int barHeight = FindBar1->sizeHint().height();
+        gridHeight -= barHeight;
+        FindBar1->setGeometry(40, gridTop + gridHeight, right - 15 - 40, barHeight);
+    }
+    LxItemListEditor1->setGeometry(40, gridTop, right - 15 - 40, gridHeight);
     // The check-box column holds five boxes: the help text, the buttons and
     // the first four boxes stand one box higher than the stored layout's.
     constexpr int up = 24;

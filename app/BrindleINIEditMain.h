@@ -25,6 +25,7 @@ class TEditWatch;
 class TFileChangedBar;
 class TLxItemListEditor;
 class TLxLayoutDocument;
+class TFindBar;
 class TRecentFiles;
 
 // The answers to the question asked before unsaved changes would be lost.
@@ -80,6 +81,8 @@ public:
     QCheckBox* cbKeepLayout = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+    // Below the grid while it shows (Ctrl+F opens it).
+    TFindBar* FindBar1 = nullptr;
 
     // The file name each dialog proposes next (empty before the first command).
     QString OpenFileName() const;

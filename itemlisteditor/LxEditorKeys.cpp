@@ -1,7 +1,8 @@
 // Keyboard and mouse commands of the item list editor: adding rows with
 // Insert and Down, deleting with Ctrl+Delete, Escape, removal of blank rows
-// when the cursor leaves them, glyph clicks that expand and collapse, and
-// the grid's own row and column deletion and row moving.
+// when the cursor leaves them, expanding and collapsing with Ctrl+Right and
+// Ctrl+Left (with Shift: the whole tree) and with glyph clicks, and the
+// grid's own row and column deletion and row moving.
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/LxUserChanges.h"
@@ -25,6 +26,8 @@ void TLxCustomItemListEditor::HandleKeyDown(int& Key, TShiftState Shift) {
     const TLxLogicalCell cell = LogicalCell(Col(), Row());
     const bool ctrl = Shift == TShiftState{TShiftStateMember::ssCtrl};
     const bool plain = Shift.Empty();
+    const bool ctrlShift =
+        Shift == TShiftState{TShiftStateMember::ssCtrl, TShiftStateMember::ssShift};
     if (IsEnterKey(Key)) {
         ValidateCell();
     } else {
@@ -44,6 +47,18 @@ void TLxCustomItemListEditor::HandleKeyDown(int& Key, TShiftState Shift) {
         case Qt::Key_Insert:
             if (CanAddRow()) MoveToRow(AddRow(false), Key);
             break;
+        case Qt::Key_Right:
+        case Qt::Key_Left:
+            // The tree's keys; they never move the cursor across columns.
+            if (ctrl || ctrlShift) {
+                const bool expand = Key == Qt::Key_Right;
+                Key = 0;
+                if (ctrl)
+                    ExpandCurrentRow(expand);
+                else
+                    ExpandEveryRow(expand);
+            }
+            break;
         case Qt::Key_Delete:
             if (ctrl && FPropertyOptions.Contains(TILEPropOption::propDelete)) {
                 DeleteItemAt(Col(), Row());
@@ -55,6 +70,40 @@ void TLxCustomItemListEditor::HandleKeyDown(int& Key, TShiftState Shift) {
         }
     }
     TCustomDrawGrid::KeyDown(Key, Shift);
+}
+
+void TLxCustomItemListEditor::ExpandCurrentRow(bool Expand) {
+    // As in tree views: a collapsed row opens, an open one leads to its
+    // first sub-item's row; an open row closes, any other leads to its
+    // parent's row.
+    TLxItemProp* item = CurrentItem();
+    if (!item) return;
+    if (Expand) {
+        if (!item->Expanded()) {
+            if (item->HasShownChildren()) item->SetExpanded(true);
+            return;
+        }
+        const int next = item->RowIndex() + 1;
+        if (next > 0 && next < VisibleItemCount() && VisibleItems(next)->ParentItem() == item)
+            SelectItem(VisibleItems(next));
+    } else if (item->Expanded()) {
+        item->SetExpanded(false);
+    } else if (TLxItemProp* parent = item->ParentItem()) {
+        SelectItem(parent);
+    }
+}
+
+void TLxCustomItemListEditor::ExpandEveryRow(bool Expand) {
+    // The current item stays current; after a collapse, the row it went
+    // into (its top-level item's) becomes current.
+    TLxItemProp* item = CurrentItem();
+    if (Expand)
+        FullExpand();
+    else
+        FullCollapse();
+    while (item && item->RowIndex() < 0)
+        item = item->ParentItem();
+    if (item) SelectItem(item);
 }
 
 void TLxCustomItemListEditor::MoveToRow(int Index, int& Key) {

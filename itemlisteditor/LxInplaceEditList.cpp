@@ -429,6 +429,19 @@ void TLxInplaceEditList::KeyDown(int& Key, TShiftState Shift) {
     // text is selected (as it is after a click on the cell); with Ctrl they
     // move in the grid.
     if ((Key == Qt::Key_Home || Key == Qt::Key_End) && Shift.Empty()) return;
+    // Ctrl+Right and Ctrl+Left (with Shift too) expand and collapse in the
+    // tree, as long as the user is not editing the text: once the text was
+    // changed in the cell, or where the editor shows only for editing, they
+    // move (and select) by words in the text.
+    const bool ctrl = Shift == TShiftState{TShiftStateMember::ssCtrl} ||
+                      Shift == TShiftState{TShiftStateMember::ssCtrl, TShiftStateMember::ssShift};
+    if ((Key == Qt::Key_Left || Key == Qt::Key_Right) && ctrl) {
+        if (Modified() || !ListEditor()->Options().Contains(TGridOption::goAlwaysShowEditor))
+            return;
+        ListEditor()->HandleKeyDown(Key, Shift);
+        Key = 0;
+        return;
+    }
     switch (Key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

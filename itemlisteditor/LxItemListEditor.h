@@ -15,7 +15,9 @@
 //   LxEditorHints.cpp      item hints
 //   LxEditorEditing.cpp    cell editing and validation
 //   LxEditorKeys.cpp       keyboard and mouse commands
+//   LxEditorFind.cpp       finding items by text, selecting an item's row
 
+#include "itemlisteditor/model/LxItemFind.h"
 #include "itemlisteditor/model/LxItemOwner.h"
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemStrings.h"
@@ -212,6 +214,21 @@ public:
     // to Item from outside the grid is seen. Leaving a blank row this way
     // does not remove it.
     void GoToItem(TLxItemProp* Item, int Column);
+    // --- Finding (LxEditorFind.cpp) ---------------------------------------------
+    // The item whose full name or value contains Text, ignoring case: the
+    // next one after From in tree order (before it with fdBackward; From
+    // itself first with IncludeFrom), wrapping around at the ends. Collapsed
+    // parts of the tree are searched too; items that cannot show are not
+    // (see LxItemFind.h). Without From the search starts at the first item
+    // (the last, backwards).
+    TLxFindResult FindItemText(const QString& Text, const TLxItemProp* From,
+                               TLxFindDirection Direction = TLxFindDirection::fdForward,
+                               bool IncludeFrom = false) const;
+    // Makes Item's row the current row: expands its collapsed ancestors and
+    // scrolls the row into view; the current column stays. False when Item
+    // cannot have a row here (it or an ancestor cannot show) or the grid
+    // refused the move.
+    bool SelectItem(TLxItemProp* Item);
 
 protected:
     // --- Overridable steps --------------------------------------------------
@@ -322,6 +339,10 @@ private:
     // Deletes Item with its subtree as the user's change.
     void DeleteUserItem(TLxItemProp* Item);
     void HandleRowMoved(int FromIndex, int ToIndex);
+    // Ctrl+Right (Expand) and Ctrl+Left on the current row; with Shift on
+    // the whole tree (ExpandEveryRow).
+    void ExpandCurrentRow(bool Expand);
+    void ExpandEveryRow(bool Expand);
     // Blank-row removal when the cursor leaves a blank row for (ACol, ARow):
     // true when it applied, with the selection's answer in Result.
     bool RemoveBlankRow(int ACol, int ARow, bool& Result);

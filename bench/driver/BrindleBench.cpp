@@ -14,6 +14,8 @@
 //                                             and 100 renames (mean, max)
 //   brindle-bench scroll FILE                 full expand, the viewport
 //                                             painted at 100 places (mean, max)
+//   brindle-bench find FILE [--text T]        find steps through the grid:
+//                                             near, far (T), absent, wrapping
 //
 // The commands that load accept [--delimiter D] [--unique]; load, save,
 // roundtrip and edit also --keep-layout: the file goes through a layout
@@ -636,6 +638,68 @@ int RunScroll(TArgs& Args) {
     return 0;
 }
 
+// Find steps as the main window's find bar runs them: the search from an
+// item (FindItemText, the whole tree, collapsed) and the selection of the
+// match (SelectItem: its ancestors expand, its row becomes current). Each
+// step starts from a fixed item, made current before the timing, and runs
+// five times; the figures are the mean and the maximum of a step.
+//   near    "key" from the first item: a match a few items on
+//   far     T (default: the last item's full name) from the first item
+//   absent  a text no item holds: the whole tree is searched
+//   wrap    the full name of a leaf just before the middle item, from the
+//           middle item forward: past the end and round from the top
+int RunFind(TArgs& Args) {
+    const std::optional<QString> text = Args.TakeValue(QStringLiteral("--text"));
+    TGrid grid;
+    ApplyTreeOptions(Args, *grid);
+    TimedLoad(*grid, Args.Positional(1).at(0));
+    const int count = grid->AllItemCount();
+    if (count == 0) throw Exception(QStringLiteral("the file has no items"));
+    TLxItemProp* first = grid->AllItems(0);
+    TLxItemProp* last = grid->AllItems(count - 1);
+    // Wrapping: from the middle item to a leaf just before it, round the end.
+    TLxItemProp* middle = grid->AllItems(count / 2);
+    int before = count / 2 - 1;
+    while (before > 0 && grid->AllItems(before)->ItemCount() > 0)
+        --before;
+    TLxItemProp* behind = grid->AllItems(std::max(0, before));
+    struct TStep {
+        const char* Name;
+        QString Text;
+        TLxItemProp* From;
+        // Whether the step must find an item (a text of the user's may
+        // find nothing).
+        bool MustFind;
+    };
+    const TStep steps[] = {
+        {"find near", QStringLiteral("key"), first, false},
+        {"find far", text ? *text : last->FullName(), first, !text},
+        {"find absent", QStringLiteral("\u00a7absent\u00a7"), first, false},
+        {"find wrap", behind->FullName(), middle, true},
+    };
+    for (const TStep& step : steps) {
+        TSeries series;
+        double cpu = 0;
+        for (int i = 0; i < 5; ++i) {
+            grid->SelectItem(step.From);
+            TStopwatch watch;
+            const TLxFindResult found = grid->FindItemText(step.Text, step.From);
+            if (found.Item) grid->SelectItem(found.Item);
+            series.Add(watch.Ms());
+            cpu += watch.CpuMsSpent();
+            if ((step.MustFind && !found.Item) || (found.Item && grid->CurrentItem() != found.Item))
+                throw Exception(QStringLiteral("%1 of \"%2\" did not end as expected")
+                                    .arg(QString::fromUtf8(step.Name), step.Text));
+        }
+        series.Print(step.Name);
+        std::printf("%-14s %12.3f ms\n", (QByteArray(step.Name) + " cpu mean").constData(),
+                    cpu / 5);
+    }
+    Figure("rows", grid->VisibleItemCount(), "");
+    PrintPeak();
+    return 0;
+}
+
 struct TCommand {
     const char* Name;
     const char* Usage;
@@ -652,6 +716,7 @@ const TCommand Commands[] = {
     {"sort", "sort FILE [--headless] [--delimiter D] [--unique]", RunSort},
     {"edit", "edit FILE [--keep-layout] [--delimiter D] [--unique]", RunEdit},
     {"scroll", "scroll FILE [--delimiter D] [--unique]", RunScroll},
+    {"find", "find FILE [--text T] [--delimiter D] [--unique]", RunFind},
 };
 
 int Usage(const QString& Problem) {

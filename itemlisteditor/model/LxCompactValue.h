@@ -40,6 +40,11 @@ public:
         if (!FIsShort) return FLong == Value;
         return QLatin1StringView(FShort.Chars, FShort.Length) == Value;
     }
+    // The value as it is held, for readers that search it without a copy:
+    // Latin-1 characters in place (IsShort), else a string.
+    bool IsShort() const { return FIsShort; }
+    QLatin1StringView ShortView() const { return QLatin1StringView(FShort.Chars, FShort.Length); }
+    const QString& LongValue() const { return FLong; }
     void AppendTo(QString& Line) const {
         if (FIsShort)
             Line += QLatin1StringView(FShort.Chars, FShort.Length);

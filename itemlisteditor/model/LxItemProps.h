@@ -319,6 +319,8 @@ private:
     friend class TLxItemProps;
     friend class TLxItemStrings;
     friend class TLxNameIndex;
+    // Reads names, values and states of plain items without a copy.
+    friend class TLxItemFinder;
     // Runs ShowStateChanged when CanShow changed from Before.
     void ShowStateChangedIf(bool Before);
     // Stores a name, keeping the collection's name index in step.

@@ -25,6 +25,9 @@ public:
     // The line of one item: FullName=Value, the value without trailing
     // blanks and control characters.
     static QString ItemLine(const TLxItemProp* Item);
+    // Appends the value part of Item's line: its strings joined by line
+    // breaks, without trailing blanks and control characters.
+    static void AppendValue(QString& Line, const TLxItemProp* Item);
 
     int Count() const override;
     QString Get(int Index) const override;
@@ -64,8 +67,6 @@ private:
     // Adds one line as Add does; Hint holds the parents of the previous
     // line of the same load.
     void AddLine(QStringView Line, TLxPathHint& Hint);
-    // Appends the value part of Item's line.
-    static void AppendValue(QString& Line, const TLxItemProp* Item);
 
     TLxItemOwner* FEditor;
     bool FShowVisibleOnly = false;
