@@ -100,6 +100,11 @@ public:
     // Where the characters of a name not held in place are (nullptr for a
     // name held in place): a walk over many items asks for them ahead.
     const void* TextAddress() const { return IsShort() ? nullptr : Long()->constData(); }
+    // Calls Read with the name's characters where they are: a
+    // QLatin1StringView for a name held in place, else a QStringView.
+    template <typename F> decltype(auto) Read(F&& Reader) const {
+        return IsShort() ? Reader(Short()) : Reader(QStringView(*Long()));
+    }
 
 private:
     // FData holds either the characters (FData[0, Length)) with the length

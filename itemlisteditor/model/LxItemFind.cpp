@@ -272,7 +272,10 @@ private:
         }
         // The item fetched half as far ahead is there by now: its name next.
         const int near = Index + Step * (PrefetchItems / 2);
-        if (near >= 0 && near < count) __builtin_prefetch(Siblings->Items(near)->FName.constData());
+        if (near >= 0 && near < count) {
+            if (const void* name = Siblings->Items(near)->FName.TextAddress())
+                __builtin_prefetch(name);
+        }
     }
     // On entering a collection, the first items are fetched at once.
     static void PrefetchFirst(const TLxItemProps* Items, int Index, int Step) {
@@ -307,8 +310,7 @@ private:
             else
                 f.NameMatch =
                     (parent && parent->NameMatch) ||
-                    matcher.Scan(reinterpret_cast<const char16_t*>(Item->FName.constData()),
-                                 Item->FName.size()) >= 0;
+                    Item->FName.Read([&matcher](auto Name) { return matcher.IndexIn(Name); }) >= 0;
         } else {
             // The full name in the buffer, after the parent's.
             FPath.truncate(at);
@@ -322,7 +324,7 @@ private:
                     FPath += FFinder.FDelimiter;
                     f.Start = parent->Start;
                 }
-                FPath += Item->Name();
+                Item->FName.AppendTo(FPath);
                 f.End = FPath.size();
                 // Only what this name adds can hold a new match: the search
                 // starts where a match could reach into it.
