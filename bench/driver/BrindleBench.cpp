@@ -9,7 +9,8 @@
 //   brindle-bench roundtrip IN OUT            the editor's whole life on a
 //                                             file: window, load, save, close
 //                                             (--sorted: sort in between;
-//                                             --figures: time of each step)
+//                                             --figures: time of each step;
+//                                             --free-tree: free the tree)
 //   brindle-bench close FILE                  load, then destroy the grid:
 //                                             tree freed, and tree left to the
 //                                             system as at the program's end
@@ -370,9 +371,11 @@ double AppStartMs = 0;
 // the window closed as the editor closes it when the program ends, leaving
 // the tree to the operating system. --sorted sorts the tree in between (the
 // layout document's lines keep their order); --figures prints the time of
-// each step.
+// each step; --free-tree frees the tree at the close, as a component
+// destroyed inside a running program does.
 int RunRoundTrip(TArgs& Args) {
     const bool figures = Args.TakeFlag(QStringLiteral("--figures"));
+    const bool freeTree = Args.TakeFlag(QStringLiteral("--free-tree"));
     TStopwatch windowWatch;
     auto grid = std::make_unique<TGrid>();
     const double windowMs = windowWatch.Ms();
@@ -388,7 +391,7 @@ int RunRoundTrip(TArgs& Args) {
     SaveFrom(**grid, files.at(1), layout.get());
     const double saveMs = saveWatch.Ms();
     TStopwatch closeWatch;
-    (*grid)->SetFreeItemsOnDestroy(false);
+    (*grid)->SetFreeItemsOnDestroy(freeTree);
     layout.reset();
     grid.reset();
     const double closeMs = closeWatch.Ms();
@@ -603,7 +606,8 @@ const TCommand Commands[] = {
     {"load", "load FILE [--headless] [--keep-layout] [--delimiter D] [--unique]", RunLoad},
     {"save", "save FILE OUT [--headless] [--keep-layout] [--delimiter D] [--unique]", RunSave},
     {"roundtrip",
-     "roundtrip IN OUT [--figures] [--keep-layout] [--sorted] [--delimiter D] [--unique]",
+     "roundtrip IN OUT [--figures] [--free-tree] [--keep-layout] [--sorted] [--delimiter D] "
+     "[--unique]",
      RunRoundTrip},
     {"close", "close FILE", RunClose},
     {"window", "window FILE", RunWindow},
