@@ -364,6 +364,7 @@ int RunSave(TArgs& Args) {
 // Milliseconds from the start of main to the application object made (set
 // by main).
 double AppStartMs = 0;
+double AppStartCpuMs = 0;
 
 // The whole life of the editor on one file, as the program runs it: the
 // grid component set up and shown as the main window's grid, IN loaded
@@ -376,31 +377,43 @@ double AppStartMs = 0;
 int RunRoundTrip(TArgs& Args) {
     const bool figures = Args.TakeFlag(QStringLiteral("--figures"));
     const bool freeTree = Args.TakeFlag(QStringLiteral("--free-tree"));
+    // Each step's wall and processor time, printed at the end.
+    struct TStep {
+        const char* Name;
+        double Ms;
+        double CpuMs;
+    };
+    std::vector<TStep> steps{{"app", AppStartMs, AppStartCpuMs}};
+    auto step = [&](const char* Name, const TStopwatch& Watch) {
+        steps.push_back({Name, Watch.Ms(), Watch.CpuMsSpent()});
+    };
     TStopwatch windowWatch;
     auto grid = std::make_unique<TGrid>();
-    const double windowMs = windowWatch.Ms();
+    step("window", windowWatch);
     ApplyTreeOptions(Args, **grid);
     auto layout = TakeLayout(Args, **grid);
     const bool sorted = Args.TakeFlag(QStringLiteral("--sorted"));
     const QStringList files = Args.Positional(2);
     TStopwatch loadWatch;
     LoadInto(**grid, files.at(0), layout.get());
-    const double loadMs = loadWatch.Ms();
+    step("load", loadWatch);
     if (sorted) (*grid)->SetSorted(true);
     TStopwatch saveWatch;
     SaveFrom(**grid, files.at(1), layout.get());
-    const double saveMs = saveWatch.Ms();
+    step("save", saveWatch);
     TStopwatch closeWatch;
     (*grid)->SetFreeItemsOnDestroy(freeTree);
     layout.reset();
     grid.reset();
-    const double closeMs = closeWatch.Ms();
+    step("close", closeWatch);
     if (figures) {
-        Figure("app", AppStartMs, "ms");
-        Figure("window", windowMs, "ms");
-        Figure("load", loadMs, "ms");
-        Figure("save", saveMs, "ms");
-        Figure("close", closeMs, "ms");
+        for (const TStep& s : steps) {
+            Figure(s.Name, s.Ms, "ms");
+            Figure((QByteArray(s.Name) + " cpu").constData(), s.CpuMs, "ms");
+        }
+        // What the process has used up to here; the rest of its time is
+        // the program's end (the application object, exit).
+        Figure("process cpu", CpuMs(), "ms");
         PrintPeak();
     }
     return 0;
@@ -574,8 +587,10 @@ int RunScroll(TArgs& Args) {
 
 // The editor's main window on one file: built and shown, the file loaded
 // through its Load command's work, then closed as the program closes it at
-// its end (PrepareProgramEnd, then the window destroyed).
+// its end (PrepareProgramEnd, then the window destroyed); --free-tree
+// frees the tree all the same, as the window did before.
 int RunWindow(TArgs& Args) {
+    const bool freeTree = Args.TakeFlag(QStringLiteral("--free-tree"));
     const QString file = Args.Positional(1).at(0);
     TStopwatch buildWatch;
     auto window = std::make_unique<TfrmEditINI>();
@@ -589,6 +604,7 @@ int RunWindow(TArgs& Args) {
     Figure("items", window->LxItemListEditor1->AllItemCount(), "");
     TStopwatch closeWatch;
     PrepareProgramEnd(*window);
+    window->LxItemListEditor1->SetFreeItemsOnDestroy(freeTree);
     window.reset();
     Figures("close", closeWatch);
     PrintPeak();
@@ -610,7 +626,7 @@ const TCommand Commands[] = {
      "[--unique]",
      RunRoundTrip},
     {"close", "close FILE", RunClose},
-    {"window", "window FILE", RunWindow},
+    {"window", "window FILE [--free-tree]", RunWindow},
     {"expand", "expand FILE [--headless] [--delimiter D] [--unique]", RunExpand},
     {"sort", "sort FILE [--headless] [--delimiter D] [--unique]", RunSort},
     {"edit", "edit FILE [--keep-layout] [--delimiter D] [--unique]", RunEdit},
@@ -632,9 +648,11 @@ int main(int argc, char** argv) {
     // offscreen one serves.
     QElapsedTimer mainWatch;
     mainWatch.start();
+    const double mainCpu = CpuMs();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppStartMs = mainWatch.nsecsElapsed() / 1e6;
+    AppStartCpuMs = CpuMs() - mainCpu;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return Usage(QString());
     const QString name = args.takeFirst();
