@@ -3,6 +3,7 @@
 // the command line loaded, the event loop. Any error that reaches the event
 // loop is shown in a message box and the program goes on.
 #include "app/BrindleINIEditMain.h"
+#include "app/ProgramEnd.h"
 #include "app/StartUp.h"
 #include "platform/controls/Application.h"
 
@@ -32,5 +33,7 @@ int main(int argc, char** argv) {
     const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
     if (Ends(commandLine)) return commandLine.ExitCode;
     const std::unique_ptr<TfrmEditINI> window = OpenEditor(commandLine);
-    return app.exec();
+    const int result = app.exec();
+    PrepareProgramEnd(*window);
+    return result;
 }

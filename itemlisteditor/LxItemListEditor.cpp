@@ -47,6 +47,14 @@ constexpr int DefaultFixedCols = 0;
 constexpr int InitialColWidth = 150;
 constexpr int InitialRowHeight = 18;
 
+// Trees that components left unfreed at their destruction (see
+// SetFreeItemsOnDestroy): referenced from here, so that they stay
+// reachable memory rather than leaks until the process ends.
+void LeaveToSystem(TLxItemProps* Items) {
+    static std::vector<TLxItemProps*>* left = new std::vector<TLxItemProps*>;
+    left->push_back(Items);
+}
+
 } // namespace
 
 TLxCustomItemListEditor::TLxCustomItemListEditor(QWidget* Parent) : TCustomDrawGrid(Parent) {
@@ -117,7 +125,10 @@ TLxCustomItemListEditor::~TLxCustomItemListEditor() {
     if (TInplaceEdit* edit = InplaceEditor()) edit->clearFocus();
     FHintWindow.reset();
     FStrings.reset();
-    FItems.reset();
+    if (FFreeItemsOnDestroy)
+        FItems.reset();
+    else
+        LeaveToSystem(FItems.release());
     FValueFont.reset();
     FCategoryFont.reset();
     FTitleCaptionFont.reset();

@@ -185,6 +185,14 @@ public:
     bool IsLoading() const { return FLoading; }
     // True from the start of destruction.
     bool IsDestroying() const { return FDestroying; }
+    // Whether destroying the component frees its item tree (true unless
+    // set). A program that is about to end may turn it off once its window
+    // has closed: the operating system takes the memory back at once,
+    // where freeing a million items one by one takes a noticeable moment.
+    // The tree is then left allocated, still referenced (so leak checkers
+    // see it as kept), and never touched again.
+    bool FreeItemsOnDestroy() const { return FFreeItemsOnDestroy; }
+    void SetFreeItemsOnDestroy(bool Value) { FFreeItemsOnDestroy = Value; }
 
     // --- Events -----------------------------------------------------------------
     TLxGetCategoryEvent OnCategorize;
@@ -397,6 +405,7 @@ private:
     bool FDeleteBlanks = true;
     bool FLoading = false;
     bool FDestroying = false;
+    bool FFreeItemsOnDestroy = true;
     // RefreshRows ran inside an update bracket of Items: repaint at its end.
     bool FRepaintAtBracketEnd = false;
     // Last name text held back because it was not unique.

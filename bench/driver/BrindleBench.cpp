@@ -6,8 +6,17 @@
 //   brindle-bench generate KIND LINES OUT     KIND: flat, sections, tree, mixed
 //   brindle-bench load FILE                   time of the load
 //   brindle-bench save FILE OUT               load, then time the save
-//   brindle-bench roundtrip IN OUT            load and save, no figures
-//                                             (--sorted: sort in between)
+//   brindle-bench roundtrip IN OUT            the editor's whole life on a
+//                                             file: window, load, save, close
+//                                             (--sorted: sort in between;
+//                                             --figures: time of each step;
+//                                             --free-tree: free the tree)
+//   brindle-bench close FILE                  load, then destroy the grid:
+//                                             tree freed, and tree left to the
+//                                             system as at the program's end
+//   brindle-bench window FILE                 the editor's main window: built
+//                                             and shown, FILE loaded, closed
+//                                             as at the program's end
 //   brindle-bench expand FILE                 full expand, then full collapse
 //   brindle-bench sort FILE                   turn Sorted on
 //   brindle-bench edit FILE                   full expand, 1,000 value edits
@@ -25,6 +34,8 @@
 //
 // Exit codes: 0 done, 1 the work failed (message on stderr), 2 bad usage.
 
+#include "app/BrindleINIEditMain.h"
+#include "app/ProgramEnd.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxItemTree.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
@@ -476,18 +487,80 @@ int RunSave(TArgs& Args) {
     return 0;
 }
 
-// Loads IN through the line view (or a layout document) of a real grid
-// component and saves its tree to OUT; --sorted sorts the tree in between
-// (the layout document's lines keep their order).
+// Milliseconds from the start of main to the application object made (set
+// by main).
+double AppStartMs = 0;
+double AppStartCpuMs = 0;
+
+// The whole life of the editor on one file, as the program runs it: the
+// grid component set up and shown as the main window's grid, IN loaded
+// through its line view (or a layout document), the tree saved to OUT, and
+// the window closed as the editor closes it when the program ends, leaving
+// the tree to the operating system. --sorted sorts the tree in between (the
+// layout document's lines keep their order); --figures prints the time of
+// each step; --free-tree frees the tree at the close, as a component
+// destroyed inside a running program does.
 int RunRoundTrip(TArgs& Args) {
-    TLxItemListEditor editor;
-    ApplyTreeOptions(Args, editor);
-    const auto layout = TakeLayout(Args, editor);
+    const bool figures = Args.TakeFlag(QStringLiteral("--figures"));
+    const bool freeTree = Args.TakeFlag(QStringLiteral("--free-tree"));
+    // Each step's wall and processor time, printed at the end.
+    struct TStep {
+        const char* Name;
+        double Ms;
+        double CpuMs;
+    };
+    std::vector<TStep> steps{{"app", AppStartMs, AppStartCpuMs}};
+    auto step = [&](const char* Name, const TStopwatch& Watch) {
+        steps.push_back({Name, Watch.Ms(), Watch.CpuMsSpent()});
+    };
+    TStopwatch windowWatch;
+    auto grid = std::make_unique<TGrid>();
+    step("window", windowWatch);
+    ApplyTreeOptions(Args, **grid);
+    auto layout = TakeLayout(Args, **grid);
     const bool sorted = Args.TakeFlag(QStringLiteral("--sorted"));
     const QStringList files = Args.Positional(2);
-    LoadInto(editor, files.at(0), layout.get());
-    if (sorted) editor.SetSorted(true);
-    SaveFrom(editor, files.at(1), layout.get());
+    TStopwatch loadWatch;
+    LoadInto(**grid, files.at(0), layout.get());
+    step("load", loadWatch);
+    if (sorted) (*grid)->SetSorted(true);
+    TStopwatch saveWatch;
+    SaveFrom(**grid, files.at(1), layout.get());
+    step("save", saveWatch);
+    TStopwatch closeWatch;
+    (*grid)->SetFreeItemsOnDestroy(freeTree);
+    layout.reset();
+    grid.reset();
+    step("close", closeWatch);
+    if (figures) {
+        for (const TStep& s : steps) {
+            Figure(s.Name, s.Ms, "ms");
+            Figure((QByteArray(s.Name) + " cpu").constData(), s.CpuMs, "ms");
+        }
+        // What the process has used up to here; the rest of its time is
+        // the program's end (the application object, exit).
+        Figure("process cpu", CpuMs(), "ms");
+        PrintPeak();
+    }
+    return 0;
+}
+
+// Closing a grid that holds a loaded file, both ways: "free" destroys the
+// component with its tree inside a running program (every item freed),
+// "close" closes it as the editor's window closes when the program ends
+// (the tree left to the operating system). Each way gets a fresh load.
+int RunClose(TArgs& Args) {
+    const QStringList files = Args.Positional(1);
+    for (const bool freeItems : {true, false}) {
+        auto grid = std::make_unique<TGrid>();
+        TimedLoad(**grid, files.at(0));
+        TStopwatch watch;
+        (*grid)->hide();
+        (*grid)->SetFreeItemsOnDestroy(freeItems);
+        grid.reset();
+        Figures(freeItems ? "free" : "close", watch);
+    }
+    PrintPeak();
     return 0;
 }
 
@@ -700,6 +773,32 @@ int RunFind(TArgs& Args) {
     return 0;
 }
 
+// The editor's main window on one file: built and shown, the file loaded
+// through its Load command's work, then closed as the program closes it at
+// its end (PrepareProgramEnd, then the window destroyed); --free-tree
+// frees the tree all the same, as the window did before.
+int RunWindow(TArgs& Args) {
+    const bool freeTree = Args.TakeFlag(QStringLiteral("--free-tree"));
+    const QString file = Args.Positional(1).at(0);
+    TStopwatch buildWatch;
+    auto window = std::make_unique<TfrmEditINI>();
+    window->show();
+    QCoreApplication::processEvents();
+    Figures("window", buildWatch);
+    TStopwatch loadWatch;
+    window->LoadFile(file);
+    QCoreApplication::processEvents();
+    Figures("load", loadWatch);
+    Figure("items", window->LxItemListEditor1->AllItemCount(), "");
+    TStopwatch closeWatch;
+    PrepareProgramEnd(*window);
+    window->LxItemListEditor1->SetFreeItemsOnDestroy(freeTree);
+    window.reset();
+    Figures("close", closeWatch);
+    PrintPeak();
+    return 0;
+}
+
 struct TCommand {
     const char* Name;
     const char* Usage;
@@ -710,8 +809,12 @@ const TCommand Commands[] = {
     {"generate", "generate flat|sections|tree|mixed LINES OUT", RunGenerate},
     {"load", "load FILE [--headless] [--keep-layout] [--delimiter D] [--unique]", RunLoad},
     {"save", "save FILE OUT [--headless] [--keep-layout] [--delimiter D] [--unique]", RunSave},
-    {"roundtrip", "roundtrip IN OUT [--keep-layout] [--sorted] [--delimiter D] [--unique]",
+    {"roundtrip",
+     "roundtrip IN OUT [--figures] [--free-tree] [--keep-layout] [--sorted] [--delimiter D] "
+     "[--unique]",
      RunRoundTrip},
+    {"close", "close FILE", RunClose},
+    {"window", "window FILE [--free-tree]", RunWindow},
     {"expand", "expand FILE [--headless] [--delimiter D] [--unique]", RunExpand},
     {"sort", "sort FILE [--headless] [--delimiter D] [--unique]", RunSort},
     {"edit", "edit FILE [--keep-layout] [--delimiter D] [--unique]", RunEdit},
@@ -732,8 +835,13 @@ int Usage(const QString& Problem) {
 int main(int argc, char** argv) {
     // The grid component needs a widget platform; without a display the
     // offscreen one serves.
+    QElapsedTimer mainWatch;
+    mainWatch.start();
+    const double mainCpu = CpuMs();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    AppStartMs = mainWatch.nsecsElapsed() / 1e6;
+    AppStartCpuMs = CpuMs() - mainCpu;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return Usage(QString());
     const QString name = args.takeFirst();

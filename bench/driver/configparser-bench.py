@@ -5,8 +5,11 @@ memory of the process).
 
     configparser-bench.py FILE OUT
 
-A file without a section line before its first key (the `flat` kind) is
-read with a section line put in front, which configparser needs.
+A file whose first key comes before any section line (the `flat` kind) is
+read with a section line put in front, which configparser needs. The parser
+is the lenient one a program reading foreign files would use: repeated
+sections and keys are taken (the last value wins), and values are taken as
+they stand, without % interpolation.
 """
 import configparser
 import resource
@@ -23,6 +26,17 @@ def figure(name, value, unit):
     print(f"{name:<14} {value:12.1f} {unit}")
 
 
+def needs_section(text):
+    """Whether a key comes before the first section line: blank lines and
+    comments before it do not count."""
+    for line in text.splitlines():
+        stripped = line.strip()
+        if not stripped or stripped[0] in "#;":
+            continue
+        return not stripped.startswith("[")
+    return False
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -31,9 +45,9 @@ def main():
     wall, cpu = time.perf_counter(), cpu_ms()
     with open(source, encoding="utf-8", newline="") as f:
         text = f.read()
-    if not text.lstrip().startswith("["):
+    if needs_section(text):
         text = "[top]\n" + text
-    parser = configparser.ConfigParser()
+    parser = configparser.ConfigParser(strict=False, interpolation=None)
     parser.read_string(text, source)
     del text
     figure("read", (time.perf_counter() - wall) * 1000.0, "ms")

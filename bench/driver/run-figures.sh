@@ -3,7 +3,10 @@
 # brindle-bench load+save, expand and sort on each kind of file through the
 # grid component (and load+save through the headless tree beside it), edit
 # and scroll through the grid, the tree file at three sizes (to see that the
-# cost is linear), and Python's configparser on the same files. Usage:
+# cost is linear), Python's configparser on the same files, and at the end
+# the whole-process comparison of brindle-bench roundtrip with its peers
+# (compare-peers.py: configparser, QSettings, QStandardItemModel in a
+# QTreeView) on every shape. Usage:
 #
 #   bench/driver/run-figures.sh BUILD_DIR [WORK_DIR]
 #
@@ -49,3 +52,5 @@ for file in tree-1000000 flat-1000000 sections-1000000; do
 done
 echo "== tree-1000000: brindle-bench save with the heap's huge pages off"
 MALLOC_CONF=thp:never "$bench" save "$work/tree-1000000.ini" "$work/tree-1000000.out"
+echo "== every program on every file, whole process (start, load, save, exit)"
+python3 "$here/compare-peers.py" "$build" "$work"

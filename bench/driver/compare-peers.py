@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""The whole-process comparison: every program reads a generated file and
+writes it back, as a process of its own (start, load, save, exit), on every
+shape of file; each run is timed from outside (wall time, and the process's
+peak memory from wait4), the median of RUNS runs is kept, and one table
+compares each program with brindle-bench. Processor time (user plus
+system, also from wait4) is shown beside the wall time: on a machine shared
+with other work it tells the work done from the waiting.
+
+    compare-peers.py BUILD_DIR [WORK_DIR] [--runs N] [--lines N]
+
+Programs: brindle-bench roundtrip (through the grid component), Python's
+configparser (configparser-bench.py), brindle-peer-qsettings (QSettings, INI
+format) and brindle-peer-treeview (QStandardItemModel in a QTreeView).
+Shapes: tree, flat, sections and mixed; a shape that brindle-bench cannot
+generate is skipped with a note. The runs of one shape go round the
+programs in turn, so that a slow spell of a shared machine falls on all of
+them alike.
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+SHAPES = ["tree", "flat", "sections", "mixed"]
+
+
+def programs(build, here):
+    bench = os.path.join(build, "bench")
+    return [
+        ("brindle", [os.path.join(bench, "brindle-bench"), "roundtrip"]),
+        ("configparser", [sys.executable, os.path.join(here, "configparser-bench.py")]),
+        ("QSettings", [os.path.join(bench, "brindle-peer-qsettings")]),
+        ("QStandardItemModel/QTreeView", [os.path.join(bench, "brindle-peer-treeview")]),
+    ]
+
+
+def run_once(command):
+    """Runs command to its end; returns (wall seconds, processor seconds,
+    peak KiB)."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    errors = process.stderr.read().decode(errors="replace").strip()
+    process.stderr.close()
+    if process.returncode != 0:
+        raise RuntimeError(f"{' '.join(command)} failed ({process.returncode}): {errors}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def generate(bench, shape, lines, path):
+    """Generates the file of a shape once; False when brindle-bench does not
+    know the shape."""
+    if os.path.exists(path):
+        return True
+    result = subprocess.run([bench, "generate", shape, str(lines), path + ".part"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if result.returncode != 0:
+        return False
+    os.replace(path + ".part", path)
+    return True
+
+
+def main():
+    args = sys.argv[1:]
+    runs, lines = 3, 1000000
+    for option in ("--runs", "--lines"):
+        if option in args:
+            i = args.index(option)
+            value = int(args[i + 1])
+            del args[i:i + 2]
+            if option == "--runs":
+                runs = value
+            else:
+                lines = value
+    if not 1 <= len(args) <= 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build = args[0]
+    work = args[1] if len(args) > 1 else "/tmp/brindle-figures"
+    here = os.path.dirname(os.path.abspath(__file__))
+    os.makedirs(work, exist_ok=True)
+    progs = programs(build, here)
+    bench = progs[0][1][0]
+
+    print(f"Whole process (start, load, save, exit), {lines:,} lines, "
+          f"median of {runs} runs; ratio = the program's figure / brindle's.")
+    print()
+    print("| Shape | Program | wall | ratio | cpu | ratio | peak | ratio |")
+    print("|---|---|---|---|---|---|---|---|")
+    for shape in SHAPES:
+        source = os.path.join(work, f"{shape}-{lines}.ini")
+        if not generate(bench, shape, lines, source):
+            print(f"| {shape} | (skipped: brindle-bench cannot generate it) | | | | | | |")
+            continue
+        figures = {name: [] for name, _ in progs}
+        for _ in range(runs):
+            for name, command in progs:
+                target = os.path.join(work, f"{shape}-{lines}.{name.split('/')[0]}.out")
+                figures[name].append(run_once(command + [source, target]))
+        medians = {name: [statistics.median(f[i] for f in runs_of) for i in range(3)]
+                   for name, runs_of in figures.items()}
+        base = medians["brindle"]
+        for name, _ in progs:
+            wall, cpu, peak = medians[name]
+            print(f"| {shape} | {name} | {wall:.2f} s | {wall / base[0]:.1f} "
+                  f"| {cpu:.2f} s | {cpu / base[1]:.1f} "
+                  f"| {peak / 1024:.0f} MiB | {peak / base[2]:.1f} |", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except RuntimeError as e:
+        print(f"compare-peers.py: {e}", file=sys.stderr)
+        sys.exit(1)
