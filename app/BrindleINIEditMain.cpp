@@ -6,6 +6,7 @@
 #include "app/RecentFiles.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/LxItemUndo.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/controls/Application.h"
 #include "platform/runtime/RtlConsts.h"
@@ -34,6 +35,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 
 namespace {
@@ -537,6 +539,27 @@ void TfrmEditINI::CreateDailyUse() {
     addAction(OpenAction);
     addAction(SaveAction);
 
+    // Undo and redo of the user's changes. The document is modified while
+    // the history stands elsewhere than where it was last saved or loaded;
+    // a history cleared by the program (a load) leaves the mark to the load.
+    FUndo = std::make_unique<TLxItemUndo>(LxItemListEditor1);
+    QUndoStack* stack = FUndo->Stack();
+    UndoAction = stack->createUndoAction(this);
+    UndoAction->setShortcuts(QKeySequence::Undo);
+    RedoAction = stack->createRedoAction(this);
+    RedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* action : {UndoAction, RedoAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(stack, &QUndoStack::cleanChanged, this, [this, stack](bool Clean) {
+        if (!Clean)
+            SetModified(true);
+        else if (stack->count() > 0)
+            SetModified(false);
+    });
+
     AskSaveChanges = [this](const QString& Question) {
         QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Question,
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
@@ -576,6 +599,8 @@ void TfrmEditINI::SetModified(bool Modified) {
 }
 
 void TfrmEditINI::TreeChangedByUser() {
+    // Undo and redo set the mark from the history's clean state.
+    if (FUndo && FUndo->Replaying()) return;
     SetModified(true);
 }
 
@@ -593,6 +618,7 @@ void TfrmEditINI::UpdateTitle() {
 void TfrmEditINI::FileIsCurrent(const QString& FileName) {
     FCurrentFile = TRecentFiles::Canonical(FileName);
     FModified = false;
+    if (FUndo) FUndo->Stack()->setClean();
     UpdateTitle();
     AddRecentFile(FCurrentFile);
     FIgnoredStamp.reset();

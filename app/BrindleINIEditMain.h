@@ -24,6 +24,7 @@ class QToolButton;
 class TEditWatch;
 class TFileChangedBar;
 class TLxItemListEditor;
+class TLxItemUndo;
 class TLxLayoutDocument;
 class TFindBar;
 class TRecentFiles;
@@ -124,6 +125,10 @@ public:
     // Ctrl+O (LoadClick) and Ctrl+S (SaveCurrent).
     QAction* OpenAction = nullptr;
     QAction* SaveAction = nullptr;
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
+    // The history of the user's changes.
+    TLxItemUndo* Undo() const { return FUndo.get(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -162,6 +167,8 @@ private:
     // Hears every report of the tree (see ListenThrough).
     std::unique_ptr<TEditWatch> FWatch;
     std::unique_ptr<TRecentFiles> FRecent;
+    // The history of the user's changes (Ctrl+Z, Ctrl+Y).
+    std::unique_ptr<TLxItemUndo> FUndo;
 
     // What the current file was on disk when loaded or saved, and what it
     // was when the user chose Ignore.
