@@ -7,7 +7,7 @@ compares each program with brindle-bench. Processor time (user plus
 system, also from wait4) is shown beside the wall time: on a machine shared
 with other work it tells the work done from the waiting.
 
-    compare-peers.py BUILD_DIR [WORK_DIR] [--runs N] [--lines N]
+    compare-peers.py BUILD_DIR [WORK_DIR] [--runs N] [--lines N] [--shapes a,b]
 
 Programs: brindle-bench roundtrip (through the grid component), Python's
 configparser (configparser-bench.py), brindle-peer-qsettings (QSettings, INI
@@ -67,6 +67,11 @@ def generate(bench, shape, lines, path):
 def main():
     args = sys.argv[1:]
     runs, lines = 3, 1000000
+    shapes = SHAPES
+    if "--shapes" in args:
+        i = args.index("--shapes")
+        shapes = [s for s in args[i + 1].split(",") if s]
+        del args[i:i + 2]
     for option in ("--runs", "--lines"):
         if option in args:
             i = args.index(option)
@@ -91,7 +96,7 @@ def main():
     print()
     print("| Shape | Program | wall | ratio | cpu | ratio | peak | ratio |")
     print("|---|---|---|---|---|---|---|---|")
-    for shape in SHAPES:
+    for shape in shapes:
         source = os.path.join(work, f"{shape}-{lines}.ini")
         if not generate(bench, shape, lines, source):
             print(f"| {shape} | (skipped: brindle-bench cannot generate it) | | | | | | |")
