@@ -16,12 +16,6 @@ namespace {
 
 using namespace windowtest;
 
-class TCleanSettings {
-public:
-    TCleanSettings() { Settings().clear(); }
-    ~TCleanSettings() { Settings().clear(); }
-};
-
 class FileOnDiskTest : public ::testing::Test, protected TTempFiles {
 protected:
     TCleanSettings clean;

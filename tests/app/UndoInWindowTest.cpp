@@ -19,46 +19,18 @@ using namespace windowtest;
 
 class UndoInWindowTest : public ::testing::Test, protected TTempFiles {
 public:
-    TfrmEditINI window;
-    QStringList questions;
+    TEditedWindow w;
+    TfrmEditINI& window = w.Window;
 
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        Settings().clear();
-        window.AskSaveChanges = [this](const QString& Question) {
-            questions << Question;
-            return TSaveAnswer::Cancel;
-        };
-        UseWidgetDialogs(window);
-    }
-    void TearDown() override { Settings().clear(); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    TLxItemListEditor* grid() { return window.LxItemListEditor1; }
+    TLxItemListEditor* grid() { return w.Grid(); }
     QStringList lines() { return grid()->Strings()->ToStringList(); }
     QString title() { return window.windowTitle(); }
-
-    void showActive() {
-        window.show();
-        window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window);
-    }
-    void focusCell(int Col, int Row) {
-        showActive();
-        grid()->setFocus();
-        ASSERT_TRUE(grid()->FocusCell(Col, Row, true));
-    }
-    // Types Text over the cell, key by key, as a user does.
-    void typeInto(int Col, int Row, const char* Text) {
-        focusCell(Col, Row);
-        grid()->ShowEditor();
-        ASSERT_NE(grid()->InplaceEdit(), nullptr);
-        grid()->InplaceEdit()->selectAll();
-        QTest::keyClicks(grid()->InplaceEdit(), Text);
-    }
-    // A key pressed where the keyboard focus is (the grid or its editor).
+    void focusCell(int Col, int Row) { w.FocusCell(Col, Row); }
+    void typeInto(int Col, int Row, const char* Text) { w.TypeInto(Col, Row, Text); }
     void press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : grid(), Key, Modifiers);
+        w.Press(Key, Modifiers);
     }
 };
 
@@ -96,7 +68,7 @@ TEST_F(UndoInWindowTest, TheModifiedMarkFollowsTheHistoryBackToTheSavedState) {
     EXPECT_FALSE(window.UndoAction->isEnabled());
     EXPECT_EQ(title(), QString("settings.ini - Brindle INI Editor"));
     EXPECT_TRUE(window.close());
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(w.Questions.isEmpty());
 }
 
 TEST_F(UndoInWindowTest, EveryKindOfChangeIsUndoneAndRedone) {

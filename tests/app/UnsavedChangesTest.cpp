@@ -22,54 +22,7 @@ namespace {
 
 using namespace windowtest;
 
-class TCleanSettings {
-public:
-    TCleanSettings() { Settings().clear(); }
-    ~TCleanSettings() { Settings().clear(); }
-};
-
 const QByteArray Original = "[General]\r\nName=Old\r\n";
-
-// One window with settings.ini loaded; the question is answered by Answer
-// and recorded.
-class TEditedWindow {
-public:
-    TCleanSettings Clean;
-    TfrmEditINI Window;
-    QStringList Questions;
-    TSaveAnswer Answer = TSaveAnswer::Cancel;
-
-    TEditedWindow() {
-        Window.AskSaveChanges = [this](const QString& Question) {
-            Questions << Question;
-            return Answer;
-        };
-        UseWidgetDialogs(Window);
-    }
-    TLxItemListEditor* Grid() { return Window.LxItemListEditor1; }
-    TLxItemProp* NameItem() { return Grid()->Items()->FindByPath("Name"); }
-
-    void ShowActive() {
-        Window.show();
-        Window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&Window);
-    }
-    // Types Text over the cell at grid column Col and row Row, as a user does.
-    void TypeInto(int Col, int Row, const char* Text) {
-        ShowActive();
-        Grid()->setFocus();
-        ASSERT_TRUE(Grid()->FocusCell(Col, Row, true));
-        Grid()->ShowEditor();
-        ASSERT_NE(Grid()->InplaceEdit(), nullptr);
-        Grid()->InplaceEdit()->selectAll();
-        QTest::keyClicks(Grid()->InplaceEdit(), Text);
-    }
-    // A key pressed where the keyboard focus is (the grid or its editor).
-    void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : Grid(), Key, Modifiers);
-    }
-};
 
 // Drags Data over the middle of the window's grid and drops it there;
 // returns whether the window accepted the drag.

@@ -3,6 +3,8 @@
 // recorder of reported errors, and an answerer of modal boxes and dialogs.
 
 #include "app/BrindleINIEditMain.h"
+#include "itemlisteditor/LxInplaceEditList.h"
+#include "itemlisteditor/LxItemListEditor.h"
 #include "platform/controls/Application.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -30,6 +33,13 @@ inline QSettings Settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brindle",
                      "brindle-ini-editor");
 }
+
+// Empties the test settings when made and when gone.
+class TCleanSettings {
+public:
+    TCleanSettings() { Settings().clear(); }
+    ~TCleanSettings() { Settings().clear(); }
+};
 
 // Records the errors the program reports instead of showing them.
 class TReportedErrors {
@@ -92,5 +102,50 @@ inline void UseWidgetDialogs(TfrmEditINI& Window) {
     for (QFileDialog* d : {Window.OpenDialog1, Window.SaveDialog1})
         d->setOption(QFileDialog::DontUseNativeDialog);
 }
+
+// One window, with clean settings; the question before unsaved changes
+// are lost is answered by Answer and recorded.
+class TEditedWindow {
+public:
+    TCleanSettings Clean;
+    TfrmEditINI Window;
+    QStringList Questions;
+    TSaveAnswer Answer = TSaveAnswer::Cancel;
+
+    TEditedWindow() {
+        Window.AskSaveChanges = [this](const QString& Question) {
+            Questions << Question;
+            return Answer;
+        };
+        UseWidgetDialogs(Window);
+    }
+    TLxItemListEditor* Grid() { return Window.LxItemListEditor1; }
+    TLxItemProp* NameItem() { return Grid()->Items()->FindByPath("Name"); }
+
+    void ShowActive() {
+        Window.show();
+        Window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&Window);
+    }
+    // Makes the cell at grid column Col and row Row current, the grid focused.
+    void FocusCell(int Col, int Row) {
+        ShowActive();
+        Grid()->setFocus();
+        ASSERT_TRUE(Grid()->FocusCell(Col, Row, true));
+    }
+    // Types Text over the cell, key by key, as a user does.
+    void TypeInto(int Col, int Row, const char* Text) {
+        FocusCell(Col, Row);
+        Grid()->ShowEditor();
+        ASSERT_NE(Grid()->InplaceEdit(), nullptr);
+        Grid()->InplaceEdit()->selectAll();
+        QTest::keyClicks(Grid()->InplaceEdit(), Text);
+    }
+    // A key pressed where the keyboard focus is (the grid or its editor).
+    void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : Grid(), Key, Modifiers);
+    }
+};
 
 } // namespace windowtest
