@@ -24,6 +24,20 @@ using namespace windowtest;
 
 const QByteArray Original = "[General]\r\nName=Old\r\n";
 
+// The three answers to the question, whether the command then goes on, and
+// what settings.ini holds afterwards (its Name was edited to New).
+struct TAnswerCase {
+    TSaveAnswer Answer;
+    const char* Name;
+    bool GoesOn;
+    QByteArray File;
+};
+const TAnswerCase AnswerCases[] = {
+    {TSaveAnswer::Save, "Save", true, "[General]=\r\nName=New\r\n"},
+    {TSaveAnswer::Discard, "Discard", true, Original},
+    {TSaveAnswer::Cancel, "Cancel", false, Original},
+};
+
 // Drags Data over the middle of the window's grid and drops it there;
 // returns whether the window accepted the drag.
 bool Drop(TfrmEditINI& Window, const QMimeData& Data) {
@@ -219,28 +233,18 @@ TEST_F(UnsavedChangesTest, TheSaveButtonKeepsItsDialogInTheCurrentFilesFolder) {
 }
 
 TEST_F(UnsavedChangesTest, ClosingAsksAndFollowsTheAnswer) {
-    struct TCase {
-        TSaveAnswer Answer;
-        const char* Name;
-        bool Closes;
-        QByteArray File;
-    } cases[] = {
-        {TSaveAnswer::Save, "Save", true, "[General]=\r\nName=New\r\n"},
-        {TSaveAnswer::Discard, "Discard", true, Original},
-        {TSaveAnswer::Cancel, "Cancel", false, Original},
-    };
-    for (const TCase& c : cases) {
+    for (const TAnswerCase& c : AnswerCases) {
         SCOPED_TRACE(c.Name);
         write("settings.ini", Original);
         TEditedWindow w;
         w.Answer = c.Answer;
         LoadAndEdit(w);
         w.Window.show();
-        EXPECT_EQ(w.Window.close(), c.Closes);
+        EXPECT_EQ(w.Window.close(), c.GoesOn);
         EXPECT_EQ(w.Questions, QStringList{"Save changes to settings.ini?"});
-        EXPECT_EQ(w.Window.isVisible(), !c.Closes);
+        EXPECT_EQ(w.Window.isVisible(), !c.GoesOn);
         EXPECT_EQ(read(settings), c.File);
-        if (!c.Closes) {
+        if (!c.GoesOn) {
             EXPECT_TRUE(w.Window.IsModified());
             EXPECT_EQ(w.NameItem()->Value(), QString("New"));
         }
@@ -255,29 +259,19 @@ TEST_F(UnsavedChangesTest, ClosingAsksAndFollowsTheAnswer) {
 
 TEST_F(UnsavedChangesTest, LoadingAnotherFileAsksAndFollowsTheAnswer) {
     const QString other = write("other.ini", "Other=1\r\n");
-    struct TCase {
-        TSaveAnswer Answer;
-        const char* Name;
-        bool Loads;
-        QByteArray File;
-    } cases[] = {
-        {TSaveAnswer::Save, "Save", true, "[General]=\r\nName=New\r\n"},
-        {TSaveAnswer::Discard, "Discard", true, Original},
-        {TSaveAnswer::Cancel, "Cancel", false, Original},
-    };
-    for (const TCase& c : cases) {
+    for (const TAnswerCase& c : AnswerCases) {
         SCOPED_TRACE(c.Name);
         write("settings.ini", Original);
         TEditedWindow w;
         w.Answer = c.Answer;
         LoadAndEdit(w);
-        EXPECT_EQ(w.Window.OpenFile(other), c.Loads);
+        EXPECT_EQ(w.Window.OpenFile(other), c.GoesOn);
         EXPECT_EQ(w.Questions, QStringList{"Save changes to settings.ini?"});
         EXPECT_EQ(read(settings), c.File);
-        EXPECT_EQ(w.Window.CurrentFile(), c.Loads ? other : settings);
-        EXPECT_EQ(w.Window.IsModified(), !c.Loads);
+        EXPECT_EQ(w.Window.CurrentFile(), c.GoesOn ? other : settings);
+        EXPECT_EQ(w.Window.IsModified(), !c.GoesOn);
         EXPECT_EQ(w.Grid()->Strings()->ToStringList(),
-                  c.Loads ? QStringList{"Other=1"} : QStringList({"[General]=", "Name=New"}));
+                  c.GoesOn ? QStringList{"Other=1"} : QStringList({"[General]=", "Name=New"}));
     }
 }
 
