@@ -132,7 +132,9 @@ TEST_F(RowMapModelTest, RandomTreeChangesKeepBothListsInStepWithTheTree) {
             }
             if (Bracket > 0 && --Bracket == 0) Tree.Items()->EndUpdate();
             if (Bracket > 0) continue;
-            if (Patched && !InBracket) EXPECT_FALSE(Tree.RowMap().VisibleItemsDirty());
+            if (Patched && !InBracket) {
+                EXPECT_FALSE(Tree.RowMap().VisibleItemsDirty());
+            }
             ExpectConsistent();
             if (HasFatalFailure()) return;
         }
