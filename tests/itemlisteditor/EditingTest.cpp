@@ -127,6 +127,47 @@ TEST(EditingStore, RowsMovingUnderTheEditorKeepEveryItem) {
     }
 }
 
+// The program sets the value of the cell being edited: the editor shows
+// the new value, and leaving the cell keeps it (the editor's old text is
+// not handed back over it).
+TEST(EditingStore, AValueSetByTheProgramWhileEditingIsKept) {
+    struct Case {
+        const char* What;
+        bool Typed;
+        std::function<void(TLxItemListEditor*, TLxItemProp*)> Set;
+    };
+    const Case cases[] = {
+        {"SetValue", false, [](TLxItemListEditor*, TLxItemProp* I) { I->SetValue("new"); }},
+        {"value list", false,
+         [](TLxItemListEditor*, TLxItemProp* I) { I->Values()->Put(0, "new"); }},
+        {"inside an update bracket", false,
+         [](TLxItemListEditor* E, TLxItemProp* I) {
+             E->Items()->BeginUpdate();
+             I->SetValue("new");
+             E->Items()->EndUpdate();
+         }},
+        {"the value column by the grid", false,
+         [](TLxItemListEditor* E, TLxItemProp*) { E->SetCellText(1, 1, "new"); }},
+        {"after the user typed", true,
+         [](TLxItemListEditor*, TLxItemProp* I) { I->SetValue("new"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TEditorHost host;
+        TLxItemProp* item = host.Add("Key", "old");
+        host.Add("Other", "o");
+        host.Goto(1, 1);
+        if (c.Typed) host.Type("x");
+        c.Set(host.Editor, item);
+        EXPECT_EQ(host.Inplace()->Text(), "new");
+        host.Key(Qt::Key_Down);
+        EXPECT_EQ(item->Value(), "new");
+        host.Key(Qt::Key_Up);
+        EXPECT_EQ(host.Inplace()->Text(), "new");
+        EXPECT_TRUE(host.Errors.empty());
+    }
+}
+
 // --- Unique names -------------------------------------------------------------------------
 
 struct UniqueNameFixture : ::testing::Test {
