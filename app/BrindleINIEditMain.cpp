@@ -528,6 +528,9 @@ void TfrmEditINI::CreateDailyUse() {
     setAcceptDrops(true);
     // A file dropped on the help text loads like one dropped elsewhere.
     Memo1->setAcceptDrops(false);
+    // So does one dropped on a control that takes text drops, such as the
+    // cell editor the grid makes when a cell is edited.
+    qApp->installEventFilter(this);
 
     OpenAction = new QAction(this);
     OpenAction->setShortcut(QKeySequence::Open);
@@ -768,6 +771,24 @@ void TfrmEditINI::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
     else
         event->acceptProposedAction();
+}
+
+bool TfrmEditINI::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget == this || !isAncestorOf(widget))
+        return QMainWindow::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    // Text and anything else that is not a local file still goes to the
+    // control.
+    if (DroppedFile(drop->mimeData()).isEmpty()) return QMainWindow::eventFilter(watched, event);
+    if (type == QEvent::Drop)
+        dropEvent(drop);
+    else
+        drop->acceptProposedAction();
+    return true;
 }
 
 void TfrmEditINI::dropEvent(QDropEvent* event) {

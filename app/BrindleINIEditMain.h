@@ -136,6 +136,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A file dragged over any control of the window (the cell being edited
+    // too, which would take its name as text) is the window's drop.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

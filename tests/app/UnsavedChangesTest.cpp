@@ -405,4 +405,34 @@ TEST_F(UnsavedChangesTest, ALocalFileDroppedOnTheWindowLoads) {
     }
 }
 
+// The cell editor takes text drops; a file dropped on it opens the file
+// instead of typing its name into the value.
+TEST_F(UnsavedChangesTest, AFileDroppedOnTheCellEditorLoads) {
+    const QString other = write("other.ini", "Other=1\r\n");
+    TEditedWindow w;
+    w.Window.LoadFile(settings);
+    w.FocusCell(1, 1);
+    w.Grid()->ShowEditor();
+    QWidget* editor = w.Grid()->InplaceEdit();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->acceptDrops());
+    const QString before = w.Grid()->Strings()->Text();
+    // File managers offer the file's address as text too.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(other)});
+    data.setText(QUrl::fromLocalFile(other).toString());
+    const QPoint at = editor->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(w.Grid()->Strings()->Text(), before) << "nothing typed into the cell";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Window.CurrentFile(), other);
+    EXPECT_EQ(w.Grid()->Strings()->Text(), "Other=1\r\n");
+    EXPECT_FALSE(w.Window.IsModified());
+}
+
 } // namespace
