@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -80,6 +81,7 @@ protected:
     int reports = 0;
     QStringList firstReports;
     int modals = 0;
+    QStringList modalNames;
     QTimer modalCloser;
 
     void SetUp() override {
@@ -89,10 +91,24 @@ protected:
             if (firstReports.size() < 10) firstReports << ExceptionMessage(E);
             ++reports;
         };
-        // A window that would wait for the user is closed and counted.
+        // Input that leaves the file (a check box reached with Tab and
+        // switched with Space, say) asks about unsaved changes: the storm
+        // answers for the user, never with Save, which would write the
+        // example file.
+        window.AskSaveChanges = [this](const QString&) {
+            return random(2) ? TSaveAnswer::Discard : TSaveAnswer::Cancel;
+        };
+        // Any other window that would wait for the user is closed and
+        // counted.
         QObject::connect(&modalCloser, &QTimer::timeout, [this] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 ++modals;
+                if (modalNames.size() < 5)
+                    modalNames << QString::fromLatin1(w->metaObject()->className()) + " \"" +
+                                      w->windowTitle() + "\"" +
+                                      (qobject_cast<QMessageBox*>(w)
+                                           ? ": " + qobject_cast<QMessageBox*>(w)->text()
+                                           : QString());
                 w->close();
             }
         });
@@ -213,7 +229,8 @@ TEST_F(StormTest, TwentyThousandInputsLeaveAWorkingEditor) {
         ASSERT_EQ(BrindleFuzz::CheckFlatLists(*grid(), grid()->Strings()), "");
     }
     EXPECT_EQ(sent, StormEvents);
-    EXPECT_EQ(modals, 0) << "a window waited for the user";
+    EXPECT_EQ(modals, 0) << "a window waited for the user: "
+                         << modalNames.join(QStringLiteral(", ")).toStdString();
     // The storm reached the tree: it is no longer what was loaded.
     EXPECT_NE(grid()->Strings()->Text(), loaded);
     std::cout << "storm: " << grid()->AllItemCount() << " items at the end, " << reports
