@@ -317,7 +317,16 @@ TEST(InplaceEditListGeometry, ListOpensUpwardsNearTheScreenBottom) {
     };
     for (Case c : {Case{screen.top() + 20, false}, Case{screen.bottom() - 70, true}}) {
         SCOPED_TRACE(c.Upwards ? "window near the screen bottom" : "window near the screen top");
-        host.Window->move(screen.left() + 20, c.WindowTop);
+        const QPoint target(screen.left() + 20, c.WindowTop);
+        host.Window->move(target);
+        // A window manager moves the window a little later, and the news of
+        // an earlier move may still come in after this one: the list must
+        // open, and the editor be measured, where the window has settled.
+        for (int tries = 0; tries < 10; ++tries) {
+            (void)QTest::qWaitFor([&] { return host.Window->pos() == target; }, 1000);
+            QTest::qWait(100);
+            if (host.Window->pos() == target) break;
+        }
         host.Window->activateWindow();
         (void)QTest::qWaitForWindowActive(host.Window.get());
         host.Goto(1, 1);
