@@ -221,10 +221,6 @@ void TfrmEditINI::CreateControls() {
     Save = new QPushButton(Tr(AppConsts::SSave), client);
     connect(Save, &QPushButton::clicked, this, [this] { SaveClick(); });
 
-    OpenDialog1 = MakeDialog(this, AppConsts::SOpenTitle, QFileDialog::AcceptOpen);
-    SaveDialog1 = MakeDialog(this, AppConsts::SSaveTitle, QFileDialog::AcceptSave);
-    SaveDialog1->setOption(QFileDialog::ReadOnly, false);
-
     // Check boxes: their handlers run on every change of state, also one
     // made from code.
     auto makeBox = [client](const char* caption, bool checked) {
@@ -337,14 +333,28 @@ void TfrmEditINI::resizeEvent(QResizeEvent* event) {
     LayoutControls();
 }
 
+QFileDialog* TfrmEditINI::OpenDialog1() {
+    if (!FOpenDialog)
+        FOpenDialog = MakeDialog(this, AppConsts::SOpenTitle, QFileDialog::AcceptOpen);
+    return FOpenDialog;
+}
+
+QFileDialog* TfrmEditINI::SaveDialog1() {
+    if (!FSaveDialog) {
+        FSaveDialog = MakeDialog(this, AppConsts::SSaveTitle, QFileDialog::AcceptSave);
+        FSaveDialog->setOption(QFileDialog::ReadOnly, false);
+    }
+    return FSaveDialog;
+}
+
+// Each dialog is given its proposal when it opens (RunDialog), and an
+// accepted dialog's choice becomes the proposal.
 QString TfrmEditINI::OpenFileName() const {
-    const QStringList files = OpenDialog1->selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    return OpenProposal;
 }
 
 QString TfrmEditINI::SaveFileName() const {
-    const QStringList files = SaveDialog1->selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    return SaveProposal;
 }
 
 void TfrmEditINI::LoadFile(const QString& FileName) {
@@ -363,7 +373,6 @@ void TfrmEditINI::LoadFile(const QString& FileName) {
     // The save dialog proposes the file by its whole path, also when it
     // was named relative to the working folder.
     SaveProposal = FCurrentFile;
-    SaveDialog1->selectFile(FCurrentFile);
     const qint64 cutAt = FDocument ? FDocument->CutAt() : LxItemListEditor1->Strings()->LoadCutAt();
     if (cutAt >= 0)
         ShowWarning(this, Format(FDocument ? AppConsts::STextCutKept : AppConsts::STextCut,
@@ -427,17 +436,16 @@ void TfrmEditINI::SaveFile(const QString& FileName) {
     FileIsCurrent(FileName);
     FDiskStamp = StampOf(FileName);
     OpenProposal = FCurrentFile;
-    OpenDialog1->selectFile(FCurrentFile);
 }
 
 void TfrmEditINI::LoadClick() {
-    if (!RunDialog(OpenDialog1, OpenProposal)) return;
+    if (!RunDialog(OpenDialog1(), OpenProposal)) return;
     if (!ConfirmUnsavedChanges()) return;
     LoadFile(OpenFileName());
 }
 
 bool TfrmEditINI::SaveClick() {
-    if (!RunDialog(SaveDialog1, SaveProposal)) return false;
+    if (!RunDialog(SaveDialog1(), SaveProposal)) return false;
     SaveFile(SaveFileName());
     return true;
 }

@@ -73,8 +73,11 @@ public:
     TLxItemListEditor* LxItemListEditor1 = nullptr;
     QPushButton* Load = nullptr;
     QPushButton* Save = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
+    // The Load and Save dialogs, made when first asked for: a dialog costs
+    // time to build and writes its settings when destroyed, so a session
+    // that never opens one pays for neither.
+    QFileDialog* OpenDialog1();
+    QFileDialog* SaveDialog1();
     QCheckBox* cbReadOnlyNames = nullptr;
     QCheckBox* cbAddDeleteRows = nullptr;
     QCheckBox* cbDisplayTitles = nullptr;
@@ -190,4 +193,7 @@ private:
     // accepted choice.
     QString OpenProposal;
     QString SaveProposal;
+    // Made by OpenDialog1 and SaveDialog1 when first asked for.
+    QFileDialog* FOpenDialog = nullptr;
+    QFileDialog* FSaveDialog = nullptr;
 };

@@ -5,7 +5,9 @@ shape of file; each run is timed from outside (wall time, and the process's
 peak memory from wait4), the median of RUNS runs is kept, and one table
 compares each program with brindle-bench. Processor time (user plus
 system, also from wait4) is shown beside the wall time: on a machine shared
-with other work it tells the work done from the waiting.
+with other work it tells the work done from the waiting. The system part of
+it is shown as well: on a virtual machine it is mostly the kernel handing the
+process fresh memory, and swings with what the host has to do for that.
 
     compare-peers.py BUILD_DIR [WORK_DIR] [--runs N] [--lines N] [--shapes a,b]
 
@@ -38,7 +40,7 @@ def programs(build, here):
 
 def run_once(command):
     """Runs command to its end; returns (wall seconds, processor seconds,
-    peak KiB)."""
+    peak KiB, system seconds)."""
     start = time.perf_counter()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(process.pid, 0)
@@ -48,7 +50,7 @@ def run_once(command):
     process.stderr.close()
     if process.returncode != 0:
         raise RuntimeError(f"{' '.join(command)} failed ({process.returncode}): {errors}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss, usage.ru_stime
 
 
 def generate(bench, shape, lines, path):
@@ -94,25 +96,25 @@ def main():
     print(f"Whole process (start, load, save, exit), {lines:,} lines, "
           f"median of {runs} runs; ratio = the program's figure / brindle's.")
     print()
-    print("| Shape | Program | wall | ratio | cpu | ratio | peak | ratio |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| Shape | Program | wall | ratio | cpu | ratio | of it system | peak | ratio |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for shape in shapes:
         source = os.path.join(work, f"{shape}-{lines}.ini")
         if not generate(bench, shape, lines, source):
-            print(f"| {shape} | (skipped: brindle-bench cannot generate it) | | | | | | |")
+            print(f"| {shape} | (skipped: brindle-bench cannot generate it) | | | | | | | |")
             continue
         figures = {name: [] for name, _ in progs}
         for _ in range(runs):
             for name, command in progs:
                 target = os.path.join(work, f"{shape}-{lines}.{name.split('/')[0]}.out")
                 figures[name].append(run_once(command + [source, target]))
-        medians = {name: [statistics.median(f[i] for f in runs_of) for i in range(3)]
+        medians = {name: [statistics.median(f[i] for f in runs_of) for i in range(4)]
                    for name, runs_of in figures.items()}
         base = medians["brindle"]
         for name, _ in progs:
-            wall, cpu, peak = medians[name]
+            wall, cpu, peak, system = medians[name]
             print(f"| {shape} | {name} | {wall:.2f} s | {wall / base[0]:.1f} "
-                  f"| {cpu:.2f} s | {cpu / base[1]:.1f} "
+                  f"| {cpu:.2f} s | {cpu / base[1]:.1f} | {system:.2f} s "
                   f"| {peak / 1024:.0f} MiB | {peak / base[2]:.1f} |", flush=True)
     return 0
 

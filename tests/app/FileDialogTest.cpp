@@ -1,5 +1,5 @@
-// The Load and Save dialogs: each opening starts with the first filter, and
-// the proposed file name keeps its own extension.
+// The Load and Save dialogs: made on first use, each opening starts with the
+// first filter, and the proposed file name keeps its own extension.
 #include "app/BrindleINIEditMain.h"
 #include "tests/TempFiles.h"
 
@@ -20,16 +20,13 @@ protected:
         QStringList Files;
     };
 
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        // The dialogs as widgets, so that the test can read and answer them.
-        for (QFileDialog* d : {window.OpenDialog1, window.SaveDialog1})
-            d->setOption(QFileDialog::DontUseNativeDialog);
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    // Runs a command whose dialog shows; the dialog is read, switched to its
-    // last filter (as a user would choose it) and cancelled.
-    TSeen Open(const std::function<void()>& Command) {
+    // Runs a command whose dialog, Dialog, shows; the dialog is read,
+    // switched to its last filter (as a user would choose it) and cancelled.
+    TSeen Open(QFileDialog* Dialog, const std::function<void()>& Command) {
+        // A widget, so that the test can read and answer it.
+        Dialog->setOption(QFileDialog::DontUseNativeDialog);
         TSeen seen;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -54,15 +51,15 @@ TEST_F(FileDialogTest, EveryOpeningStartsWithTheFirstFilter) {
         QFileDialog* Dialog;
         std::function<void()> Command;
     } cases[] = {
-        {"Load", window.OpenDialog1, [this] { window.LoadClick(); }},
-        {"Save", window.SaveDialog1, [this] { window.SaveClick(); }},
+        {"Load", window.OpenDialog1(), [this] { window.LoadClick(); }},
+        {"Save", window.SaveDialog1(), [this] { window.SaveClick(); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_EQ(c.Dialog->nameFilters().value(0), first);
         for (int opening = 1; opening <= 3; ++opening) {
             SCOPED_TRACE(opening);
-            EXPECT_EQ(Open(c.Command).Filter, first);
+            EXPECT_EQ(Open(c.Dialog, c.Command).Filter, first);
             // The user's choice stays on the dialog until it opens again.
             EXPECT_EQ(c.Dialog->selectedNameFilter(), c.Dialog->nameFilters().last());
         }
@@ -70,14 +67,36 @@ TEST_F(FileDialogTest, EveryOpeningStartsWithTheFirstFilter) {
 }
 
 TEST_F(FileDialogTest, TheProposedSaveNameKeepsItsExtension) {
-    const QString loaded = write("notes.txt", "a=1\r\n");
-    window.LoadFile(loaded);
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE(opening);
-        const TSeen seen = Open([this] { window.SaveClick(); });
-        EXPECT_EQ(seen.Filter, QStringLiteral("Configuration Settings (*.ini)"));
-        EXPECT_EQ(seen.Files, QStringList{loaded});
+    // The dialog made before the load, and made only when the command
+    // first opens it.
+    for (const bool madeFirst : {true, false}) {
+        SCOPED_TRACE(madeFirst ? "made before the load" : "made on first use");
+        TfrmEditINI editor;
+        if (madeFirst) editor.SaveDialog1();
+        const QString loaded = write(madeFirst ? "first.txt" : "later.txt", "a=1\r\n");
+        editor.LoadFile(loaded);
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(opening);
+            const TSeen seen = Open(editor.SaveDialog1(), [&] { editor.SaveClick(); });
+            EXPECT_EQ(seen.Filter, QStringLiteral("Configuration Settings (*.ini)"));
+            EXPECT_EQ(seen.Files, QStringList{loaded});
+        }
     }
+}
+
+TEST_F(FileDialogTest, NoDialogIsMadeBeforeACommandNeedsIt) {
+    // Loads and saves named by the program make none.
+    window.LoadFile(write("a.ini", "a=1\r\n"));
+    const QString saved = path("b.ini");
+    window.SaveFile(saved);
+    EXPECT_TRUE(window.findChildren<QFileDialog*>().isEmpty());
+    // Load's dialog, once made, is the same one at every opening and
+    // proposes the file saved before it existed.
+    QFileDialog* open = window.OpenDialog1();
+    EXPECT_EQ(window.OpenDialog1(), open);
+    EXPECT_EQ(window.findChildren<QFileDialog*>(), QList<QFileDialog*>{open});
+    EXPECT_EQ(Open(open, [this] { window.LoadClick(); }).Files, QStringList{saved});
+    EXPECT_EQ(window.findChildren<QFileDialog*>(), QList<QFileDialog*>{open});
 }
 
 } // namespace

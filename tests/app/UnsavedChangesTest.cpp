@@ -196,7 +196,7 @@ TEST_F(UnsavedChangesTest, CtrlSWithoutAFileAsksForOneThroughTheSaveDialog) {
     TModalAnswerer answerer;
     const QString target = path("new.ini");
     answerer.OnFileDialog = [&](QFileDialog* d) {
-        EXPECT_EQ(d, w.Window.SaveDialog1);
+        EXPECT_EQ(d, w.Window.SaveDialog1());
         ChooseFile(d, target);
     };
     w.ShowActive();

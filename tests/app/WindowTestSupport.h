@@ -99,7 +99,7 @@ inline void ChooseFile(QFileDialog* Dialog, const QString& File) {
 
 // Makes the window's file dialogs widgets, so that a test can answer them.
 inline void UseWidgetDialogs(TfrmEditINI& Window) {
-    for (QFileDialog* d : {Window.OpenDialog1, Window.SaveDialog1})
+    for (QFileDialog* d : {Window.OpenDialog1(), Window.SaveDialog1()})
         d->setOption(QFileDialog::DontUseNativeDialog);
 }
 
