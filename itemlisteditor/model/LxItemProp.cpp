@@ -20,7 +20,7 @@ thread_local bool GMakingPlainItem = false;
 // A tree may hold millions of items: the item must not grow (the value's
 // small fields share its last word, and most names are held in place, see
 // LxCompactValue.h).
-static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 120, "TLxItemProp grew");
+static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 112, "TLxItemProp grew");
 
 // ================================================================ TLxItemProp
 
@@ -253,7 +253,7 @@ int TLxItemProp::RowIndex() const {
 }
 
 int TLxItemProp::DescendantCount() const {
-    if (!FCountStale) return FDescendantCount;
+    if (!FCountStale) return StoredDescendants();
     // Recount the stale part of the subtree, children before parents; a
     // child that is leaving its collection no longer counts. Sums holds the
     // count so far of every item entered and not left.
@@ -262,7 +262,7 @@ int TLxItemProp::DescendantCount() const {
         if (item != this) {
             if (item->FLeaving) return false;
             if (!item->FCountStale) {
-                sums.back() += 1 + item->FDescendantCount;
+                sums.back() += 1 + item->StoredDescendants();
                 return false;
             }
         }
@@ -272,30 +272,30 @@ int TLxItemProp::DescendantCount() const {
     auto leave = [&](const TLxItemProp* item) {
         const int sum = sums.back();
         sums.pop_back();
-        item->FDescendantCount = sum;
+        item->StoreDescendants(sum);
         item->FCountStale = false;
         if (!sums.empty()) sums.back() += 1 + sum;
     };
     LxWalk(this, enter, leave);
-    return FDescendantCount;
+    return StoredDescendants();
 }
 
 int TLxItemProp::SubRowCount() const {
-    if (FSubRowCount >= 0) return FSubRowCount;
+    if (const int rows = StoredSubRows(); rows >= 0) return rows;
     // Children before parents; subtrees with a cached count and items that
     // cannot show are not walked. Sums as in DescendantCount.
     std::vector<int> sums;
     auto enter = [&](const TLxItemProp* item) {
         if (item != this) {
             if (!item->CanShow()) return false;
-            if (item->FSubRowCount >= 0) {
-                sums.back() += item->FSubRowCount + 1;
+            if (const int rows = item->StoredSubRows(); rows >= 0) {
+                sums.back() += rows + 1;
                 return false;
             }
         }
         if (!(item->FVisible && item->Expanded())) {
             // Closed: no rows beneath.
-            item->FSubRowCount = 0;
+            item->StoreSubRows(0);
             if (item != this) sums.back() += 1;
             return false;
         }
@@ -305,11 +305,11 @@ int TLxItemProp::SubRowCount() const {
     auto leave = [&](const TLxItemProp* item) {
         const int rows = sums.back();
         sums.pop_back();
-        item->FSubRowCount = rows;
+        item->StoreSubRows(rows);
         if (!sums.empty()) sums.back() += rows + 1;
     };
     LxWalk(this, enter, leave);
-    return FSubRowCount;
+    return StoredSubRows();
 }
 
 bool TLxItemProp::HasChildren() const {
@@ -625,7 +625,7 @@ void TLxItemProp::BeforeChange() {
 }
 
 void TLxItemProp::ShowStateChanged() {
-    FSubRowCount = -1;
+    StoreSubRows(-1);
     if (TLxItemProps* c = Collection()) c->ItemShowStateChanged(this);
 }
 
@@ -639,11 +639,11 @@ void TLxItemProp::CountChild(TLxItemProp* Item, TCollectionNotification Action) 
     // stale count is recounted when read, so it needs no change.
     if (!FCountStale) {
         if (Action == TCollectionNotification::cnAdded)
-            FDescendantCount += 1 + Item->DescendantCount();
+            StoreDescendants(StoredDescendants() + 1 + Item->DescendantCount());
         else if (Action == TCollectionNotification::cnExtracting)
-            FDescendantCount -= 1 + Item->DescendantCount();
+            StoreDescendants(StoredDescendants() - 1 - Item->DescendantCount());
     }
-    FSubRowCount = -1;
+    StoreSubRows(-1);
 }
 
 void TLxItemProp::MarkAncestors(bool Counts) {
@@ -652,9 +652,9 @@ void TLxItemProp::MarkAncestors(bool Counts) {
     // the walk ends where there is nothing left to mark.
     for (TLxItemProp* p = ParentItem(); p; p = p->ParentItem()) {
         const bool count = Counts && !p->FCountStale;
-        if (!count && p->FSubRowCount == -1) return;
+        if (!count && p->StoredSubRows() == -1) return;
         if (count) p->FCountStale = true;
-        p->FSubRowCount = -1;
+        p->StoreSubRows(-1);
     }
 }
 

@@ -343,6 +343,14 @@ private:
     void UnmadeItemsChanging();
     void UnmadeItemsChanged();
 
+    // The counts of the items beneath (DescendantCount) and of their rows
+    // (SubRowCount, -1 while not known) live in the sub-item collection:
+    // an item without one has neither, and reads 0 for both.
+    int StoredDescendants() const;
+    void StoreDescendants(int Count) const;
+    int StoredSubRows() const;
+    void StoreSubRows(int Count) const;
+
     // Fields are grouped by size so that a million items waste no padding
     // (sizeof is checked in LxItemProp.cpp).
     TLxCompactName FName;
@@ -363,7 +371,8 @@ private:
     bool FDefaultCategory : 1 = false;
     // The Sorted flag of the sub-item collection while it is not made.
     bool FItemsSorted : 1 = false;
-    // FDescendantCount is out of date (so are the counts of all items above).
+    // The descendant count is out of date (so are the counts of all items
+    // above). Only an item with a sub-item collection has a count to keep.
     mutable bool FCountStale : 1 = false;
     // The item is leaving its collection (extracting notification running).
     bool FLeaving : 1 = false;
@@ -375,8 +384,6 @@ private:
     quint32 FNameKey = 0;
     mutable std::unique_ptr<TLxItemProps> FItems;
     mutable std::unique_ptr<TExtra> FExtra;
-    mutable int FDescendantCount = 0;
-    mutable int FSubRowCount = -1;
 };
 
 // An ordered collection of items: the top collection of an editor or the
@@ -507,9 +514,30 @@ private:
     // Set while a collection emptied by its owner's destruction closes its
     // update bracket: that close reports nothing.
     bool FSilent = false;
+    // The counts of the owning item (see TLxItemProp::StoredDescendants):
+    // only an item with a collection has anything beneath it. A new
+    // collection is empty: nothing and no rows beneath.
+    mutable int FDescendantCount = 0;
+    mutable int FSubRowCount = 0;
     mutable std::unique_ptr<TLxNameIndex> FNameIndex;
 };
 
 inline int TLxItemProp::ItemCount() const {
     return FItems ? FItems->Count() : 0;
+}
+
+inline int TLxItemProp::StoredDescendants() const {
+    return FItems ? FItems->FDescendantCount : 0;
+}
+
+inline void TLxItemProp::StoreDescendants(int Count) const {
+    if (FItems) FItems->FDescendantCount = Count;
+}
+
+inline int TLxItemProp::StoredSubRows() const {
+    return FItems ? FItems->FSubRowCount : 0;
+}
+
+inline void TLxItemProp::StoreSubRows(int Count) const {
+    if (FItems) FItems->FSubRowCount = Count;
 }

@@ -304,6 +304,63 @@ TEST(CompactFields, RareFieldsReadDefaultsUntilSetAndCopy) {
     EXPECT_FALSE(copy->HasPickList());
 }
 
+// ----------------------------------------------------------------- counts
+
+// An item keeps its descendant and row counts in its sub-item collection:
+// a leaf without one counts nothing beneath it, and the counts above stay
+// right when the collection is made late, fills and empties again.
+TEST(CompactCounts, LeavesWithoutCollectionCountAsEmptyOnes) {
+    struct Case {
+        const char* Name;
+        bool ReadFirst; // counts read (and cached) before the collection is made
+        bool Expanded;  // the leaf expanded before its child comes
+    };
+    const Case cases[] = {
+        {"read, then made", true, false},
+        {"made, then read", false, false},
+        {"read, then made, expanded first", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLxItemTree tree;
+        TLxItemProp* top = tree.Items()->Add();
+        TLxItemProp* p = top->Items()->Add();
+        TLxItemProp* x = p->Items()->Add();
+        top->Expand();
+        p->Expand();
+        ASSERT_EQ(x->ItemCount(), 0);
+        if (c.ReadFirst) {
+            EXPECT_EQ(top->SubRowCount(), 2);
+            EXPECT_EQ(top->DescendantCount(), 2);
+            EXPECT_EQ(x->SubRowCount(), 0);
+            EXPECT_EQ(x->DescendantCount(), 0);
+        }
+        if (c.Expanded) x->Expand();
+        ASSERT_NE(x->Items(), nullptr);
+        EXPECT_EQ(x->SubRowCount(), 0);
+        EXPECT_EQ(x->DescendantCount(), 0);
+        EXPECT_EQ(top->SubRowCount(), 2);
+        EXPECT_EQ(p->DescendantCount(), 1);
+
+        TLxItemProp* y = x->Items()->Add();
+        x->Expand();
+        EXPECT_EQ(x->SubRowCount(), 1);
+        EXPECT_EQ(x->DescendantCount(), 1);
+        EXPECT_EQ(p->SubRowCount(), 2);
+        EXPECT_EQ(top->SubRowCount(), 3);
+        EXPECT_EQ(top->DescendantCount(), 3);
+        x->Collapse();
+        EXPECT_EQ(top->SubRowCount(), 2);
+        EXPECT_EQ(top->DescendantCount(), 3);
+        delete y;
+        EXPECT_EQ(x->SubRowCount(), 0);
+        EXPECT_EQ(x->DescendantCount(), 0);
+        EXPECT_EQ(top->SubRowCount(), 2);
+        EXPECT_EQ(top->DescendantCount(), 2);
+        ExpectListsMatchTree(tree);
+    }
+}
+
 // ------------------------------------------------------------------ names
 
 // Names held in place and names held as strings read, compare and go
