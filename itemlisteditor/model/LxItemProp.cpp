@@ -17,10 +17,10 @@ thread_local bool GMakingPlainItem = false;
 
 } // namespace
 
-// A tree may hold millions of items: the item must not grow (the value's
-// small fields share its last word, and most names are held in place, see
-// LxCompactValue.h).
-static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 112, "TLxItemProp grew");
+// A tree may hold millions of items: the item must not grow (most names
+// and values are held in place, see LxCompactValue.h).
+static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 104, "TLxItemProp grew");
+static_assert(sizeof(void*) != 8 || sizeof(TLxCompactValue) == 16, "TLxCompactValue grew");
 
 // ================================================================ TLxItemProp
 

@@ -355,9 +355,8 @@ private:
     // (sizeof is checked in LxItemProp.cpp).
     TLxCompactName FName;
     // The value while there is no value list: empty for no line, else the
-    // one line (the list's single string). The small fields below sit in
-    // the rest of its last word.
-    [[no_unique_address]] TLxCompactValue FValue;
+    // one line (the list's single string).
+    TLxCompactValue FValue;
     // Flags as bits, TEditStyle as a byte.
     quint8 FEditStyle = 0;
     bool FReadOnly : 1 = false;

@@ -49,7 +49,15 @@ TEST(CompactValue, PlainValueReadsAndReportsAsTheList) {
         {"blank lines", {"x", "\r\n\r\n", "x"}},
         {"line then lines then line", {"p", "p\r\nq", "p"}},
         {"null and empty", {QString(), QStringLiteral(""), QString()}},
-        // Short Latin-1 values are held in place, others as strings.
+        // Short Latin-1 values are held in place, longer ones in a block, others
+        // as strings.
+        {"15 and 16 characters",
+         {QString(15, QLatin1Char('x')), QString(16, QLatin1Char('x')),
+          QString(15, QLatin1Char('x')), QString(16, QLatin1Char('y'))}},
+        {"30 Latin-1 characters, then non-Latin-1 ones",
+         {QStringLiteral("caf\u00e9 au lait, cr\u00e8me, th\u00e9 :"),
+          QStringLiteral("\u20ac 30 characters or so, not Latin-1"),
+          QString(30, QLatin1Char('x'))}},
         {"23 and 24 characters",
          {QString(23, QLatin1Char('x')), QString(24, QLatin1Char('x')),
           QString(23, QLatin1Char('x')), QString(24, QLatin1Char('y'))}},
@@ -302,6 +310,110 @@ TEST(CompactFields, RareFieldsReadDefaultsUntilSetAndCopy) {
     EXPECT_EQ(copy->Data(), nullptr);
     EXPECT_EQ(copy->Tag(), 0);
     EXPECT_FALSE(copy->HasPickList());
+}
+
+// Values of every form (in place, a Latin-1 block, a string) read, compare,
+// copy and move as the string they were given, also when a value changes
+// from one form to another, and go through an item and its line alike.
+TEST(CompactValue, ValuesOfEveryFormReadCopyAndMoveAlike) {
+    const QString values[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("a"),
+        QString(15, QLatin1Char('x')), // the longest held in place
+        QString(16, QLatin1Char('y')), // the shortest held in a block
+        QStringLiteral(
+            "caf\u00e9 cr\u00e8me br\u00fbl\u00e9e \u00ff and more"), // Latin-1 beyond ASCII
+        QString(300, QLatin1Char('z')),
+        QStringLiteral("\u0100"), // beyond Latin-1, short
+        QStringLiteral("a price in \u20ac, long enough for a block"),
+        QStringLiteral("\t\u0001 "),
+        QStringLiteral("  trailing blanks        \t"),
+    };
+    auto isLatin1 = [](const QString& S) {
+        for (QChar c : S)
+            if (c.unicode() > 0xFF) return false;
+        return true;
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE("\"" + value.toStdString() + "\"");
+        TLxCompactValue v;
+        v.Assign(value);
+        EXPECT_EQ(v.ToString(), value);
+        EXPECT_EQ(v.IsEmpty(), value.isEmpty());
+        EXPECT_TRUE(v.Equals(value));
+        EXPECT_FALSE(v.Equals(value + QLatin1Char('x')));
+        if (!value.isEmpty()) EXPECT_FALSE(v.Equals(value.left(value.size() - 1)));
+        EXPECT_EQ(v.IsLatin1(), isLatin1(value));
+        if (v.IsLatin1())
+            EXPECT_EQ(v.Latin1View(), value);
+        else
+            EXPECT_EQ(v.WideValue(), value);
+        EXPECT_EQ(v.TextAddress() == nullptr,
+                  value.size() <= TLxCompactValue::ShortSize && isLatin1(value));
+        QString line = QStringLiteral("k=");
+        v.AppendTo(line);
+        EXPECT_EQ(line, QStringLiteral("k=") + value);
+
+        // Given as a view with the string beside it.
+        TLxCompactValue given;
+        given.Assign(QStringView(value), &value);
+        EXPECT_EQ(given.ToString(), value);
+
+        // Copies and moves keep the value; every earlier form is replaced,
+        // and a moved-from value is empty.
+        TLxCompactValue copy(v);
+        EXPECT_EQ(copy.ToString(), value);
+        TLxCompactValue moved(std::move(copy));
+        EXPECT_EQ(moved.ToString(), value);
+        EXPECT_TRUE(copy.IsEmpty());
+        for (const QString& other : values) {
+            SCOPED_TRACE("over \"" + other.toStdString() + "\"");
+            TLxCompactValue target;
+            target.Assign(other);
+            target = v;
+            EXPECT_EQ(target.ToString(), value);
+            EXPECT_EQ(v.ToString(), value);
+            target.Assign(other);
+            EXPECT_EQ(target.ToString(), other);
+            TLxCompactValue source(v);
+            target = std::move(source);
+            EXPECT_EQ(target.ToString(), value);
+            EXPECT_TRUE(source.IsEmpty());
+            target.Assign(value);
+            target.Assign(other, &other);
+            EXPECT_EQ(target.ToString(), other);
+        }
+        TLxCompactValue& self = v;
+        v = self;
+        EXPECT_EQ(v.ToString(), value);
+        // A part of its own string.
+        if (!v.IsLatin1()) {
+            v.Assign(QStringView(v.WideValue()).mid(1));
+            EXPECT_EQ(v.ToString(), value.mid(1));
+        }
+
+        // Through an item: set from and to every other form, it reads,
+        // saves and loads as an item whose value list holds the value.
+        TLxItemTree tree;
+        TLxItemProp* listed = tree.Items()->Add();
+        TLxItemProp* item = tree.Items()->Add();
+        listed->SetName(QStringLiteral("k"));
+        item->SetName(QStringLiteral("k"));
+        ASSERT_NE(listed->Values(), nullptr);
+        listed->SetValue(value);
+        for (const QString& other : values) {
+            item->SetValue(other);
+            item->SetValue(value);
+            EXPECT_EQ(ViewOf(item), ViewOf(listed));
+        }
+        const QStringList saved = SavedLines(tree);
+        ASSERT_EQ(saved.size(), 2);
+        EXPECT_EQ(saved[1], saved[0]);
+        TLxItemTree loaded;
+        AddLines(loaded, {saved[1]});
+        EXPECT_EQ(ViewOf(loaded.Items()->Items(0)), ViewOf(item));
+    }
 }
 
 // ----------------------------------------------------------------- counts
