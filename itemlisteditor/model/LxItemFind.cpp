@@ -348,7 +348,7 @@ private:
         // The value as the item's line carries it: a value held without a
         // list is its one line, without trailing blanks and control
         // characters; a list is joined as the line view joins it.
-        if (!(Item->FExtra && Item->FExtra->Values)) {
+        if (!(Item->ExtraIf() && Item->ExtraIf()->Values)) {
             const TLxCompactValue& value = Item->FValue;
             if (value.IsLatin1()) {
                 const QLatin1StringView v = value.Latin1View();

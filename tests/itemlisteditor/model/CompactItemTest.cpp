@@ -343,7 +343,9 @@ TEST(CompactValue, ValuesOfEveryFormReadCopyAndMoveAlike) {
         EXPECT_EQ(v.IsEmpty(), value.isEmpty());
         EXPECT_TRUE(v.Equals(value));
         EXPECT_FALSE(v.Equals(value + QLatin1Char('x')));
-        if (!value.isEmpty()) EXPECT_FALSE(v.Equals(value.left(value.size() - 1)));
+        if (!value.isEmpty()) {
+            EXPECT_FALSE(v.Equals(value.left(value.size() - 1)));
+        }
         EXPECT_EQ(v.IsLatin1(), isLatin1(value));
         if (v.IsLatin1())
             EXPECT_EQ(v.Latin1View(), value);
@@ -469,6 +471,71 @@ TEST(CompactCounts, LeavesWithoutCollectionCountAsEmptyOnes) {
         EXPECT_EQ(x->DescendantCount(), 0);
         EXPECT_EQ(top->SubRowCount(), 2);
         EXPECT_EQ(top->DescendantCount(), 2);
+        ExpectListsMatchTree(tree);
+    }
+}
+
+// The sub-item collection and the rarely set fields share one link: made in
+// either order, each keeps what it holds, and the subtree goes with its
+// parent.
+TEST(CompactFields, SubItemsAndRareFieldsInEitherOrder) {
+    struct Case {
+        const char* Name;
+        std::function<void(TLxItemProp*)> Before, After;
+    };
+    auto setRare = [](TLxItemProp* Item) {
+        Item->SetHint(QStringLiteral("hint"));
+        Item->SetTag(7);
+        Item->PickList()->Add(QStringLiteral("one"));
+    };
+    auto addChildren = [](TLxItemProp* Item) {
+        Item->Items()->Add()->SetName(QStringLiteral("c1"));
+        Item->Items()->Add()->SetName(QStringLiteral("c2"));
+    };
+    auto readValues = [](TLxItemProp* Item) { ASSERT_NE(Item->Values(), nullptr); };
+    const Case cases[] = {
+        {"sub-items, then rare fields", addChildren, setRare},
+        {"rare fields, then sub-items", setRare, addChildren},
+        {"value list, then sub-items and rare fields", readValues,
+         [&](TLxItemProp* Item) {
+             addChildren(Item);
+             setRare(Item);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLxItemTree tree;
+        TLxItemProp* keep = tree.Items()->Add();
+        keep->SetName(QStringLiteral("keep"));
+        TLxItemProp* item = tree.Items()->Add();
+        item->SetName(QStringLiteral("p"));
+        item->SetValue(QStringLiteral("v"));
+        c.Before(item);
+        c.After(item);
+        item->Expand();
+        EXPECT_EQ(NamesOf(item->Items()), (QStringList{"c1", "c2"}));
+        EXPECT_EQ(item->ItemCount(), 2);
+        EXPECT_EQ(item->DescendantCount(), 2);
+        EXPECT_EQ(item->SubRowCount(), 2);
+        EXPECT_EQ(item->Hint(), "hint");
+        EXPECT_EQ(item->Tag(), 7);
+        EXPECT_TRUE(item->HasPickList());
+        EXPECT_EQ(item->Value(), "v");
+        EXPECT_EQ(tree.Items()->FindByPath(QStringLiteral("p.c2")), item->Items()->Items(1));
+        ExpectListsMatchTree(tree);
+
+        // A copy holds both, each in its own item.
+        TLxItemProp* copy = tree.Items()->Add();
+        copy->Assign(item);
+        EXPECT_EQ(NamesOf(copy->Items()), (QStringList{"c1", "c2"}));
+        EXPECT_EQ(copy->Hint(), "hint");
+        EXPECT_EQ(copy->Tag(), 7);
+        EXPECT_NE(copy->Items(), item->Items());
+
+        delete item;
+        delete copy;
+        EXPECT_EQ(tree.AllItemCount(), 1);
+        EXPECT_EQ(NamesOf(tree.Items()), (QStringList{"keep"}));
         ExpectListsMatchTree(tree);
     }
 }
