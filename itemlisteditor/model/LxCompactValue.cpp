@@ -1,74 +1,105 @@
 #include "itemlisteditor/model/LxCompactValue.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <utility>
 
-TLxCompactValue::TLxCompactValue(const TLxCompactValue& Other) : FIsShort(Other.FIsShort) {
-    if (FIsShort)
-        FShort = Other.FShort;
-    else
-        new (&FLong) QString(Other.FLong);
+void* TLxCompactValue::Pointer() const {
+    void* p;
+    std::memcpy(&p, FData, sizeof p);
+    return p;
 }
 
-TLxCompactValue::TLxCompactValue(TLxCompactValue&& Other) noexcept : FIsShort(Other.FIsShort) {
-    if (FIsShort)
-        FShort = Other.FShort;
-    else
-        new (&FLong) QString(std::move(Other.FLong));
+void TLxCompactValue::SetPointer(void* Pointer, unsigned char Tag) {
+    std::memcpy(FData, &Pointer, sizeof Pointer);
+    FData[TagAt] = Tag;
+}
+
+TLxCompactValue::TBlock* TLxCompactValue::NewBlock(qsizetype Length) {
+    auto* block = static_cast<TBlock*>(::operator new(offsetof(TBlock, Chars) + Length));
+    block->Length = static_cast<qint32>(Length);
+    return block;
+}
+
+void TLxCompactValue::Release() noexcept {
+    if (FData[TagAt] == BlockTag)
+        ::operator delete(Block());
+    else if (FData[TagAt] == WideTag)
+        delete Wide();
+    FData[TagAt] = 0;
+}
+
+void TLxCompactValue::CopyFrom(const TLxCompactValue& Other) {
+    // Called on an empty value.
+    if (Other.FData[TagAt] == BlockTag) {
+        const TBlock* from = Other.Block();
+        TBlock* block = NewBlock(from->Length);
+        std::memcpy(block->Chars, from->Chars, from->Length);
+        SetPointer(block, BlockTag);
+    } else if (Other.FData[TagAt] == WideTag) {
+        SetPointer(new QString(*Other.Wide()), WideTag);
+    } else {
+        std::memcpy(FData, Other.FData, sizeof FData);
+    }
+}
+
+TLxCompactValue::TLxCompactValue(const TLxCompactValue& Other) {
+    FData[TagAt] = 0;
+    CopyFrom(Other);
+}
+
+TLxCompactValue::TLxCompactValue(TLxCompactValue&& Other) noexcept {
+    std::memcpy(FData, Other.FData, sizeof FData);
+    Other.FData[TagAt] = 0;
 }
 
 TLxCompactValue& TLxCompactValue::operator=(const TLxCompactValue& Other) {
-    if (this == &Other) return *this;
-    if (Other.FIsShort) {
-        if (!FIsShort) FLong.~QString();
-        FShort = Other.FShort;
-        FIsShort = true;
-    } else if (FIsShort) {
-        new (&FLong) QString(Other.FLong);
-        FIsShort = false;
-    } else {
-        FLong = Other.FLong;
-    }
+    if (this != &Other) *this = TLxCompactValue(Other);
     return *this;
 }
 
 TLxCompactValue& TLxCompactValue::operator=(TLxCompactValue&& Other) noexcept {
-    if (this == &Other) return *this;
-    if (Other.FIsShort) {
-        if (!FIsShort) FLong.~QString();
-        FShort = Other.FShort;
-        FIsShort = true;
-    } else if (FIsShort) {
-        new (&FLong) QString(std::move(Other.FLong));
-        FIsShort = false;
-    } else {
-        FLong = std::move(Other.FLong);
+    if (this != &Other) {
+        Release();
+        std::memcpy(FData, Other.FData, sizeof FData);
+        Other.FData[TagAt] = 0;
     }
     return *this;
 }
 
 void TLxCompactValue::Assign(QStringView Value, const QString* Text) {
-    bool fits = Value.size() <= ShortSize;
-    for (qsizetype i = 0; fits && i < Value.size(); ++i)
-        fits = Value.at(i).unicode() <= 0xFF;
-    if (!fits) {
-        QString text = Text ? *Text : Value.toString();
-        if (FIsShort) {
-            new (&FLong) QString(std::move(text));
-            FIsShort = false;
+    bool latin1 = true;
+    for (qsizetype i = 0; latin1 && i < Value.size(); ++i)
+        latin1 = Value.at(i).unicode() <= 0xFF;
+    if (!latin1) {
+        // The new string is made before the old storage goes: Value may
+        // be a view of it.
+        if (FData[TagAt] == WideTag) {
+            *Wide() = Text ? *Text : Value.toString();
         } else {
-            FLong = std::move(text);
+            auto* text = new QString(Text ? *Text : Value.toString());
+            Release();
+            SetPointer(text, WideTag);
         }
         return;
     }
-    if (!FIsShort) {
-        FLong.~QString();
-        FIsShort = true;
+    // The characters are copied before the old storage goes: Value may be
+    // a view of it.
+    if (Value.size() > ShortSize) {
+        TBlock* block = NewBlock(Value.size());
+        for (qsizetype i = 0; i < Value.size(); ++i)
+            block->Chars[i] = static_cast<char>(Value.at(i).unicode());
+        Release();
+        SetPointer(block, BlockTag);
+        return;
     }
+    unsigned char chars[ShortSize];
     for (qsizetype i = 0; i < Value.size(); ++i)
-        FShort.Chars[i] = static_cast<char>(Value.at(i).unicode());
-    FShort.Length = static_cast<quint8>(Value.size());
+        chars[i] = static_cast<unsigned char>(Value.at(i).unicode());
+    Release();
+    std::memcpy(FData, chars, static_cast<size_t>(Value.size()));
+    FData[TagAt] = static_cast<unsigned char>(Value.size());
 }
 
 // ============================================================ TLxCompactName

@@ -1,70 +1,87 @@
 #pragma once
 // An item's value while it has no value list: empty for no line, else the
 // one line. Most values are short Latin-1 text: up to ShortSize such
-// characters are held in place, other values as a string.
+// characters are held in place. Longer Latin-1 values are held in one block
+// on the heap (their length and one byte per character), other values as a
+// string.
 //
 // Invariant: whatever form the value takes, it reads, compares, copies and
-// reports exactly as the value list holding the same line would.
+// reports exactly as the value list holding the same line would. An empty
+// value is always held in place.
 // Differential test: CompactItemTest (CompactValue.*) pins the compact
 // value against the value list (reads, reports, a list made late, copies,
-// load and save).
+// load and save) and every form against the string it was given.
 //
-// The class owns its storage (a string or the characters in place) and
-// takes 25 bytes of data; an owner that puts it in a [[no_unique_address]]
-// member may place small fields in the rest of its last word.
+// The class owns its storage and takes 16 bytes.
 
 #include <QString>
 #include <QStringView>
 
 class TLxCompactValue {
 public:
-    static constexpr int ShortSize = 23;
+    static constexpr int ShortSize = 15;
 
-    TLxCompactValue() noexcept : FLong() {}
+    TLxCompactValue() noexcept { FData[TagAt] = 0; }
     TLxCompactValue(const TLxCompactValue& Other);
     TLxCompactValue(TLxCompactValue&& Other) noexcept;
     TLxCompactValue& operator=(const TLxCompactValue& Other);
     TLxCompactValue& operator=(TLxCompactValue&& Other) noexcept;
-    ~TLxCompactValue() {
-        if (!FIsShort) FLong.~QString();
-    }
+    ~TLxCompactValue() { Release(); }
 
-    bool IsEmpty() const { return FIsShort ? FShort.Length == 0 : FLong.isEmpty(); }
-    QString ToString() const {
-        return FIsShort ? QString::fromLatin1(FShort.Chars, FShort.Length) : FLong;
-    }
+    bool IsEmpty() const { return FData[TagAt] == 0; }
+    QString ToString() const { return IsLatin1() ? QString::fromLatin1(Latin1View()) : *Wide(); }
     // Text is Value as a string when the caller has one (kept as it is
-    // when the value does not fit in place).
+    // when the value is neither Latin-1 nor short).
     void Assign(QStringView Value, const QString* Text = nullptr);
     bool Equals(QStringView Value) const {
-        if (!FIsShort) return FLong == Value;
-        return QLatin1StringView(FShort.Chars, FShort.Length) == Value;
+        return IsLatin1() ? Latin1View() == Value : *Wide() == Value;
     }
     // The value as it is held, for readers that search it without a copy:
-    // Latin-1 characters in place (IsShort), else a string.
-    bool IsShort() const { return FIsShort; }
-    QLatin1StringView ShortView() const { return QLatin1StringView(FShort.Chars, FShort.Length); }
-    const QString& LongValue() const { return FLong; }
+    // Latin-1 characters (IsLatin1, in place or in a block), else a string.
+    bool IsLatin1() const { return FData[TagAt] != WideTag; }
+    QLatin1StringView Latin1View() const {
+        if (FData[TagAt] != BlockTag)
+            return QLatin1StringView(reinterpret_cast<const char*>(FData), FData[TagAt]);
+        const TBlock* block = Block();
+        return QLatin1StringView(block->Chars, block->Length);
+    }
+    const QString& WideValue() const { return *Wide(); }
     void AppendTo(QString& Line) const {
-        if (FIsShort)
-            Line += QLatin1StringView(FShort.Chars, FShort.Length);
+        if (IsLatin1())
+            Line += Latin1View();
         else
-            Line += FLong;
+            Line += *Wide();
     }
     // Where the characters of a value not held in place are (nullptr for a
     // value held in place): a walk over many items asks for them ahead.
-    const void* TextAddress() const { return FIsShort ? nullptr : FLong.constData(); }
+    const void* TextAddress() const {
+        if (FData[TagAt] <= ShortSize) return nullptr;
+        return FData[TagAt] == BlockTag ? static_cast<const void*>(Block())
+                                        : static_cast<const void*>(Wide()->constData());
+    }
 
 private:
-    union {
-        QString FLong;
-        struct {
-            char Chars[ShortSize];
-            quint8 Length;
-        } FShort;
+    // FData holds either the characters (FData[0, Length)) with the length
+    // at TagAt, or a pointer at the start and BlockTag (a TBlock) or WideTag
+    // (a QString) at TagAt.
+    static constexpr int TagAt = ShortSize;
+    static constexpr unsigned char BlockTag = 0xFE;
+    static constexpr unsigned char WideTag = 0xFF;
+    // A Latin-1 value longer than ShortSize: its length and characters in
+    // one allocation (a 30-character value takes 34 bytes).
+    struct TBlock {
+        qint32 Length;
+        char Chars[1];
     };
-    // FShort holds the value, not FLong.
-    bool FIsShort = false;
+    static TBlock* NewBlock(qsizetype Length);
+    TBlock* Block() const { return static_cast<TBlock*>(Pointer()); }
+    QString* Wide() const { return static_cast<QString*>(Pointer()); }
+    void* Pointer() const;
+    void SetPointer(void* Pointer, unsigned char Tag);
+    // Frees what is held on the heap; the value is then empty.
+    void Release() noexcept;
+    void CopyFrom(const TLxCompactValue& Other);
+    alignas(void*) unsigned char FData[ShortSize + 1];
 };
 
 // An item's name. Most names are short Latin-1 text: up to ShortSize such

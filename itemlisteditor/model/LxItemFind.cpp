@@ -348,16 +348,16 @@ private:
         // The value as the item's line carries it: a value held without a
         // list is its one line, without trailing blanks and control
         // characters; a list is joined as the line view joins it.
-        if (!(Item->FExtra && Item->FExtra->Values)) {
+        if (!(Item->ExtraIf() && Item->ExtraIf()->Values)) {
             const TLxCompactValue& value = Item->FValue;
-            if (value.IsShort()) {
-                const QLatin1StringView v = value.ShortView();
+            if (value.IsLatin1()) {
+                const QLatin1StringView v = value.Latin1View();
                 qsizetype n = v.size();
                 while (n > 0 && static_cast<uchar>(v[n - 1].toLatin1()) <= 0x20)
                     --n;
                 return FFinder.FMatcher.Scan(v.data(), n) >= 0;
             }
-            const QStringView v = value.LongValue();
+            const QStringView v = value.WideValue();
             qsizetype n = v.size();
             while (n > 0 && v[n - 1].unicode() <= 0x20)
                 --n;

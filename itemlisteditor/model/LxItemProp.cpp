@@ -17,10 +17,10 @@ thread_local bool GMakingPlainItem = false;
 
 } // namespace
 
-// A tree may hold millions of items: the item must not grow (the value's
-// small fields share its last word, and most names are held in place, see
-// LxCompactValue.h).
-static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 120, "TLxItemProp grew");
+// A tree may hold millions of items: the item must not grow (most names
+// and values are held in place, see LxCompactValue.h).
+static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 96, "TLxItemProp grew");
+static_assert(sizeof(void*) != 8 || sizeof(TLxCompactValue) == 16, "TLxCompactValue grew");
 
 // ================================================================ TLxItemProp
 
@@ -45,7 +45,7 @@ TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
     // 1. The sub-item collection. A plain item makes it on first use, unless
     // its collection is sorted: a new sorted sub-collection reports.
     if (!plain || (Collection && Collection->Sorted()))
-        FItems.reset(editor ? editor->CreateItems(this) : CreateItems());
+        SetSubItems(editor ? editor->CreateItems(this) : CreateItems());
 
     // 2, 3. Fonts from the owning item or the editor. A font equal to what
     // it follows is made only when needed: under an item of its own kind,
@@ -80,7 +80,7 @@ TLxItemProp::TLxItemProp(TLxItemProps* Collection) {
     FValuesReady = true;
 
     // 7. Sub-items follow the collection's name order.
-    if (Collection && FItems) FItems->SetSorted(Collection->Sorted());
+    if (Collection && SubItems()) SubItems()->SetSorted(Collection->Sorted());
 
     // 8, 9. Plain editing; the item becomes visible and gets its row.
     FReadOnly = false;
@@ -96,26 +96,47 @@ TLxItemProp::~TLxItemProp() {
     } catch (...) {
     }
     // The subtree, last to first, each child leaving through ChildNotify.
-    if (FItems && IsPlainProps(FItems.get()))
+    if (SubItems() && IsPlainProps(SubItems()))
         DestroySubtree();
-    else if (FItems)
-        FItems->DestroyItems();
+    else if (SubItems())
+        SubItems()->DestroyItems();
     // Leave the collection while the item is still whole, then release
     // what it owns.
     TCollectionItem::SetCollection(nullptr);
-    FItems.reset();
-    if (FExtra) {
-        FExtra->PickList.reset();
-        FExtra->Font.reset();
-        FExtra->ValueFont.reset();
-        FExtra->Values.reset();
+    SetSubItems(nullptr);
+    if (TExtra* extra = ExtraIf()) {
+        extra->PickList.reset();
+        extra->Font.reset();
+        extra->ValueFont.reset();
+        extra->Values.reset();
     }
-    FExtra.reset();
+    DeleteExtra();
 }
 
 TLxItemProp::TExtra* TLxItemProp::Extra() const {
-    if (!FExtra) FExtra = std::make_unique<TExtra>();
-    return FExtra.get();
+    if (TExtra* extra = ExtraIf()) return extra;
+    auto* extra = new TExtra;
+    extra->Items = reinterpret_cast<TLxItemProps*>(FLinks);
+    FLinks = reinterpret_cast<quintptr>(extra) | ExtraBit;
+    return extra;
+}
+
+void TLxItemProp::SetSubItems(TLxItemProps* Items) const {
+    // As a unique_ptr's reset: the new collection is in place before the
+    // old one goes.
+    TLxItemProps* old = SubItems();
+    if (TExtra* extra = ExtraIf())
+        extra->Items = Items;
+    else
+        FLinks = reinterpret_cast<quintptr>(Items);
+    delete old;
+}
+
+void TLxItemProp::DeleteExtra() {
+    TExtra* extra = ExtraIf();
+    if (!extra) return;
+    FLinks = reinterpret_cast<quintptr>(extra->Items);
+    delete extra;
 }
 
 const QString& TLxItemProp::EmptyText() {
@@ -162,15 +183,15 @@ void TLxItemProp::DestroySubtree() {
     // Every collection being emptied holds its update counter meanwhile, so
     // only notifications go out, as in the collection's DestroyItems. Name
     // indexes go at once instead of item by item.
-    FItems->DropNameIndex();
-    FItems->TCollection::BeginUpdate();
+    SubItems()->DropNameIndex();
+    SubItems()->TCollection::BeginUpdate();
     TLxItemProp* node = this;
     for (;;) {
-        TLxItemProps* items = node->FItems.get();
+        TLxItemProps* items = node->SubItems();
         if (items->Count() > 0) {
             TLxItemProp* child = items->Items(items->Count() - 1);
             if (child->ItemCount() == 0 || !IsPlainItem(child) ||
-                !IsPlainProps(child->FItems.get())) {
+                !IsPlainProps(child->SubItems())) {
                 delete child;
                 continue;
             }
@@ -178,8 +199,8 @@ void TLxItemProp::DestroySubtree() {
                 child->SetVisible(false);
             } catch (...) {
             }
-            child->FItems->DropNameIndex();
-            child->FItems->TCollection::BeginUpdate();
+            child->SubItems()->DropNameIndex();
+            child->SubItems()->TCollection::BeginUpdate();
             node = child;
             continue;
         }
@@ -187,7 +208,7 @@ void TLxItemProp::DestroySubtree() {
         items->TCollection::EndUpdate();
         items->FSilent = false;
         if (node == this) return;
-        TLxItemProp* parent = items == FItems.get() ? this : node->ParentItem();
+        TLxItemProp* parent = items == SubItems() ? this : node->ParentItem();
         delete node;
         node = parent;
     }
@@ -253,7 +274,7 @@ int TLxItemProp::RowIndex() const {
 }
 
 int TLxItemProp::DescendantCount() const {
-    if (!FCountStale) return FDescendantCount;
+    if (!FCountStale) return StoredDescendants();
     // Recount the stale part of the subtree, children before parents; a
     // child that is leaving its collection no longer counts. Sums holds the
     // count so far of every item entered and not left.
@@ -262,7 +283,7 @@ int TLxItemProp::DescendantCount() const {
         if (item != this) {
             if (item->FLeaving) return false;
             if (!item->FCountStale) {
-                sums.back() += 1 + item->FDescendantCount;
+                sums.back() += 1 + item->StoredDescendants();
                 return false;
             }
         }
@@ -272,30 +293,30 @@ int TLxItemProp::DescendantCount() const {
     auto leave = [&](const TLxItemProp* item) {
         const int sum = sums.back();
         sums.pop_back();
-        item->FDescendantCount = sum;
+        item->StoreDescendants(sum);
         item->FCountStale = false;
         if (!sums.empty()) sums.back() += 1 + sum;
     };
     LxWalk(this, enter, leave);
-    return FDescendantCount;
+    return StoredDescendants();
 }
 
 int TLxItemProp::SubRowCount() const {
-    if (FSubRowCount >= 0) return FSubRowCount;
+    if (const int rows = StoredSubRows(); rows >= 0) return rows;
     // Children before parents; subtrees with a cached count and items that
     // cannot show are not walked. Sums as in DescendantCount.
     std::vector<int> sums;
     auto enter = [&](const TLxItemProp* item) {
         if (item != this) {
             if (!item->CanShow()) return false;
-            if (item->FSubRowCount >= 0) {
-                sums.back() += item->FSubRowCount + 1;
+            if (const int rows = item->StoredSubRows(); rows >= 0) {
+                sums.back() += rows + 1;
                 return false;
             }
         }
         if (!(item->FVisible && item->Expanded())) {
             // Closed: no rows beneath.
-            item->FSubRowCount = 0;
+            item->StoreSubRows(0);
             if (item != this) sums.back() += 1;
             return false;
         }
@@ -305,11 +326,11 @@ int TLxItemProp::SubRowCount() const {
     auto leave = [&](const TLxItemProp* item) {
         const int rows = sums.back();
         sums.pop_back();
-        item->FSubRowCount = rows;
+        item->StoreSubRows(rows);
         if (!sums.empty()) sums.back() += rows + 1;
     };
     LxWalk(this, enter, leave);
-    return FSubRowCount;
+    return StoredSubRows();
 }
 
 bool TLxItemProp::HasChildren() const {
@@ -318,7 +339,7 @@ bool TLxItemProp::HasChildren() const {
 
 bool TLxItemProp::HasShownChildren() const {
     for (int i = 0; i < ItemCount(); ++i)
-        if (FItems->Items(i)->CanShow()) return true;
+        if (SubItems()->Items(i)->CanShow()) return true;
     return false;
 }
 
@@ -337,7 +358,7 @@ bool TLxItemProp::IsRowVisible() const {
 }
 
 bool TLxItemProp::IsValueEmpty() const {
-    if (FExtra && FExtra->Values) return Trim(FExtra->Values->Text()).isEmpty();
+    if (ExtraIf() && ExtraIf()->Values) return Trim(ExtraIf()->Values->Text()).isEmpty();
     // Nothing but blanks and control characters.
     for (QChar c : PlainValue())
         if (c.unicode() > 0x20) return false;
@@ -417,7 +438,7 @@ void TLxItemProp::SetCategory(bool Value) {
     // Fonts that follow this item or that this item follows assume the
     // same kind on both sides; they keep their values as they are.
     for (int i = 0; i < ItemCount(); ++i)
-        FItems->Items(i)->MakeFont(false);
+        SubItems()->Items(i)->MakeFont(false);
     MakeFont(false);
     // Category items stay shown when read-only.
     const bool shown = CanShow();
@@ -483,16 +504,16 @@ void TLxItemProp::SetExpandedAll(bool Value) {
                 item->CollapseAll();
             return false;
         }
-        if (item->FItems)
-            item->FItems->BeginUpdate();
+        if (item->SubItems())
+            item->SubItems()->BeginUpdate();
         else
             item->UnmadeItemsChanging();
         item->FExpanded = Value;
         return true;
     };
     auto close = [](TLxItemProp* item) {
-        if (item->FItems)
-            item->FItems->EndUpdate();
+        if (item->SubItems())
+            item->SubItems()->EndUpdate();
         else
             item->UnmadeItemsChanged();
         item->ShowStateChanged();
@@ -534,7 +555,7 @@ void TLxItemProp::SetPickList(const TStrings* Lines) {
 }
 
 bool TLxItemProp::HasPickList() const {
-    return FExtra && FExtra->PickList && FExtra->PickList->Count() > 0;
+    return ExtraIf() && ExtraIf()->PickList && ExtraIf()->PickList->Count() > 0;
 }
 
 void TLxItemProp::PickListChanged() {
@@ -584,14 +605,14 @@ void TLxItemProp::Assign(const TPersistent* Source) {
     FCategory = src->FCategory;
     SetDefaultCategory(src->FDefaultCategory);
     StoreName(src->FName.ToString());
-    if (FExtra || !src->Hint().isEmpty()) Extra()->Hint = src->Hint();
+    if (ExtraIf() || !src->Hint().isEmpty()) Extra()->Hint = src->Hint();
     FReadOnly = src->ReadOnly();
     SetEditStyle(src->EditStyle());
     SetEditMask(src->EditMask());
-    if (src->FExtra && src->FExtra->PickList)
-        GetPickList()->Assign(src->FExtra->PickList.get());
-    else if (FExtra && FExtra->PickList)
-        FExtra->PickList->Clear();
+    if (src->ExtraIf() && src->ExtraIf()->PickList)
+        GetPickList()->Assign(src->ExtraIf()->PickList.get());
+    else if (ExtraIf() && ExtraIf()->PickList)
+        ExtraIf()->PickList->Clear();
     SetExpressionMask(src->FExpressionMask);
     FExpanded = src->Expanded();
     SetData(src->Data());
@@ -602,7 +623,7 @@ void TLxItemProp::Assign(const TPersistent* Source) {
     AssignFont(true, IsPlainItem(src) ? src->FontValue(true) : *src->ValueFont());
     AssignValues(src);
     SetVisible(src->Visible());
-    if (!FItems && !src->FItems) {
+    if (!SubItems() && !src->SubItems()) {
         // Copying one empty collection into another: its update bracket
         // opens and closes, and the sorted flag is copied.
         UnmadeItemsChanging();
@@ -625,7 +646,7 @@ void TLxItemProp::BeforeChange() {
 }
 
 void TLxItemProp::ShowStateChanged() {
-    FSubRowCount = -1;
+    StoreSubRows(-1);
     if (TLxItemProps* c = Collection()) c->ItemShowStateChanged(this);
 }
 
@@ -639,11 +660,11 @@ void TLxItemProp::CountChild(TLxItemProp* Item, TCollectionNotification Action) 
     // stale count is recounted when read, so it needs no change.
     if (!FCountStale) {
         if (Action == TCollectionNotification::cnAdded)
-            FDescendantCount += 1 + Item->DescendantCount();
+            StoreDescendants(StoredDescendants() + 1 + Item->DescendantCount());
         else if (Action == TCollectionNotification::cnExtracting)
-            FDescendantCount -= 1 + Item->DescendantCount();
+            StoreDescendants(StoredDescendants() - 1 - Item->DescendantCount());
     }
-    FSubRowCount = -1;
+    StoreSubRows(-1);
 }
 
 void TLxItemProp::MarkAncestors(bool Counts) {
@@ -652,16 +673,16 @@ void TLxItemProp::MarkAncestors(bool Counts) {
     // the walk ends where there is nothing left to mark.
     for (TLxItemProp* p = ParentItem(); p; p = p->ParentItem()) {
         const bool count = Counts && !p->FCountStale;
-        if (!count && p->FSubRowCount == -1) return;
+        if (!count && p->StoredSubRows() == -1) return;
         if (count) p->FCountStale = true;
-        p->FSubRowCount = -1;
+        p->StoreSubRows(-1);
     }
 }
 
 void TLxItemProp::ForgetRoutes() {
     // A collection whose route is not known has none known below it.
     LxWalk(this, [](TLxItemProp* item) {
-        TLxItemProps* sub = item->FItems.get();
+        TLxItemProps* sub = item->SubItems();
         if (!sub || !sub->FRoute.Known) return false;
         sub->FRoute.Known = false;
         return true;
@@ -671,9 +692,9 @@ void TLxItemProp::ForgetRoutes() {
 TLxItemProps* TLxItemProp::MakeItems() const {
     auto* self = const_cast<TLxItemProp*>(this);
     TLxItemOwner* editor = Editor();
-    FItems.reset(editor ? editor->CreateItems(self) : self->CreateItems());
-    FItems->FSorted = FItemsSorted;
-    return FItems.get();
+    SetSubItems(editor ? editor->CreateItems(self) : self->CreateItems());
+    SubItems()->FSorted = FItemsSorted;
+    return SubItems();
 }
 
 void TLxItemProp::UnmadeItemsChanging() {

@@ -152,7 +152,7 @@ void TLxItemProp::InheritFont(TLxItemProp* Source) {
         else
             // The source's font passes over this item to its own kind below.
             for (int i = 0; i < ItemCount(); ++i)
-                FItems->Items(i)->InheritFont(Source);
+                SubItems()->Items(i)->InheritFont(Source);
     } else if (TLxItemOwner* editor = Editor()) {
         OwnFont(false)->Assign(FCategory ? editor->CategoryFont() : editor->Font());
     }

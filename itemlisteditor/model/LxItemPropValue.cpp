@@ -23,7 +23,7 @@ TLxItemPropValueStrings* TLxItemProp::MakeValues() const {
 }
 
 QString TLxItemProp::ValueText() const {
-    if (FExtra && FExtra->Values) return FExtra->Values->Text();
+    if (ExtraIf() && ExtraIf()->Values) return ExtraIf()->Values->Text();
     if (PlainValueIsEmpty()) return QString();
     return PlainValue() + QLatin1String("\r\n");
 }
@@ -40,8 +40,8 @@ static bool CurrentValueColumn(const TLxItemProp* Item, int& Column) {
 QString TLxItemProp::Value() const {
     int col = 0;
     if (CurrentValueColumn(this, col)) return Values()->Get(col - 1);
-    if (!(FExtra && FExtra->Values)) return TrimRight(PlainValue());
-    return TrimRight(FExtra->Values->Text());
+    if (!(ExtraIf() && ExtraIf()->Values)) return TrimRight(PlainValue());
+    return TrimRight(ExtraIf()->Values->Text());
 }
 
 void TLxItemProp::SetValue(const QString& Value) {
@@ -54,7 +54,7 @@ void TLxItemProp::SetValue(const QString& Value) {
 }
 
 void TLxItemProp::SetValueView(QStringView Value, const QString* Text) {
-    if (Text || (FExtra && FExtra->Values) || Value.contains(QLatin1Char('\r')) ||
+    if (Text || (ExtraIf() && ExtraIf()->Values) || Value.contains(QLatin1Char('\r')) ||
         Value.contains(QLatin1Char('\n'))) {
         SetValueText(Text ? *Text : Value.toString());
         return;
@@ -69,7 +69,7 @@ void TLxItemProp::SetValueText(const QString& Value) {
     // Setting the same lines again reports nothing. Without a value list
     // the item holds one line or none itself; a change then reports what
     // the list reports when its update bracket closes (ValuesChanged).
-    TLxItemPropValueStrings* list = FExtra ? FExtra->Values.get() : nullptr;
+    TLxItemPropValueStrings* list = ExtraIf() ? ExtraIf()->Values.get() : nullptr;
     const bool oneLine = !Value.contains(QLatin1Char('\r')) && !Value.contains(QLatin1Char('\n'));
     if (!oneLine) {
         const QStringList lines = TStrings::SplitLines(Value);
@@ -111,8 +111,9 @@ void TLxItemProp::ValuesChanged() {
 }
 
 void TLxItemProp::AssignValues(const TLxItemProp* Source) {
-    const TLxItemPropValueStrings* from = Source->FExtra ? Source->FExtra->Values.get() : nullptr;
-    if (!from && !(FExtra && FExtra->Values)) {
+    const TLxItemPropValueStrings* from =
+        Source->ExtraIf() ? Source->ExtraIf()->Values.get() : nullptr;
+    if (!from && !(ExtraIf() && ExtraIf()->Values)) {
         // Both plain: the copy reports as the list's copy does, once, also
         // when nothing changed.
         const QString value = Source->PlainValue();

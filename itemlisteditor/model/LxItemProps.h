@@ -158,18 +158,21 @@ public:
     // The value list, made on first call from the value the item holds;
     // nullptr while the item's constructor has not reached it yet.
     TLxItemPropValueStrings* Values() const {
-        if (FExtra && FExtra->Values) return FExtra->Values.get();
+        if (TExtra* extra = ExtraIf(); extra && extra->Values) return extra->Values.get();
         return FValuesReady ? MakeValues() : nullptr;
     }
     void SetValues(const TStrings* Lines);
     // The sub-items. Items of this class that are not in a sorted
     // collection make the collection when it is first asked for.
-    TLxItemProps* Items() const { return FItems ? FItems.get() : MakeItems(); }
+    TLxItemProps* Items() const {
+        TLxItemProps* items = SubItems();
+        return items ? items : MakeItems();
+    }
     // Number of sub-items, without making the collection: walks over large
     // trees use it so that leaves stay without one.
     int ItemCount() const;
     void SetItems(const TLxItemProps* Source);
-    const QString& Hint() const { return FExtra ? FExtra->Hint : EmptyText(); }
+    const QString& Hint() const { return ExtraIf() ? ExtraIf()->Hint : EmptyText(); }
     virtual void SetHint(const QString& Value);
 
     // States.
@@ -195,7 +198,7 @@ public:
     // Editing of the value cell.
     TEditStyle EditStyle() const { return static_cast<TEditStyle>(FEditStyle); }
     virtual void SetEditStyle(TEditStyle Value);
-    const QString& EditMask() const { return FExtra ? FExtra->EditMask : EmptyText(); }
+    const QString& EditMask() const { return ExtraIf() ? ExtraIf()->EditMask : EmptyText(); }
     virtual void SetEditMask(const QString& Value);
     bool ExpressionMask() const { return FExpressionMask; }
     virtual void SetExpressionMask(bool Value);
@@ -207,11 +210,11 @@ public:
     bool HasPickList() const;
 
     // Attached data (the line view's objects) and a free user value.
-    TObject* Data() const { return FExtra ? FExtra->Data : nullptr; }
+    TObject* Data() const { return ExtraIf() ? ExtraIf()->Data : nullptr; }
     virtual void SetData(TObject* Value);
-    int Tag() const { return FExtra ? FExtra->Tag : 0; }
+    int Tag() const { return ExtraIf() ? ExtraIf()->Tag : 0; }
     void SetTag(int Value) {
-        if (FExtra || Value != 0) Extra()->Tag = Value;
+        if (ExtraIf() || Value != 0) Extra()->Tag = Value;
     }
 
     // Fonts of the name cell and of the value cells.
@@ -271,13 +274,30 @@ private:
         int Tag = 0;
         // The value list once made.
         std::unique_ptr<TLxItemPropValueStrings> Values;
+        // The sub-item collection, owned by the item (see FLinks).
+        TLxItemProps* Items = nullptr;
     };
+    // The block, made on first call.
     TExtra* Extra() const;
+    // The block, nullptr while it is not made.
+    TExtra* ExtraIf() const {
+        return (FLinks & ExtraBit) ? reinterpret_cast<TExtra*>(FLinks & ~ExtraBit) : nullptr;
+    }
+    void DeleteExtra();
+    // The sub-item collection, nullptr while it is not made.
+    TLxItemProps* SubItems() const {
+        return (FLinks & ExtraBit) ? reinterpret_cast<TExtra*>(FLinks & ~ExtraBit)->Items
+                                   : reinterpret_cast<TLxItemProps*>(FLinks);
+    }
+    // Replaces the sub-item collection (the item owns it), deleting the
+    // one it had.
+    void SetSubItems(TLxItemProps* Items) const;
+    static constexpr quintptr ExtraBit = 1;
     static const QString& EmptyText();
     // The item's own name font (Value False) or value font, nullptr while
     // it follows another one unmade.
     TFont* OwnFont(bool Value) const {
-        return FExtra ? (Value ? FExtra->ValueFont : FExtra->Font).get() : nullptr;
+        return ExtraIf() ? (Value ? ExtraIf()->ValueFont : ExtraIf()->Font).get() : nullptr;
     }
     // Makes the value list from the plain value.
     TLxItemPropValueStrings* MakeValues() const;
@@ -343,13 +363,20 @@ private:
     void UnmadeItemsChanging();
     void UnmadeItemsChanged();
 
+    // The counts of the items beneath (DescendantCount) and of their rows
+    // (SubRowCount, -1 while not known) live in the sub-item collection:
+    // an item without one has neither, and reads 0 for both.
+    int StoredDescendants() const;
+    void StoreDescendants(int Count) const;
+    int StoredSubRows() const;
+    void StoreSubRows(int Count) const;
+
     // Fields are grouped by size so that a million items waste no padding
     // (sizeof is checked in LxItemProp.cpp).
     TLxCompactName FName;
     // The value while there is no value list: empty for no line, else the
-    // one line (the list's single string). The small fields below sit in
-    // the rest of its last word.
-    [[no_unique_address]] TLxCompactValue FValue;
+    // one line (the list's single string).
+    TLxCompactValue FValue;
     // Flags as bits, TEditStyle as a byte.
     quint8 FEditStyle = 0;
     bool FReadOnly : 1 = false;
@@ -363,7 +390,8 @@ private:
     bool FDefaultCategory : 1 = false;
     // The Sorted flag of the sub-item collection while it is not made.
     bool FItemsSorted : 1 = false;
-    // FDescendantCount is out of date (so are the counts of all items above).
+    // The descendant count is out of date (so are the counts of all items
+    // above). Only an item with a sub-item collection has a count to keep.
     mutable bool FCountStale : 1 = false;
     // The item is leaving its collection (extracting notification running).
     bool FLeaving : 1 = false;
@@ -373,10 +401,12 @@ private:
     bool FValuesReady : 1 = false;
     // Hash of the name's lookup key (LxNameKey).
     quint32 FNameKey = 0;
-    mutable std::unique_ptr<TLxItemProps> FItems;
-    mutable std::unique_ptr<TExtra> FExtra;
-    mutable int FDescendantCount = 0;
-    mutable int FSubRowCount = -1;
+    // The sub-item collection and the block of rarely set fields share one
+    // word: it points at the collection (or is 0) while the item has no
+    // block, else at the block (ExtraBit set), which then holds the
+    // collection. Most items have neither, parents mostly only the
+    // collection.
+    mutable quintptr FLinks = 0;
 };
 
 // An ordered collection of items: the top collection of an editor or the
@@ -507,9 +537,31 @@ private:
     // Set while a collection emptied by its owner's destruction closes its
     // update bracket: that close reports nothing.
     bool FSilent = false;
+    // The counts of the owning item (see TLxItemProp::StoredDescendants):
+    // only an item with a collection has anything beneath it. A new
+    // collection is empty: nothing and no rows beneath.
+    mutable int FDescendantCount = 0;
+    mutable int FSubRowCount = 0;
     mutable std::unique_ptr<TLxNameIndex> FNameIndex;
 };
 
 inline int TLxItemProp::ItemCount() const {
-    return FItems ? FItems->Count() : 0;
+    const TLxItemProps* items = SubItems();
+    return items ? items->Count() : 0;
+}
+
+inline int TLxItemProp::StoredDescendants() const {
+    return SubItems() ? SubItems()->FDescendantCount : 0;
+}
+
+inline void TLxItemProp::StoreDescendants(int Count) const {
+    if (SubItems()) SubItems()->FDescendantCount = Count;
+}
+
+inline int TLxItemProp::StoredSubRows() const {
+    return SubItems() ? SubItems()->FSubRowCount : 0;
+}
+
+inline void TLxItemProp::StoreSubRows(int Count) const {
+    if (SubItems()) SubItems()->FSubRowCount = Count;
 }

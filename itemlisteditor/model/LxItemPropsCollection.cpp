@@ -375,7 +375,7 @@ void TLxItemProps::ItemShowStateChanged(TLxItemProp* Item) {
             FOwnerItem->ShowStateChanged();
             return;
         }
-        FOwnerItem->FSubRowCount = -1;
+        FSubRowCount = -1;
         FOwnerItem->MarkAncestors(false);
         if (route.Editor) route.Editor->ItemShowStateChanged(route.Top);
     } else if (FOwnerEditor) {

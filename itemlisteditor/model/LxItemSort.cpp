@@ -68,7 +68,7 @@ void TLxItemProps::SetSorted(bool Value) {
         props->SetSortedFlag(Value);
     };
     auto open = [&](TLxItemProp* child) {
-        if (TLxItemProps* sub = child->FItems.get()) {
+        if (TLxItemProps* sub = child->SubItems()) {
             if (sub->FSorted == Value) return false;
             if (Value) sub->BeginUpdate();
             return true;
@@ -85,8 +85,8 @@ void TLxItemProps::SetSorted(bool Value) {
         }
         return false;
     };
-    auto close = [&](TLxItemProp* child) { sortAndFinish(child->FItems.get()); };
-    auto abort = [&](TLxItemProp* child) { finish(child->FItems.get()); };
+    auto close = [&](TLxItemProp* child) { sortAndFinish(child->SubItems()); };
+    auto abort = [&](TLxItemProp* child) { finish(child->SubItems()); };
     if (Value) BeginUpdate();
     {
         // This collection's bracket closes when a collection below fails.

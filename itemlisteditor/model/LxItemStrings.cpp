@@ -86,7 +86,7 @@ void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
     // blanks and control characters.
     const qsizetype start = Line.size();
     if (const TLxItemPropValueStrings* values =
-            Item->FExtra ? Item->FExtra->Values.get() : nullptr) {
+            Item->ExtraIf() ? Item->ExtraIf()->Values.get() : nullptr) {
         const int n = values->Count();
         for (int i = 0; i < n; ++i) {
             Line += values->TStringList::Get(i);

@@ -49,7 +49,15 @@ TEST(CompactValue, PlainValueReadsAndReportsAsTheList) {
         {"blank lines", {"x", "\r\n\r\n", "x"}},
         {"line then lines then line", {"p", "p\r\nq", "p"}},
         {"null and empty", {QString(), QStringLiteral(""), QString()}},
-        // Short Latin-1 values are held in place, others as strings.
+        // Short Latin-1 values are held in place, longer ones in a block, others
+        // as strings.
+        {"15 and 16 characters",
+         {QString(15, QLatin1Char('x')), QString(16, QLatin1Char('x')),
+          QString(15, QLatin1Char('x')), QString(16, QLatin1Char('y'))}},
+        {"30 Latin-1 characters, then non-Latin-1 ones",
+         {QStringLiteral("caf\u00e9 au lait, cr\u00e8me, th\u00e9 :"),
+          QStringLiteral("\u20ac 30 characters or so, not Latin-1"),
+          QString(30, QLatin1Char('x'))}},
         {"23 and 24 characters",
          {QString(23, QLatin1Char('x')), QString(24, QLatin1Char('x')),
           QString(23, QLatin1Char('x')), QString(24, QLatin1Char('y'))}},
@@ -302,6 +310,234 @@ TEST(CompactFields, RareFieldsReadDefaultsUntilSetAndCopy) {
     EXPECT_EQ(copy->Data(), nullptr);
     EXPECT_EQ(copy->Tag(), 0);
     EXPECT_FALSE(copy->HasPickList());
+}
+
+// Values of every form (in place, a Latin-1 block, a string) read, compare,
+// copy and move as the string they were given, also when a value changes
+// from one form to another, and go through an item and its line alike.
+TEST(CompactValue, ValuesOfEveryFormReadCopyAndMoveAlike) {
+    const QString values[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("a"),
+        QString(15, QLatin1Char('x')), // the longest held in place
+        QString(16, QLatin1Char('y')), // the shortest held in a block
+        QStringLiteral(
+            "caf\u00e9 cr\u00e8me br\u00fbl\u00e9e \u00ff and more"), // Latin-1 beyond ASCII
+        QString(300, QLatin1Char('z')),
+        QStringLiteral("\u0100"), // beyond Latin-1, short
+        QStringLiteral("a price in \u20ac, long enough for a block"),
+        QStringLiteral("\t\u0001 "),
+        QStringLiteral("  trailing blanks        \t"),
+    };
+    auto isLatin1 = [](const QString& S) {
+        for (QChar c : S)
+            if (c.unicode() > 0xFF) return false;
+        return true;
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE("\"" + value.toStdString() + "\"");
+        TLxCompactValue v;
+        v.Assign(value);
+        EXPECT_EQ(v.ToString(), value);
+        EXPECT_EQ(v.IsEmpty(), value.isEmpty());
+        EXPECT_TRUE(v.Equals(value));
+        EXPECT_FALSE(v.Equals(value + QLatin1Char('x')));
+        if (!value.isEmpty()) {
+            EXPECT_FALSE(v.Equals(value.left(value.size() - 1)));
+        }
+        EXPECT_EQ(v.IsLatin1(), isLatin1(value));
+        if (v.IsLatin1())
+            EXPECT_EQ(v.Latin1View(), value);
+        else
+            EXPECT_EQ(v.WideValue(), value);
+        EXPECT_EQ(v.TextAddress() == nullptr,
+                  value.size() <= TLxCompactValue::ShortSize && isLatin1(value));
+        QString line = QStringLiteral("k=");
+        v.AppendTo(line);
+        EXPECT_EQ(line, QStringLiteral("k=") + value);
+
+        // Given as a view with the string beside it.
+        TLxCompactValue given;
+        given.Assign(QStringView(value), &value);
+        EXPECT_EQ(given.ToString(), value);
+
+        // Copies and moves keep the value; every earlier form is replaced,
+        // and a moved-from value is empty.
+        TLxCompactValue copy(v);
+        EXPECT_EQ(copy.ToString(), value);
+        TLxCompactValue moved(std::move(copy));
+        EXPECT_EQ(moved.ToString(), value);
+        EXPECT_TRUE(copy.IsEmpty());
+        for (const QString& other : values) {
+            SCOPED_TRACE("over \"" + other.toStdString() + "\"");
+            TLxCompactValue target;
+            target.Assign(other);
+            target = v;
+            EXPECT_EQ(target.ToString(), value);
+            EXPECT_EQ(v.ToString(), value);
+            target.Assign(other);
+            EXPECT_EQ(target.ToString(), other);
+            TLxCompactValue source(v);
+            target = std::move(source);
+            EXPECT_EQ(target.ToString(), value);
+            EXPECT_TRUE(source.IsEmpty());
+            target.Assign(value);
+            target.Assign(other, &other);
+            EXPECT_EQ(target.ToString(), other);
+        }
+        TLxCompactValue& self = v;
+        v = self;
+        EXPECT_EQ(v.ToString(), value);
+        // A part of its own string.
+        if (!v.IsLatin1()) {
+            v.Assign(QStringView(v.WideValue()).mid(1));
+            EXPECT_EQ(v.ToString(), value.mid(1));
+        }
+
+        // Through an item: set from and to every other form, it reads,
+        // saves and loads as an item whose value list holds the value.
+        TLxItemTree tree;
+        TLxItemProp* listed = tree.Items()->Add();
+        TLxItemProp* item = tree.Items()->Add();
+        listed->SetName(QStringLiteral("k"));
+        item->SetName(QStringLiteral("k"));
+        ASSERT_NE(listed->Values(), nullptr);
+        listed->SetValue(value);
+        for (const QString& other : values) {
+            item->SetValue(other);
+            item->SetValue(value);
+            EXPECT_EQ(ViewOf(item), ViewOf(listed));
+        }
+        const QStringList saved = SavedLines(tree);
+        ASSERT_EQ(saved.size(), 2);
+        EXPECT_EQ(saved[1], saved[0]);
+        TLxItemTree loaded;
+        AddLines(loaded, {saved[1]});
+        EXPECT_EQ(ViewOf(loaded.Items()->Items(0)), ViewOf(item));
+    }
+}
+
+// ----------------------------------------------------------------- counts
+
+// An item keeps its descendant and row counts in its sub-item collection:
+// a leaf without one counts nothing beneath it, and the counts above stay
+// right when the collection is made late, fills and empties again.
+TEST(CompactCounts, LeavesWithoutCollectionCountAsEmptyOnes) {
+    struct Case {
+        const char* Name;
+        bool ReadFirst; // counts read (and cached) before the collection is made
+        bool Expanded;  // the leaf expanded before its child comes
+    };
+    const Case cases[] = {
+        {"read, then made", true, false},
+        {"made, then read", false, false},
+        {"read, then made, expanded first", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLxItemTree tree;
+        TLxItemProp* top = tree.Items()->Add();
+        TLxItemProp* p = top->Items()->Add();
+        TLxItemProp* x = p->Items()->Add();
+        top->Expand();
+        p->Expand();
+        ASSERT_EQ(x->ItemCount(), 0);
+        if (c.ReadFirst) {
+            EXPECT_EQ(top->SubRowCount(), 2);
+            EXPECT_EQ(top->DescendantCount(), 2);
+            EXPECT_EQ(x->SubRowCount(), 0);
+            EXPECT_EQ(x->DescendantCount(), 0);
+        }
+        if (c.Expanded) x->Expand();
+        ASSERT_NE(x->Items(), nullptr);
+        EXPECT_EQ(x->SubRowCount(), 0);
+        EXPECT_EQ(x->DescendantCount(), 0);
+        EXPECT_EQ(top->SubRowCount(), 2);
+        EXPECT_EQ(p->DescendantCount(), 1);
+
+        TLxItemProp* y = x->Items()->Add();
+        x->Expand();
+        EXPECT_EQ(x->SubRowCount(), 1);
+        EXPECT_EQ(x->DescendantCount(), 1);
+        EXPECT_EQ(p->SubRowCount(), 2);
+        EXPECT_EQ(top->SubRowCount(), 3);
+        EXPECT_EQ(top->DescendantCount(), 3);
+        x->Collapse();
+        EXPECT_EQ(top->SubRowCount(), 2);
+        EXPECT_EQ(top->DescendantCount(), 3);
+        delete y;
+        EXPECT_EQ(x->SubRowCount(), 0);
+        EXPECT_EQ(x->DescendantCount(), 0);
+        EXPECT_EQ(top->SubRowCount(), 2);
+        EXPECT_EQ(top->DescendantCount(), 2);
+        ExpectListsMatchTree(tree);
+    }
+}
+
+// The sub-item collection and the rarely set fields share one link: made in
+// either order, each keeps what it holds, and the subtree goes with its
+// parent.
+TEST(CompactFields, SubItemsAndRareFieldsInEitherOrder) {
+    struct Case {
+        const char* Name;
+        std::function<void(TLxItemProp*)> Before, After;
+    };
+    auto setRare = [](TLxItemProp* Item) {
+        Item->SetHint(QStringLiteral("hint"));
+        Item->SetTag(7);
+        Item->PickList()->Add(QStringLiteral("one"));
+    };
+    auto addChildren = [](TLxItemProp* Item) {
+        Item->Items()->Add()->SetName(QStringLiteral("c1"));
+        Item->Items()->Add()->SetName(QStringLiteral("c2"));
+    };
+    auto readValues = [](TLxItemProp* Item) { ASSERT_NE(Item->Values(), nullptr); };
+    const Case cases[] = {
+        {"sub-items, then rare fields", addChildren, setRare},
+        {"rare fields, then sub-items", setRare, addChildren},
+        {"value list, then sub-items and rare fields", readValues,
+         [&](TLxItemProp* Item) {
+             addChildren(Item);
+             setRare(Item);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLxItemTree tree;
+        TLxItemProp* keep = tree.Items()->Add();
+        keep->SetName(QStringLiteral("keep"));
+        TLxItemProp* item = tree.Items()->Add();
+        item->SetName(QStringLiteral("p"));
+        item->SetValue(QStringLiteral("v"));
+        c.Before(item);
+        c.After(item);
+        item->Expand();
+        EXPECT_EQ(NamesOf(item->Items()), (QStringList{"c1", "c2"}));
+        EXPECT_EQ(item->ItemCount(), 2);
+        EXPECT_EQ(item->DescendantCount(), 2);
+        EXPECT_EQ(item->SubRowCount(), 2);
+        EXPECT_EQ(item->Hint(), "hint");
+        EXPECT_EQ(item->Tag(), 7);
+        EXPECT_TRUE(item->HasPickList());
+        EXPECT_EQ(item->Value(), "v");
+        EXPECT_EQ(tree.Items()->FindByPath(QStringLiteral("p.c2")), item->Items()->Items(1));
+        ExpectListsMatchTree(tree);
+
+        // A copy holds both, each in its own item.
+        TLxItemProp* copy = tree.Items()->Add();
+        copy->Assign(item);
+        EXPECT_EQ(NamesOf(copy->Items()), (QStringList{"c1", "c2"}));
+        EXPECT_EQ(copy->Hint(), "hint");
+        EXPECT_EQ(copy->Tag(), 7);
+        EXPECT_NE(copy->Items(), item->Items());
+
+        delete item;
+        delete copy;
+        EXPECT_EQ(tree.AllItemCount(), 1);
+        EXPECT_EQ(NamesOf(tree.Items()), (QStringList{"keep"}));
+        ExpectListsMatchTree(tree);
+    }
 }
 
 // ------------------------------------------------------------------ names
