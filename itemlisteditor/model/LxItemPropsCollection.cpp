@@ -122,22 +122,6 @@ TLxPathHint::TLxPathHint() : FCache(std::make_unique<TLxPathCache>()) {}
 
 TLxPathHint::~TLxPathHint() = default;
 
-namespace {
-
-// Where the steps before Path's last one end (past the delimiter after
-// them), 0 for a path of one step; the steps as NextStep cuts them.
-qsizetype ParentStepsEnd(QStringView Path, const QString& Delimiter) {
-    if (Delimiter.isEmpty()) return 0;
-    if (Delimiter.size() == 1) return Path.lastIndexOf(Delimiter.front()) + 1;
-    qsizetype start = 0;
-    QStringView head;
-    while (NextStep(Path, Delimiter, start, head)) {
-    }
-    return start;
-}
-
-} // namespace
-
 // ============================================================== TLxItemProps
 
 TLxItemProps::TLxItemProps(TPersistent* Owner, TCollectionItemClass ItemClass)
@@ -248,22 +232,31 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
             Hint->FCache->Reset();
             Hint->FCacheEdits = editsBefore;
         }
-        qsizetype same = 0;
+        // Where the steps the previous path shares end.
+        qsizetype knownEnd = 0;
         if (Hint->FEdits == editsBefore && !Hint->FItems.empty()) {
             const qsizetype n = std::min(Path.size(), Hint->FSteps.size());
             const QChar* a = Path.data();
             const QChar* b = Hint->FSteps.constData();
+            qsizetype same = 0;
             while (same < n && a[same] == b[same])
                 ++same;
             for (const auto& [item, stepEnd] : Hint->FItems) {
                 if (stepEnd > same) break;
                 known.push_back(item);
+                knownEnd = stepEnd;
             }
         }
-        parentsEnd = ParentStepsEnd(Path, delimiter);
-        const bool allKnown =
-            parentsEnd == Hint->FSteps.size() && same >= parentsEnd && Hint->FEdits == editsBefore;
-        if (parentsEnd > 0 && !allKnown) {
+        // The steps before the last one that the previous path does not
+        // share (cut as NextStep cuts them). One of them is looked up next
+        // to the parents just used; more come from the cache.
+        int unknown = 0;
+        parentsEnd = knownEnd;
+        if (!delimiter.isEmpty())
+            for (qsizetype p; (p = Path.indexOf(delimiter, parentsEnd)) >= 0;
+                 parentsEnd = p + delimiter.size())
+                ++unknown;
+        if (unknown >= 2) {
             if (Hint->FCache->Find(Path.left(parentsEnd), known)) {
                 // The items are where earlier lines left them, in memory
                 // not touched for a while: ask for all of them at once,
