@@ -120,6 +120,22 @@ private:
 
 TLxPathHint::TLxPathHint() : FCache(std::make_unique<TLxPathCache>()) {}
 
+namespace {
+
+// Where the next occurrence of the whole Delimiter (not empty) starts at or
+// after From, -1 for none: what NextStep finds, without a search call for
+// the common delimiter of one character.
+qsizetype FindDelimiter(QStringView Path, const QString& Delimiter, qsizetype From) {
+    if (Delimiter.size() != 1) return Path.indexOf(Delimiter, From);
+    const QChar d = Delimiter.front();
+    const QChar* text = Path.data();
+    for (qsizetype i = From, n = Path.size(); i < n; ++i)
+        if (text[i] == d) return i;
+    return -1;
+}
+
+} // namespace
+
 TLxPathHint::~TLxPathHint() = default;
 
 // ============================================================== TLxItemProps
@@ -253,7 +269,7 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
         int unknown = 0;
         parentsEnd = knownEnd;
         if (!delimiter.isEmpty())
-            for (qsizetype p; (p = Path.indexOf(delimiter, parentsEnd)) >= 0;
+            for (qsizetype p; (p = FindDelimiter(Path, delimiter, parentsEnd)) >= 0;
                  parentsEnd = p + delimiter.size())
                 ++unknown;
         if (unknown >= 2) {
