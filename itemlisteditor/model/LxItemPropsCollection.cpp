@@ -37,8 +37,10 @@ class TLxPathCache {
 public:
     TLxPathCache() { Reset(); }
 
-    // Forgets every path.
+    // Forgets every path (a load whose every line edits the tree, such as
+    // one into a sorted collection, forgets often: an empty cache stays).
     void Reset() {
+        if (FUsed == 0 && FTable.size() == 16) return;
         std::vector<TSlot>(16).swap(FTable);
         std::vector<quintptr>().swap(FData);
         FUsed = 0;
