@@ -43,9 +43,18 @@ class TLxItemProps;
 // is dropped when the tree changes in a way that could change what a step
 // finds (an item removed, moved or renamed, a sort), so it always gives the
 // items that looking up would give. Keep one per load, on its thread.
+// Besides the previous path's parents, the hint keeps the parents of every
+// path added through it by the text of their steps (TLxPathCache): a line
+// that comes back to parents some lines above (after a section, a comment,
+// a key of another group) takes them from there, with one lookup for the
+// whole path instead of one per step, under the same rule.
+class TLxPathCache;
 class TLxPathHint {
 public:
-    TLxPathHint() = default;
+    TLxPathHint();
+    ~TLxPathHint();
+    TLxPathHint(const TLxPathHint&) = delete;
+    TLxPathHint& operator=(const TLxPathHint&) = delete;
 
 private:
     friend class TLxItemProps;
@@ -59,6 +68,10 @@ private:
     std::vector<std::pair<TLxItemProp*, qsizetype>> FItems;
     // The tree edit count the items are good for.
     quint64 FEdits = 0;
+    // The parents of earlier paths (of FTop, with FDelimiter), and the tree
+    // edit count they are good for.
+    std::unique_ptr<TLxPathCache> FCache;
+    quint64 FCacheEdits = 0;
 };
 
 // Errors of the item model ("Property name is not unique: %s",
@@ -516,9 +529,9 @@ private:
     // LxNameIndex.h), and the index itself, made on the first lookup in a
     // collection larger than a few items.
     bool UsesNameIndex() const;
-    // IndexOfName (IndexOfCategory with CategoryOnly); Text is Name as a
-    // string when the caller has one.
-    int FindName(QStringView Name, const QString* Text, bool CategoryOnly) const;
+    // The item IndexOfName (IndexOfCategory with CategoryOnly) finds,
+    // nullptr for none; Text is Name as a string when the caller has one.
+    TLxItemProp* FindName(QStringView Name, const QString* Text, bool CategoryOnly) const;
     void BuildNameIndex() const;
     // Positions change: the index goes (and path hints with it).
     void DropNameIndex() const;

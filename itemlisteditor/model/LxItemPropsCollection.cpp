@@ -7,6 +7,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace LxItemPropsDetail;
@@ -24,6 +25,120 @@ int LxCompareNames(const QString& S1, const QString& S2, bool CaseSensitive) {
     if (CaseSensitive) return QString::localeAwareCompare(S1, S2);
     return QString::localeAwareCompare(S1.toLower(), S2.toLower());
 }
+
+// ============================================================== TLxPathCache
+
+// The parents of paths by the text of their steps (each step with the
+// delimiter after it), for the paths of one load: open addressing on a
+// hash of the text, the entries one after another in one array (the
+// number of items and the text's length, the items, the text), so a path
+// costs one place of the table and one of the array.
+class TLxPathCache {
+public:
+    TLxPathCache() { Reset(); }
+
+    // Forgets every path (a load whose every line edits the tree, such as
+    // one into a sorted collection, forgets often: an empty cache stays).
+    void Reset() {
+        if (FUsed == 0 && FTable.size() == 16) return;
+        std::vector<TSlot>(16).swap(FTable);
+        std::vector<quintptr>().swap(FData);
+        FUsed = 0;
+    }
+
+    // Appends the items of the steps of Steps, top first, to Items; false
+    // when Steps is not known.
+    template <typename TItems> bool Find(QStringView Steps, TItems& Items) const {
+        const quint64 hash = HashOf(Steps);
+        const quint32 mask = static_cast<quint32>(FTable.size() - 1);
+        for (quint32 i = Home(hash, mask);; i = (i + 1) & mask) {
+            const TSlot& slot = FTable[i];
+            if (slot.Hash == 0) return false;
+            if (slot.Hash != hash) continue;
+            const quintptr* entry = FData.data() + slot.At;
+            const qsizetype depth = static_cast<qsizetype>(entry[0] & 0xFFFFFFFFu);
+            const qsizetype length = static_cast<qsizetype>(entry[0] >> 32);
+            if (length != Steps.size() ||
+                std::memcmp(entry + 1 + depth, Steps.data(), length * sizeof(QChar)) != 0)
+                continue;
+            Items.clear();
+            for (qsizetype d = 0; d < depth; ++d)
+                Items.push_back(reinterpret_cast<TLxItemProp*>(entry[1 + d]));
+            return true;
+        }
+    }
+
+    // Keeps Parents (items with where their steps end) as the items of the
+    // steps of Steps, which are not known yet.
+    template <typename TParents> void Put(QStringView Steps, const TParents& Parents) {
+        if ((FUsed + 1) * 4 > FTable.size() * 3) Grow();
+        const quint64 hash = HashOf(Steps);
+        const quint32 mask = static_cast<quint32>(FTable.size() - 1);
+        quint32 i = Home(hash, mask);
+        while (FTable[i].Hash != 0)
+            i = (i + 1) & mask;
+        const qsizetype depth = Parents.size();
+        const qsizetype length = Steps.size();
+        FTable[i] = {hash, FData.size()};
+        ++FUsed;
+        FData.push_back(static_cast<quintptr>(depth) | (static_cast<quintptr>(length) << 32));
+        for (const auto& parent : Parents)
+            FData.push_back(reinterpret_cast<quintptr>(parent.first));
+        const std::size_t at = FData.size();
+        FData.resize(at + (length * sizeof(QChar) + sizeof(quintptr) - 1) / sizeof(quintptr));
+        std::memcpy(FData.data() + at, Steps.data(), length * sizeof(QChar));
+    }
+
+private:
+    // Hash 0: a free place.
+    struct TSlot {
+        quint64 Hash = 0;
+        std::size_t At = 0;
+    };
+    static quint64 HashOf(QStringView Steps) {
+        const quint64 hash = qHash(Steps, 0);
+        return hash ? hash : 1;
+    }
+    static quint32 Home(quint64 Hash, quint32 Mask) {
+        return static_cast<quint32>((Hash * 0x9E3779B97F4A7C15ull) >> 32) & Mask;
+    }
+    void Grow() {
+        std::vector<TSlot> old(FTable.size() * 2);
+        old.swap(FTable);
+        const quint32 mask = static_cast<quint32>(FTable.size() - 1);
+        for (const TSlot& slot : old) {
+            if (slot.Hash == 0) continue;
+            quint32 i = Home(slot.Hash, mask);
+            while (FTable[i].Hash != 0)
+                i = (i + 1) & mask;
+            FTable[i] = slot;
+        }
+    }
+
+    std::vector<TSlot> FTable;
+    std::vector<quintptr> FData;
+    std::size_t FUsed = 0;
+};
+
+TLxPathHint::TLxPathHint() : FCache(std::make_unique<TLxPathCache>()) {}
+
+namespace {
+
+// Where the next occurrence of the whole Delimiter (not empty) starts at or
+// after From, -1 for none: what NextStep finds, without a search call for
+// the common delimiter of one character.
+qsizetype FindDelimiter(QStringView Path, const QString& Delimiter, qsizetype From) {
+    if (Delimiter.size() != 1) return Path.indexOf(Delimiter, From);
+    const QChar d = Delimiter.front();
+    const QChar* text = Path.data();
+    for (qsizetype i = From, n = Path.size(); i < n; ++i)
+        if (text[i] == d) return i;
+    return -1;
+}
+
+} // namespace
+
+TLxPathHint::~TLxPathHint() = default;
 
 // ============================================================== TLxItemProps
 
@@ -117,20 +232,64 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
                                    const QString* ValueText, bool AlwaysNew, TLxPathHint* Hint) {
     const QString delimiter = PathDelimiterOf(Editor());
     const quint64 editsBefore = GTreeEdits;
-    // The steps of the hint's path that this path shares, each with the
-    // delimiter after it, give their items without a lookup.
-    qsizetype hinted = 0;
-    if (Hint && Hint->FTop == this && Hint->FEdits == editsBefore &&
-        Hint->FDelimiter == delimiter && !Hint->FItems.empty()) {
-        const qsizetype n = std::min(Path.size(), Hint->FSteps.size());
-        const QChar* a = Path.data();
-        const QChar* b = Hint->FSteps.constData();
-        qsizetype same = 0;
-        while (same < n && a[same] == b[same])
-            ++same;
-        while (hinted < static_cast<qsizetype>(Hint->FItems.size()) &&
-               Hint->FItems[hinted].second <= same)
-            ++hinted;
+    // The items of the first steps that need no lookup: those of the steps
+    // the previous path shares with this one (each step with the delimiter
+    // after it), or those of all steps before the last from the cache.
+    QVarLengthArray<TLxItemProp*, 8> known;
+    qsizetype parentsEnd = 0;
+    bool putInCache = false;
+    if (Hint) {
+        if (Hint->FTop != this || Hint->FDelimiter != delimiter) {
+            Hint->FTop = this;
+            Hint->FDelimiter = delimiter;
+            Hint->FItems.clear();
+            Hint->FSteps.clear();
+            Hint->FCache->Reset();
+            Hint->FCacheEdits = editsBefore;
+        } else if (Hint->FCacheEdits != editsBefore) {
+            Hint->FCache->Reset();
+            Hint->FCacheEdits = editsBefore;
+        }
+        // Where the steps the previous path shares end.
+        qsizetype knownEnd = 0;
+        if (Hint->FEdits == editsBefore && !Hint->FItems.empty()) {
+            const qsizetype n = std::min(Path.size(), Hint->FSteps.size());
+            const QChar* a = Path.data();
+            const QChar* b = Hint->FSteps.constData();
+            qsizetype same = 0;
+            while (same < n && a[same] == b[same])
+                ++same;
+            for (const auto& [item, stepEnd] : Hint->FItems) {
+                if (stepEnd > same) break;
+                known.push_back(item);
+                knownEnd = stepEnd;
+            }
+        }
+        // The steps before the last one that the previous path does not
+        // share (cut as NextStep cuts them). One of them is looked up next
+        // to the parents just used; more come from the cache.
+        int unknown = 0;
+        parentsEnd = knownEnd;
+        if (!delimiter.isEmpty())
+            for (qsizetype p; (p = FindDelimiter(Path, delimiter, parentsEnd)) >= 0;
+                 parentsEnd = p + delimiter.size())
+                ++unknown;
+        if (unknown >= 2) {
+            if (Hint->FCache->Find(Path.left(parentsEnd), known)) {
+                // The items are where earlier lines left them, in memory
+                // not touched for a while: ask for all of them at once,
+                // then for their collections, instead of one after another
+                // on the way down.
+                for (TLxItemProp* item : known) {
+                    __builtin_prefetch(item);
+                    __builtin_prefetch(reinterpret_cast<const char*>(item) + 64);
+                }
+                for (TLxItemProp* item : known)
+                    if (const TLxItemProps* items = item->FItems.get()) __builtin_prefetch(items);
+            } else {
+                putInCache = true;
+            }
+        }
     }
     // Walks down level by level; each level visited reports its change on
     // the way out, innermost first, also when a step raises.
@@ -148,30 +307,29 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
         level->BeforeChange();
         const bool split = NextStep(Path, delimiter, start, head);
         TLxItemProp* item;
-        if (split && parents.size() < hinted && GTreeEdits == editsBefore && IsPlainProps(level)) {
-            item = Hint->FItems[parents.size()].first;
+        if (split && parents.size() < known.size() && GTreeEdits == editsBefore &&
+            IsPlainProps(level)) {
+            item = known[parents.size()];
         } else {
             // The last step with AlwaysNew makes a new item whatever is there.
-            const int index = !split && AlwaysNew ? -1 : level->FindName(head, nullptr, false);
-            if (index < 0) {
+            item = !split && AlwaysNew ? nullptr : level->FindName(head, nullptr, false);
+            if (!item) {
                 item = level->Add();
                 TFlagScope<const TLxItemProp*> fresh(GNamingNewItem, item);
                 item->SetName(PathText && head.size() == Path.size() ? *PathText : head.toString());
-            } else {
-                item = level->Items(index);
             }
         }
         if (!split) {
             item->SetValueView(Value, ValueText);
             if (Hint) {
                 // Good for the next path while nothing else edits the tree.
-                Hint->FTop = this;
-                Hint->FDelimiter = delimiter;
                 Hint->FItems.assign(parents.begin(), parents.end());
                 const qsizetype end = parents.isEmpty() ? 0 : parents.back().second;
                 if (Hint->FSteps.size() != end || QStringView(Hint->FSteps) != Path.left(end))
                     Hint->FSteps = Path.left(end).toString();
                 Hint->FEdits = editsBefore;
+                if (putInCache && end == parentsEnd && GTreeEdits == editsBefore)
+                    Hint->FCache->Put(Path.left(end), parents);
             }
             return item;
         }
@@ -187,10 +345,8 @@ TLxItemProp* TLxItemProps::FindByPath(const QString& Path) const {
     QStringView head;
     for (;;) {
         const bool split = NextStep(Path, delimiter, start, head);
-        const int index = level->FindName(head, nullptr, false);
-        if (index < 0) return nullptr;
-        TLxItemProp* item = level->Items(index);
-        if (!split) return item;
+        TLxItemProp* item = level->FindName(head, nullptr, false);
+        if (!item || !split) return item;
         level = item->Items();
     }
 }
@@ -242,8 +398,8 @@ void TLxItemProps::DefaultCategoryChanged(TLxItemProp* Item) {
 
 TLxItemProp* TLxItemProps::EnsureDefaultCategory() {
     if (FDefaultCategoryName.isEmpty()) return nullptr;
-    const int index = IndexOfCategory(FDefaultCategoryName);
-    TLxItemProp* item = index >= 0 ? Items(index) : AddCategory(FDefaultCategoryName);
+    TLxItemProp* item = FindName(FDefaultCategoryName, &FDefaultCategoryName, true);
+    if (!item) item = AddCategory(FDefaultCategoryName);
     SetDefaultCategoryItem(item);
     return item;
 }

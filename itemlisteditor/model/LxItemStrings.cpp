@@ -114,11 +114,20 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
         // memory, not in this order: ask for the memory of later lines
         // ahead, the item first, then the texts of its name and value where
         // they are not held in place.
-        if (i + PrefetchItem < n) __builtin_prefetch(ItemAt(i + PrefetchItem));
+        if (i + PrefetchItem < n) {
+            const char* ahead = reinterpret_cast<const char*>(ItemAt(i + PrefetchItem));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         if (i + PrefetchText < n) {
             const TLxItemProp* ahead = ItemAt(i + PrefetchText);
             if (const void* text = ahead->FName.TextAddress()) __builtin_prefetch(text);
             if (const void* text = ahead->FValue.TextAddress()) __builtin_prefetch(text);
+            // Its collection, which names its parent.
+            if (const auto* collection = reinterpret_cast<const char*>(ahead->Collection())) {
+                __builtin_prefetch(collection);
+                __builtin_prefetch(collection + 64);
+            }
         }
         const TLxItemProp* item = ItemAt(i);
         const TLxItemProp* parent = item->ParentItem();

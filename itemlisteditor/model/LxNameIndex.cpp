@@ -154,14 +154,17 @@ quint32 LxNameKey(QStringView Name) {
 }
 
 int TLxItemProps::IndexOfName(const QString& Name) const {
-    return FindName(Name, &Name, false);
+    const TLxItemProp* item = FindName(Name, &Name, false);
+    return item ? item->Index() : -1;
 }
 
 int TLxItemProps::IndexOfCategory(const QString& Name) const {
-    return FindName(Name, &Name, true);
+    const TLxItemProp* item = FindName(Name, &Name, true);
+    return item ? item->Index() : -1;
 }
 
-int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryOnly) const {
+TLxItemProp* TLxItemProps::FindName(QStringView Name, const QString* Text,
+                                    bool CategoryOnly) const {
     // The comparison takes strings; a step of a path becomes one only when
     // the comparison is asked.
     QString made;
@@ -177,8 +180,8 @@ int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryO
     const int n = Count();
     if (!UsesNameIndex()) {
         for (int i = 0; i < n; ++i)
-            if (equal(Items(i), false)) return i;
-        return -1;
+            if (equal(Items(i), false)) return Items(i);
+        return nullptr;
     }
     // Only items with the name's key, or with the key of every name, can
     // compare equal; among those, the first in position order that does is
@@ -187,31 +190,33 @@ int TLxItemProps::FindName(QStringView Name, const QString* Text, bool CategoryO
     const quint32 key = LxNameKey(Name);
     if (key == LxAnyNameKey) {
         for (int i = 0; i < n; ++i)
-            if (equal(Items(i), true)) return i;
-        return -1;
+            if (equal(Items(i), true)) return Items(i);
+        return nullptr;
     }
     if (n <= SmallCollection) {
         for (int i = 0; i < n; ++i) {
-            const TLxItemProp* item = Items(i);
+            TLxItemProp* item = Items(i);
             if ((item->FNameKey == key || item->FNameKey == LxAnyNameKey) && equal(item, true))
-                return i;
+                return item;
         }
-        return -1;
+        return nullptr;
     }
     if (!FNameIndex) BuildNameIndex();
     FNameIndex->Flush();
     // Each slot is in position order: its first equal item is its answer.
-    int found = -1;
+    // The slot gives the item itself: the collection's list of items is not
+    // read.
+    TLxItemProp* found = nullptr;
     for (const quint32 k : {key, LxAnyNameKey}) {
         if (k == LxAnyNameKey && !FNameIndex->HasAnyKeyed()) break;
         const TLxNameSlot* slot = FNameIndex->Slot(k);
         if (!slot) continue;
         const int size = slot->Size();
         for (int i = 0; i < size; ++i) {
-            const TLxItemProp* p = slot->At(i);
-            if (found >= 0 && p->Index() > found) break;
+            TLxItemProp* p = slot->At(i);
+            if (found && p->Index() > found->Index()) break;
             if (equal(p, true)) {
-                found = p->Index();
+                found = p;
                 break;
             }
         }

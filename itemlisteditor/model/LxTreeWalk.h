@@ -29,6 +29,9 @@ struct TLxWalkNothing {
 
 namespace LxTreeWalkDetail {
 
+// How many siblings ahead a walk asks for an item's memory.
+constexpr int WalkPrefetch = 4;
+
 // One open item (or, Item nullptr, the collection a walk starts from).
 template <typename P> struct TFrame {
     P Item;
@@ -50,6 +53,12 @@ void Run(std::vector<TFrame<P>>& Stack, E& Enter, L& Leave, A& Abort) {
                 if (item) Leave(item);
                 continue;
             }
+            // Siblings are where their lines put them in memory, not next
+            // to each other: ask for the memory of a few ahead (the part of
+            // the item with its flags and sub-items).
+            if (f.Next + WalkPrefetch < props->Count())
+                __builtin_prefetch(
+                    reinterpret_cast<const char*>(props->Items(f.Next + WalkPrefetch)) + 64);
             P child = props->Items(f.Next++);
             if (!Enter(child)) continue;
             if (child->ItemCount() > 0)

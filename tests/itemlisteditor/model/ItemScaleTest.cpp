@@ -468,6 +468,49 @@ TEST_P(BatchedLoad, SharedFirstStepsFindTheItemsALookupFinds) {
     EXPECT_EQ(batched.Seen, stepwise.Seen);
 }
 
+// Lines that come back to the parents of lines further up, with other
+// parents between: the tricky lines above, each followed by a line of
+// another group, in a shuffled order, and paths whose delimiter occurs
+// inside a step.
+QStringList ComingBackLines() {
+    QStringList lines;
+    const QStringList tricky = PathHintLines();
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3; ++round) {
+        QStringList order = tricky;
+        if (round > 0) std::shuffle(order.begin(), order.end(), rng);
+        for (int i = 0; i < order.size(); ++i) {
+            lines << order[i];
+            lines << QStringLiteral("G%1.h.k=%2").arg(i % 3).arg(i);
+        }
+    }
+    lines << QStringLiteral("A:::x::y=1") << QStringLiteral("A::x::y=2")
+          << QStringLiteral("A:::x::z=3") << QStringLiteral("A.:x.y=4")
+          << QStringLiteral("A:::x::w=5");
+    return lines;
+}
+
+// A load that takes a line's parents from any line before ends with the
+// tree of a load that looks every step up.
+TEST_P(BatchedLoad, ParentsOfLinesFurtherUpFindTheItemsALookupFinds) {
+    const TLoadCase c = GetParam();
+    QStringList lines = ComingBackLines();
+    lines += MixedLines(300, 5);
+    lines += ComingBackLines();
+    TNoticeTree batched, stepwise;
+    for (TNoticeTree* t : {&batched, &stepwise}) {
+        t->SetPathDelimiter(QString::fromUtf8(c.Delimiter));
+        if (c.Unique) t->SetPropertyOptions(TILEPropOptions{TILEPropOption::propUnique});
+        t->SetCaseSensitive(c.CaseSensitive);
+        t->Items()->SetSorted(c.Sorted);
+    }
+    batched.Strings()->SetText(lines.join(QStringLiteral("\n")));
+    AddLines(stepwise, lines);
+    EXPECT_EQ(SavedLines(batched), SavedLines(stepwise));
+    EXPECT_EQ(Describe(batched), Describe(stepwise));
+    EXPECT_EQ(batched.Seen, stepwise.Seen);
+}
+
 // An owner that edits the tree once while a load runs, when the tree is
 // about to change after the line "A.edit.go" arrived: the next line must
 // not take parents from that line that the edit removed, moved or renamed.
@@ -509,6 +552,53 @@ TEST(PathHint, EditsDuringALoadAreSeenByTheNextLine) {
         QStringLiteral("A.x.a=1"),     QStringLiteral("A.x=2"),      QStringLiteral("A.y.b=3"),
         QStringLiteral("A.edit.go=4"), QStringLiteral("A.edit.d=5"), QStringLiteral("A.edit.e=6"),
         QStringLiteral("A.EDIT.f=7"),  QStringLiteral("A.y.g=8"),    QStringLiteral("A.edit.h=9"),
+    };
+    for (const TEditCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditingTree batched, stepwise;
+        batched.Edit = c.Edit;
+        stepwise.Edit = c.Edit;
+        batched.Strings()->SetText(lines.join(QStringLiteral("\n")));
+        AddLines(stepwise, lines);
+        EXPECT_FALSE(batched.Edit) << "the edit ran";
+        EXPECT_FALSE(stepwise.Edit) << "the edit ran";
+        EXPECT_EQ(SavedLines(batched), SavedLines(stepwise));
+        EXPECT_EQ(Describe(batched), Describe(stepwise));
+    }
+}
+
+// The same edits while lines come back to parents that lines further up
+// used, with other parents between: after the edit no line takes its
+// parents from before it.
+TEST(PathHint, EditsDuringALoadAreSeenByLinesThatComeBackLater) {
+    struct TEditCase {
+        const char* Name;
+        std::function<void(TEditingTree&)> Edit;
+    };
+    // A's sub-items are x, x, y and edit when the edit runs.
+    auto subs = [](TEditingTree& T) { return T.Items()->Items(0)->Items(); };
+    const TEditCase cases[] = {
+        {"delete the parent", [&](TEditingTree& T) { delete subs(T)->Items(3); }},
+        {"rename the parent", [&](TEditingTree& T) { subs(T)->Items(3)->SetName("other"); }},
+        {"rename an earlier one to its name",
+         [&](TEditingTree& T) { subs(T)->Items(0)->SetName("edit"); }},
+        {"move the parent first", [&](TEditingTree& T) { subs(T)->Items(3)->SetIndex(0); }},
+        {"insert one of its name first",
+         [&](TEditingTree& T) { subs(T)->Insert(0)->SetName("Edit"); }},
+        {"add one of its name last", [&](TEditingTree& T) { subs(T)->Add()->SetName("edit"); }},
+        {"sort", [&](TEditingTree& T) { subs(T)->Sort(); }},
+        {"case rule", [&](TEditingTree& T) { T.SetCaseSensitive(true); }},
+        {"delete the line's item",
+         [&](TEditingTree& T) { delete subs(T)->Items(3)->Items()->Items(0); }},
+        {"delete a parent further up",
+         [&](TEditingTree& T) { delete T.Items()->Items(1)->Items()->Items(0); }},
+    };
+    const QStringList lines = {
+        QStringLiteral("A.x.a=1"),     QStringLiteral("A.x=2"),       QStringLiteral("A.y.b=3"),
+        QStringLiteral("A.edit.c=4"),  QStringLiteral("B.q.r.a=5"),   QStringLiteral("B.s.a=6"),
+        QStringLiteral("A.edit.go=7"), QStringLiteral("B.q.r.b=8"),   QStringLiteral("A.edit.d=9"),
+        QStringLiteral("B.s.b=10"),    QStringLiteral("A.EDIT.f=11"), QStringLiteral("A.y.g=12"),
+        QStringLiteral("B.q.r.c=13"),  QStringLiteral("A.edit.h=14"), QStringLiteral("B.s.c=15"),
     };
     for (const TEditCase& c : cases) {
         SCOPED_TRACE(c.Name);
