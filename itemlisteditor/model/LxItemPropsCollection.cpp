@@ -285,7 +285,7 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
                     __builtin_prefetch(reinterpret_cast<const char*>(item) + 64);
                 }
                 for (TLxItemProp* item : known)
-                    if (const TLxItemProps* items = item->FItems.get()) __builtin_prefetch(items);
+                    if (const TLxItemProps* items = item->SubItems()) __builtin_prefetch(items);
             } else {
                 putInCache = true;
             }
