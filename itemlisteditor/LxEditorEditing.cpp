@@ -99,8 +99,9 @@ bool TLxCustomItemListEditor::CollectPickList(TLxItemProp* Item, TStrings* Value
     if (rowName.isEmpty()) return false;
     TUpdateScope update(Values);
     if (Clear) Values->Clear();
-    if (Item && Item->OnGetPickList)
-        Item->OnGetPickList(Item, Item->FullName(), Values);
+    // The item's handler is run from a copy: it may replace itself.
+    if (const TLxGetPickListEvent handler = Item ? Item->OnGetPickList() : nullptr)
+        handler(Item, Item->FullName(), Values);
     else if (OnGetPickList)
         OnGetPickList(Self(), Item ? Item->FullName() : rowName, Values);
     const bool result = Values->Count() > 0;
@@ -118,8 +119,9 @@ void TLxCustomItemListEditor::EditButtonClick() {
         FUserChanges->CellEditEnded();
         if (item) FUserChanges->CellChanging(item, column);
     }
-    if (item && item->OnEditButtonClick)
-        item->OnEditButtonClick(item);
+    // The item's handler is run from a copy: it may replace itself.
+    if (const TNotifyEvent handler = item ? item->OnEditButtonClick() : nullptr)
+        handler(item);
     else if (OnEditButtonClick)
         OnEditButtonClick(item);
     if (FUserChanges) {

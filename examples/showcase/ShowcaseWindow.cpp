@@ -142,9 +142,8 @@ void TShowcaseWindow::BuildSettings(TLxItemListEditor* Editor) {
     // The notebooks are known only when the list opens.
     TLxItemProp* start = Add(Editor, "Start page", "Inbox", "The notebook shown at start");
     start->SetEditStyle(TEditStyle::esPickList);
-    start->OnGetPickList = [this](TObject*, const QString&, TStrings* Values) {
-        Values->AddStrings(Notebooks);
-    };
+    start->SetOnGetPickList(
+        [this](TObject*, const QString&, TStrings* Values) { Values->AddStrings(Notebooks); });
 
     TLxItemProp* version = Add(Editor, "Version", "2.4.1", "Read only: the installed version");
     version->SetReadOnly(true);
@@ -159,19 +158,19 @@ void TShowcaseWindow::BuildSettings(TLxItemListEditor* Editor) {
     TLxItemProp* accent = Add(Editor, "Accent colour", "#3f7a8c", "Click ... to choose a colour");
     accent->SetEditStyle(TEditStyle::esEllipsis);
     accent->ValueFont()->SetColor(QColor(accent->Value()));
-    accent->OnEditButtonClick = [this, accent](TObject*) {
+    accent->SetOnEditButtonClick([this, accent](TObject*) {
         const QColor colour = ChooseColor(this, QColor(accent->Value().trimmed()));
         if (!colour.isValid()) return;
         accent->SetValue(colour.name());
         accent->ValueFont()->SetColor(colour);
-    };
-    accent->OnValidate = [](TObject*, TLxItemProp* Item, int) {
+    });
+    accent->SetOnValidate([](TObject*, TLxItemProp* Item, int) {
         const QString text = Item->Value().trimmed();
         if (!QColor::isValidColorName(text))
             throw Exception(
                 QStringLiteral("%1 is not a colour (#rrggbb or a colour name)").arg(text));
         Item->ValueFont()->SetColor(QColor(text));
-    };
+    });
 
     TLxItemProp* theme = Add(Editor, "Theme", "System");
     TStringList themes;
@@ -181,39 +180,37 @@ void TShowcaseWindow::BuildSettings(TLxItemListEditor* Editor) {
 
     TLxItemProp* fontSize = Add(Editor, "Font size", "11", "Points, 6 to 72");
     fontSize->SetEditMask(QStringLiteral("99"));
-    fontSize->OnValidate = [](TObject*, TLxItemProp* Item, int) {
-        CheckRange(Item, 6, 72, " points");
-    };
+    fontSize->SetOnValidate(
+        [](TObject*, TLxItemProp* Item, int) { CheckRange(Item, 6, 72, " points"); });
 
     // --- Files -----------------------------------------------------------------
     TLxItemProp* folder = Add(Editor, "Notes folder", "~/Notes", "Click ... to choose a folder");
     folder->SetEditStyle(TEditStyle::esEllipsis);
-    folder->OnEditButtonClick = [this, folder](TObject*) {
+    folder->SetOnEditButtonClick([this, folder](TObject*) {
         const QString chosen = ChooseFolder(this, folder->Value());
         if (!chosen.isEmpty()) folder->SetValue(chosen);
-    };
+    });
 
     TLxItemProp* autosave = Add(Editor, "Autosave minutes", "5", "1 to 120");
     autosave->SetEditMask(QStringLiteral("999"));
-    autosave->OnValidate = [](TObject*, TLxItemProp* Item, int) {
-        CheckRange(Item, 1, 120, " minutes");
-    };
+    autosave->SetOnValidate(
+        [](TObject*, TLxItemProp* Item, int) { CheckRange(Item, 1, 120, " minutes"); });
 
     // The mask takes digits only; the day itself is checked on Enter.
     TLxItemProp* archive =
         Add(Editor, "Archive before", "2025-01-01", "Notes older than this date are archived");
     archive->SetEditMask(QStringLiteral("0000-00-00;_"));
-    archive->OnValidate = [](TObject*, TLxItemProp* Item, int) {
+    archive->SetOnValidate([](TObject*, TLxItemProp* Item, int) {
         const QString text = Item->Value().trimmed();
         if (!QDate::fromString(text, Qt::ISODate).isValid())
             throw Exception(QStringLiteral("%1 is not a date (year-month-day)").arg(text));
-    };
+    });
 
     // --- Network ---------------------------------------------------------------
     Add(Editor, "Proxy host", "", "Leave empty to connect directly");
     TLxItemProp* port = Add(Editor, "Proxy port", "8080", "1 to 65535");
     port->SetEditMask(QStringLiteral("99999"));
-    port->OnValidate = [](TObject*, TLxItemProp* Item, int) { CheckRange(Item, 1, 65535, ""); };
+    port->SetOnValidate([](TObject*, TLxItemProp* Item, int) { CheckRange(Item, 1, 65535, ""); });
 
     // Names in order, categories and the settings within each. Sorting once
     // the tree is built sorts every level; from then on an item takes its

@@ -19,7 +19,7 @@ thread_local bool GMakingPlainItem = false;
 
 // A tree may hold millions of items: the item must not grow (most names
 // and values are held in place, see LxCompactValue.h).
-static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 96, "TLxItemProp grew");
+static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 72, "TLxItemProp grew");
 static_assert(sizeof(void*) != 8 || sizeof(TLxCompactValue) == 16, "TLxCompactValue grew");
 
 // ================================================================ TLxItemProp
@@ -576,9 +576,11 @@ void TLxItemProp::SetData(TObject* Value) {
 
 void TLxItemProp::Validate() {
     TLxItemOwner* editor = Editor();
-    if (OnValidate) {
-        OnValidate(editor ? editor->Object() : nullptr, this,
-                   editor ? editor->GetLogical(TLxLogicalValue::lvCol) : 0);
+    if (OnValidate()) {
+        // A copy: the handler may replace itself or free the item's block.
+        const TLxOnValidateEvent handler = OnValidate();
+        handler(editor ? editor->Object() : nullptr, this,
+                editor ? editor->GetLogical(TLxLogicalValue::lvCol) : 0);
     } else if (editor && editor->OnValidateHandler()) {
         editor->OnValidateHandler()(editor->Object(), this, 1);
     }
@@ -587,9 +589,21 @@ void TLxItemProp::Validate() {
 void TLxItemProp::AssignEvents(const TPersistent* Source) {
     auto src = dynamic_cast<const TLxItemProp*>(Source);
     if (!src) return;
-    OnEditButtonClick = src->OnEditButtonClick;
-    OnGetPickList = src->OnGetPickList;
-    OnValidate = src->OnValidate;
+    SetOnEditButtonClick(src->OnEditButtonClick());
+    SetOnGetPickList(src->OnGetPickList());
+    SetOnValidate(src->OnValidate());
+}
+
+void TLxItemProp::SetOnEditButtonClick(TNotifyEvent Value) {
+    if (Value || ExtraIf()) Extra()->OnEditButtonClick = std::move(Value);
+}
+
+void TLxItemProp::SetOnGetPickList(TLxGetPickListEvent Value) {
+    if (Value || ExtraIf()) Extra()->OnGetPickList = std::move(Value);
+}
+
+void TLxItemProp::SetOnValidate(TLxOnValidateEvent Value) {
+    if (Value || ExtraIf()) Extra()->OnValidate = std::move(Value);
 }
 
 void TLxItemProp::Assign(const TPersistent* Source) {

@@ -123,7 +123,8 @@ private:
 // every item uses: its name, a value of one line (or none) as a plain
 // string, and its links and flags. The value list is made when Values() is
 // first asked for and from then on holds the value; hint, edit mask, pick
-// list, own fonts, data and tag live in a block made on their first write.
+// list, own fonts, data, tag and the item's events live in a block made on
+// their first write.
 class TLxItemProp : public TCollectionItem {
 public:
     // Collection may be nullptr: the item then belongs to none until it is
@@ -250,10 +251,22 @@ public:
     // Copies the three events of another item.
     virtual void AssignEvents(const TPersistent* Source);
 
-    // Events; the item's handlers are used instead of the editor's.
-    TLxItemEvent<TNotifyEvent> OnEditButtonClick;
-    TLxItemEvent<TLxGetPickListEvent> OnGetPickList;
-    TLxItemEvent<TLxOnValidateEvent> OnValidate;
+    // Events; the item's handlers are used instead of the editor's. They
+    // live in the block of rarely set fields: an unset one reads as an
+    // empty handler without making the block, and setting an empty handler
+    // on an item without the block makes none.
+    const TNotifyEvent& OnEditButtonClick() const {
+        return ExtraIf() ? ExtraIf()->OnEditButtonClick : NoHandler<TNotifyEvent>();
+    }
+    void SetOnEditButtonClick(TNotifyEvent Value);
+    const TLxGetPickListEvent& OnGetPickList() const {
+        return ExtraIf() ? ExtraIf()->OnGetPickList : NoHandler<TLxGetPickListEvent>();
+    }
+    void SetOnGetPickList(TLxGetPickListEvent Value);
+    const TLxOnValidateEvent& OnValidate() const {
+        return ExtraIf() ? ExtraIf()->OnValidate : NoHandler<TLxOnValidateEvent>();
+    }
+    void SetOnValidate(TLxOnValidateEvent Value);
 
     // Reports travelling up the tree.
     virtual void BeforeChange();
@@ -289,6 +302,9 @@ private:
         std::unique_ptr<TLxItemPropValueStrings> Values;
         // The sub-item collection, owned by the item (see FLinks).
         TLxItemProps* Items = nullptr;
+        TNotifyEvent OnEditButtonClick;
+        TLxGetPickListEvent OnGetPickList;
+        TLxOnValidateEvent OnValidate;
     };
     // The block, made on first call.
     TExtra* Extra() const;
@@ -307,6 +323,11 @@ private:
     void SetSubItems(TLxItemProps* Items) const;
     static constexpr quintptr ExtraBit = 1;
     static const QString& EmptyText();
+    // The empty handler the event getters give for an item without the block.
+    template <typename F> static const F& NoHandler() {
+        static const F empty;
+        return empty;
+    }
     // The item's own name font (Value False) or value font, nullptr while
     // it follows another one unmade.
     TFont* OwnFont(bool Value) const {

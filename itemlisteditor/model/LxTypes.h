@@ -8,8 +8,6 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
-#include <type_traits>
 
 class TLxItemProp;
 class TStrings;
@@ -43,65 +41,6 @@ using TLxGetCategoryEvent = std::function<void(TObject* Sender, TLxItemProp* Ite
                                                const QString& PropName, QString& Category)>;
 
 class TLxItemProps;
-
-// An event handler slot of an item. It reads and writes like the
-// std::function F it holds (assignment from a callable, an F or nullptr;
-// test with if; call with arguments) but takes one pointer while unset,
-// which is what almost every item of a large tree is.
-template <typename F> class TLxItemEvent {
-public:
-    TLxItemEvent() = default;
-    TLxItemEvent(std::nullptr_t) {}
-    template <typename C,
-              typename = std::enable_if_t<!std::is_same_v<std::decay_t<C>, TLxItemEvent> &&
-                                          std::is_constructible_v<F, C&&>>>
-    TLxItemEvent(C&& Handler) {
-        *this = std::forward<C>(Handler);
-    }
-    TLxItemEvent(const TLxItemEvent& Other) { *this = Other; }
-    TLxItemEvent(TLxItemEvent&&) noexcept = default;
-
-    TLxItemEvent& operator=(const TLxItemEvent& Other) {
-        if (this != &Other)
-            FHandler = Other.FHandler ? std::make_unique<F>(*Other.FHandler) : nullptr;
-        return *this;
-    }
-    TLxItemEvent& operator=(TLxItemEvent&&) noexcept = default;
-    TLxItemEvent& operator=(std::nullptr_t) {
-        FHandler.reset();
-        return *this;
-    }
-    template <typename C,
-              typename = std::enable_if_t<!std::is_same_v<std::decay_t<C>, TLxItemEvent> &&
-                                          std::is_constructible_v<F, C&&>>>
-    TLxItemEvent& operator=(C&& Handler) {
-        F handler(std::forward<C>(Handler));
-        if (handler)
-            FHandler = std::make_unique<F>(std::move(handler));
-        else
-            FHandler.reset();
-        return *this;
-    }
-
-    explicit operator bool() const { return FHandler != nullptr; }
-    friend bool operator==(const TLxItemEvent& Event, std::nullptr_t) { return !Event.FHandler; }
-    // The handler as a std::function (an empty one when unset).
-    const F& Function() const {
-        static const F empty;
-        return FHandler ? *FHandler : empty;
-    }
-    operator const F&() const { return Function(); }
-
-    // Calls the handler; unset, raises std::bad_function_call as an empty
-    // std::function does.
-    template <typename... A> decltype(auto) operator()(A&&... Args) const {
-        if (!FHandler) throw std::bad_function_call();
-        return (*FHandler)(std::forward<A>(Args)...);
-    }
-
-private:
-    std::unique_ptr<F> FHandler;
-};
 
 // Compares the items at two positions of List: negative, zero or positive.
 using TLxItemPropsCompare = std::function<int(TLxItemProps* List, int Index1, int Index2)>;

@@ -29,7 +29,7 @@ TEST(ProgramEndTest, TheWindowHidesAndItsTreeIsLeftToTheSystem) {
     auto token = std::make_shared<int>(0);
     const std::weak_ptr<int> watch = token;
     for (int i = 0; i < grid->AllItemCount(); ++i)
-        grid->AllItems(i)->OnValidate = [token](TObject*, TLxItemProp*, int) {};
+        grid->AllItems(i)->SetOnValidate([token](TObject*, TLxItemProp*, int) {});
     token.reset();
 
     PrepareProgramEnd(*window);

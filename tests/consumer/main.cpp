@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
 
     TLxItemProp* port = editor.Items()->Add();
     port->SetName(QStringLiteral("Port"));
-    port->OnValidate = [](TObject*, TLxItemProp* Item, int) {
+    port->SetOnValidate([](TObject*, TLxItemProp* Item, int) {
         if (Item->Value().toInt() <= 0) throw Exception(QStringLiteral("Port must be positive"));
-    };
+    });
     port->SetValue(QStringLiteral("0"));
     bool refused = false;
     try {

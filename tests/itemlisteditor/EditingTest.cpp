@@ -254,7 +254,7 @@ struct ValidateTriggerFixture : ValidateFixture,
 
 TEST_P(ValidateTriggerFixture, RunsTheRightHandlerWithTheRightColumn) {
     const ValidateTriggerCase& c = GetParam();
-    First->OnValidate = c.ItemHandler ? Handler() : TLxOnValidateEvent{};
+    First->SetOnValidate(c.ItemHandler ? Handler() : TLxOnValidateEvent{});
     Host.Editor->OnValidate = c.ItemHandler ? TLxOnValidateEvent{} : Handler();
     Host.Editor->setFocus();
     Host.Goto(c.Col, 1);
@@ -424,11 +424,11 @@ TEST(EditingPickList, ItemEntriesComeFirstThenTheHandlers) {
     EXPECT_EQ(names, QStringList{"Parent.Child"});
     host.Key(Qt::Key_Escape);
 
-    child->OnGetPickList = [&](TObject* Sender, const QString& PropName, TStrings* V) {
+    child->SetOnGetPickList([&](TObject* Sender, const QString& PropName, TStrings* V) {
         EXPECT_EQ(Sender, child);
         names << "item:" + PropName;
         V->Add("item");
-    };
+    });
     host.Editor->InvalidateEditor();
     host.Key(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(list->Items()->ToStringList(), (QStringList{"one", "two", "item"}));

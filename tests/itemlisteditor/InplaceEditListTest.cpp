@@ -18,7 +18,7 @@ struct PickListFixture : ::testing::Test {
     void SetUp() override {
         Item = Host.Add("Colour", "Green");
         Item->PickList()->AddStrings(QStringList{"Red", "Green", "Blue"});
-        Item->OnValidate = [this](TObject*, TLxItemProp*, int) { ++Validations; };
+        Item->SetOnValidate([this](TObject*, TLxItemProp*, int) { ++Validations; });
         Host.Goto(1, 1);
         ASSERT_NE(Host.Inplace(), nullptr);
         ASSERT_EQ(Host.Inplace()->CellEditStyle(), TEditStyle::esPickList);
@@ -387,7 +387,7 @@ TEST_F(EllipsisFixture, DoubleClickInTheTextAndCtrlEnterClickTheButton) {
 
 TEST_F(EllipsisFixture, ItemHandlerTakesPrecedence) {
     std::vector<TObject*> itemClicks;
-    Item->OnEditButtonClick = [&](TObject* Sender) { itemClicks.push_back(Sender); };
+    Item->SetOnEditButtonClick([&](TObject* Sender) { itemClicks.push_back(Sender); });
     QTest::mouseClick(Edit(), Qt::LeftButton, {}, Edit()->ButtonRect().center());
     EXPECT_TRUE(Clicks.empty());
     ASSERT_EQ(itemClicks.size(), 1u);

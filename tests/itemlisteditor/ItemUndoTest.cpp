@@ -50,9 +50,9 @@ std::string Dump(const TLxItemProp* Item) {
                      .arg(i->ParentFont())
                      .arg(font(i->ValueFont()))
                      .arg(i->ParentValueFont())
-                     .arg(bool(i->OnValidate))
-                     .arg(bool(i->OnGetPickList))
-                     .arg(bool(i->OnEditButtonClick));
+                     .arg(bool(i->OnValidate()))
+                     .arg(bool(i->OnGetPickList()))
+                     .arg(bool(i->OnEditButtonClick()));
         for (int c = i->ItemCount() - 1; c >= 0; --c)
             stack.emplace_back(i->Items()->Items(c), depth + 1);
     }
@@ -168,7 +168,7 @@ TEST_F(UndoFixture, PickListChoiceIsOneStep) {
 TEST_F(UndoFixture, EllipsisResultIsOneStep) {
     TLxItemProp* item = Host.Add("Folder", "~/a");
     item->SetEditStyle(TEditStyle::esEllipsis);
-    item->OnEditButtonClick = [item](TObject*) { item->SetValue("/chosen"); };
+    item->SetOnEditButtonClick([item](TObject*) { item->SetValue("/chosen"); });
     Host.Goto(1, 1);
     Host.Key(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(item->Value(), "/chosen");
@@ -244,7 +244,7 @@ TEST_F(UndoFixture, DeletedSubtreeComesBackWhole) {
     c->SetVisible(false);
     d->SetExpressionMask(true);
     d->SetEditMask("[a-z]+");
-    d->OnValidate = [](TObject*, TLxItemProp*, int) {};
+    d->SetOnValidate([](TObject*, TLxItemProp*, int) {});
     top->Expand();
     a->Expand();
     const std::string before = Dump(top);

@@ -21,7 +21,7 @@ const QString TreeText =
 // Every item of E holds a handler that keeps Token alive while it exists.
 void TieItemsTo(TLxCustomItemListEditor& E, const std::shared_ptr<int>& Token) {
     for (TLxItemProp* item : AllList(E))
-        item->OnValidate = [Token](TObject*, TLxItemProp*, int) {};
+        item->SetOnValidate([Token](TObject*, TLxItemProp*, int) {});
 }
 
 TEST(LifecycleTest, DestroyingTheComponentFreesOrLeavesItsTree) {

@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -223,48 +224,148 @@ TEST(CompactValue, WholeTextLoadStoresValuesAsLineByLine) {
 TEST(CompactEvents, ReadAndWriteAsHandlers) {
     TLxItemTree tree;
     TLxItemProp* item = tree.Items()->Add();
-    EXPECT_FALSE(item->OnValidate);
-    EXPECT_THROW(item->OnValidate(nullptr, item, 1), std::bad_function_call);
+    EXPECT_FALSE(item->OnValidate());
+    EXPECT_THROW(item->OnValidate()(nullptr, item, 1), std::bad_function_call);
 
     int calls = 0;
     int lastCol = -1;
-    item->OnValidate = [&](TObject*, TLxItemProp*, int ACol) {
+    item->SetOnValidate([&](TObject*, TLxItemProp*, int ACol) {
         ++calls;
         lastCol = ACol;
-    };
-    ASSERT_TRUE(item->OnValidate);
-    item->OnValidate(nullptr, item, 3);
+    });
+    ASSERT_TRUE(item->OnValidate());
+    item->OnValidate()(nullptr, item, 3);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(lastCol, 3);
 
     // Copied through AssignEvents: both hold a working handler.
     TLxItemProp* other = tree.Items()->Add();
     other->AssignEvents(item);
-    ASSERT_TRUE(other->OnValidate);
-    other->OnValidate(nullptr, other, 4);
+    ASSERT_TRUE(other->OnValidate());
+    other->OnValidate()(nullptr, other, 4);
     EXPECT_EQ(calls, 2);
 
     // An empty std::function and nullptr both unset.
-    item->OnValidate = TLxOnValidateEvent{};
-    EXPECT_FALSE(item->OnValidate);
-    other->OnValidate = nullptr;
-    EXPECT_FALSE(other->OnValidate);
-    const TLxOnValidateEvent& asFunction = other->OnValidate;
+    item->SetOnValidate(TLxOnValidateEvent{});
+    EXPECT_FALSE(item->OnValidate());
+    other->SetOnValidate(nullptr);
+    EXPECT_FALSE(other->OnValidate());
+    const TLxOnValidateEvent& asFunction = other->OnValidate();
     EXPECT_FALSE(asFunction);
-    EXPECT_TRUE(other->OnValidate == nullptr);
-    item->OnValidate = other->OnValidate.Function();
-    EXPECT_TRUE(item->OnValidate == nullptr);
-    item->OnValidate = [](TObject*, TLxItemProp*, int) {};
-    item->OnValidate = {};
-    EXPECT_FALSE(item->OnValidate);
+    EXPECT_TRUE(other->OnValidate() == nullptr);
+    item->SetOnValidate(other->OnValidate());
+    EXPECT_TRUE(item->OnValidate() == nullptr);
+    item->SetOnValidate([](TObject*, TLxItemProp*, int) {});
+    item->SetOnValidate({});
+    EXPECT_FALSE(item->OnValidate());
 
     TLxItemProp* source = tree.Items()->Add();
     int clicks = 0;
-    source->OnEditButtonClick = TNotifyEvent([&](TObject*) { ++clicks; });
+    source->SetOnEditButtonClick(TNotifyEvent([&](TObject*) { ++clicks; }));
     item->AssignEvents(source);
-    item->OnEditButtonClick(item);
+    item->OnEditButtonClick()(item);
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(item->OnGetPickList);
+    EXPECT_FALSE(item->OnGetPickList());
+}
+
+// Whether Item has its block of rarely set fields: an item without it
+// answers reads of them with shared defaults, so its hint is the very
+// string that an untouched item gives.
+bool HasBlock(const TLxItemProp* Item, const TLxItemProp* Untouched) {
+    return &Item->Hint() != &Untouched->Hint();
+}
+
+// The events live in the block: reading them, copying unset ones and
+// clearing them make no block.
+TEST(CompactEvents, UnsetEventsMakeNoBlock) {
+    struct Case {
+        const char* Name;
+        std::function<void(TLxItemProp* Item, const TLxItemProp* NoEvents)> Step;
+    };
+    const Case cases[] = {
+        {"the three getters read",
+         [](TLxItemProp* Item, const TLxItemProp*) {
+             EXPECT_FALSE(Item->OnEditButtonClick());
+             EXPECT_FALSE(Item->OnGetPickList());
+             EXPECT_FALSE(Item->OnValidate());
+         }},
+        {"events copied from an item without any",
+         [](TLxItemProp* Item, const TLxItemProp* NoEvents) { Item->AssignEvents(NoEvents); }},
+        {"empty handlers set",
+         [](TLxItemProp* Item, const TLxItemProp*) {
+             Item->SetOnEditButtonClick(TNotifyEvent{});
+             Item->SetOnGetPickList(nullptr);
+             Item->SetOnValidate({});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLxItemTree tree;
+        const TLxItemProp* untouched = tree.Items()->Add();
+        TLxItemProp* noEvents = tree.Items()->Add();
+        TLxItemProp* item = tree.Items()->Add();
+        c.Step(item, noEvents);
+        EXPECT_FALSE(HasBlock(item, untouched));
+        EXPECT_FALSE(HasBlock(noEvents, untouched));
+        EXPECT_FALSE(item->OnEditButtonClick());
+        EXPECT_FALSE(item->OnGetPickList());
+        EXPECT_FALSE(item->OnValidate());
+        EXPECT_FALSE(HasBlock(item, untouched));
+    }
+}
+
+TEST(CompactEvents, SetThenClearedEachEventWorksAndReadsUnset) {
+    TLxItemTree tree;
+    const TLxItemProp* untouched = tree.Items()->Add();
+    TLxItemProp* item = tree.Items()->Add();
+    QStringList ran;
+    item->SetOnEditButtonClick([&](TObject*) { ran << "click"; });
+    EXPECT_TRUE(HasBlock(item, untouched));
+    item->SetOnGetPickList([&](TObject*, const QString&, TStrings*) { ran << "list"; });
+    item->SetOnValidate([&](TObject*, TLxItemProp*, int) { ran << "validate"; });
+    item->SetHint(QStringLiteral("h"));
+    item->OnEditButtonClick()(item);
+    item->OnGetPickList()(item, QString(), nullptr);
+    item->Validate();
+    EXPECT_EQ(ran, (QStringList{"click", "list", "validate"}));
+
+    // Copied to an item without events, then cleared on the source.
+    TLxItemProp* copy = tree.Items()->Add();
+    copy->AssignEvents(item);
+    EXPECT_TRUE(copy->OnEditButtonClick() && copy->OnGetPickList() && copy->OnValidate());
+    item->SetOnEditButtonClick(nullptr);
+    item->SetOnGetPickList({});
+    item->SetOnValidate(TLxOnValidateEvent{});
+    EXPECT_FALSE(item->OnEditButtonClick());
+    EXPECT_FALSE(item->OnGetPickList());
+    EXPECT_FALSE(item->OnValidate());
+    EXPECT_EQ(item->Hint(), "h"); // the rest of the block stays
+
+    // Events copied from an item without any clear those held.
+    copy->AssignEvents(untouched);
+    EXPECT_FALSE(copy->OnEditButtonClick());
+    EXPECT_FALSE(copy->OnGetPickList());
+    EXPECT_FALSE(copy->OnValidate());
+    EXPECT_EQ(ran.size(), 3);
+}
+
+// A handler may replace itself while it runs.
+TEST(CompactEvents, ValidateHandlerThatClearsItself) {
+    TLxItemTree tree;
+    TLxItemProp* item = tree.Items()->Add();
+    auto token = std::make_shared<int>(0);
+    int calls = 0;
+    item->SetOnValidate([token, &calls](TObject*, TLxItemProp* Item, int) {
+        Item->SetOnValidate(nullptr);
+        ++calls;
+        EXPECT_EQ(*token, 0);
+    });
+    const std::weak_ptr<int> watch = token;
+    token.reset();
+    item->Validate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(item->OnValidate());
+    EXPECT_TRUE(watch.expired());
 }
 
 // ------------------------------------------------------------ rare fields

@@ -491,7 +491,7 @@ TEST_F(AttributesTest, AssignCopiesTheWholeSubtreeWithFontsAndValues) {
     src->ValueFont()->SetSize(13);
     src->Items()->Items(0)->Expand();
     src->SetEnabled(false);
-    src->OnValidate = [](TObject*, TLxItemProp*, int) {};
+    src->SetOnValidate([](TObject*, TLxItemProp*, int) {});
 
     TLxItemProp* copy = Top()->Add();
     copy->Assign(src);
@@ -507,7 +507,7 @@ TEST_F(AttributesTest, AssignCopiesTheWholeSubtreeWithFontsAndValues) {
     // A disabled source gives a read-only copy; Enabled and events stay.
     EXPECT_TRUE(copy->Enabled());
     EXPECT_TRUE(copy->ReadOnly());
-    EXPECT_FALSE(static_cast<bool>(copy->OnValidate));
+    EXPECT_FALSE(static_cast<bool>(copy->OnValidate()));
     // The subtree, with its own fonts following the copy.
     QStringList lines = SavedLines(Tree);
     EXPECT_EQ(lines.mid(4), (QStringList{"Src=v1\r\nv2", "Src.a=1", "Src.a.deep=x", "Src.b=2"}));
@@ -518,7 +518,7 @@ TEST_F(AttributesTest, AssignCopiesTheWholeSubtreeWithFontsAndValues) {
     ExpectListsMatchTree(Tree);
 
     copy->AssignEvents(src);
-    EXPECT_TRUE(static_cast<bool>(copy->OnValidate));
+    EXPECT_TRUE(static_cast<bool>(copy->OnValidate()));
     TFont font;
     EXPECT_THROW(copy->Assign(&font), EConvertError);
 }
@@ -629,16 +629,15 @@ TEST_F(AttributesTest, ValidateUsesTheItemsHandlerBeforeTheEditors) {
         calls.emplace_back(s, i, col, 'e');
     };
     item->Validate();
-    item->OnValidate = [&](TObject* s, TLxItemProp* i, int col) {
-        calls.emplace_back(s, i, col, 'i');
-    };
+    item->SetOnValidate(
+        [&](TObject* s, TLxItemProp* i, int col) { calls.emplace_back(s, i, col, 'i'); });
     Tree.SetCurrent(item, 2);
     item->Validate();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], std::make_tuple(static_cast<TObject*>(&Tree), item, 1, 'e'));
     EXPECT_EQ(calls[1], std::make_tuple(static_cast<TObject*>(&Tree), item, 2, 'i'));
 
-    item->OnValidate = [](TObject*, TLxItemProp*, int) { throw Exception("refused"); };
+    item->SetOnValidate([](TObject*, TLxItemProp*, int) { throw Exception("refused"); });
     EXPECT_THROW(item->Validate(), Exception);
 }
 
