@@ -527,39 +527,41 @@ public:
     }
 };
 
-TEST(PathHint, EditsDuringALoadAreSeenByTheNextLine) {
-    struct TEditCase {
-        const char* Name;
-        std::function<void(TEditingTree&)> Edit;
-    };
-    // A's sub-items are x, x, y and edit when the edit runs.
+struct TEditCase {
+    const char* Name;
+    std::function<void(TEditingTree&)> Edit;
+};
+
+// Edits an owner makes in the middle of a load, when A's sub-items are x,
+// x, y and edit.
+std::vector<TEditCase> EditsOfA() {
     auto subs = [](TEditingTree& T) { return T.Items()->Items(0)->Items(); };
-    const TEditCase cases[] = {
-        {"delete the parent", [&](TEditingTree& T) { delete subs(T)->Items(3); }},
-        {"rename the parent", [&](TEditingTree& T) { subs(T)->Items(3)->SetName("other"); }},
+    return {
+        {"delete the parent", [=](TEditingTree& T) { delete subs(T)->Items(3); }},
+        {"rename the parent", [=](TEditingTree& T) { subs(T)->Items(3)->SetName("other"); }},
         {"rename an earlier one to its name",
-         [&](TEditingTree& T) { subs(T)->Items(0)->SetName("edit"); }},
-        {"move the parent first", [&](TEditingTree& T) { subs(T)->Items(3)->SetIndex(0); }},
+         [=](TEditingTree& T) { subs(T)->Items(0)->SetName("edit"); }},
+        {"move the parent first", [=](TEditingTree& T) { subs(T)->Items(3)->SetIndex(0); }},
         {"insert one of its name first",
-         [&](TEditingTree& T) { subs(T)->Insert(0)->SetName("Edit"); }},
-        {"add one of its name last", [&](TEditingTree& T) { subs(T)->Add()->SetName("edit"); }},
-        {"sort", [&](TEditingTree& T) { subs(T)->Sort(); }},
-        {"case rule", [&](TEditingTree& T) { T.SetCaseSensitive(true); }},
+         [=](TEditingTree& T) { subs(T)->Insert(0)->SetName("Edit"); }},
+        {"add one of its name last", [=](TEditingTree& T) { subs(T)->Add()->SetName("edit"); }},
+        {"sort", [=](TEditingTree& T) { subs(T)->Sort(); }},
+        {"case rule", [](TEditingTree& T) { T.SetCaseSensitive(true); }},
         {"delete the line's item",
-         [&](TEditingTree& T) { delete subs(T)->Items(3)->Items()->Items(0); }},
+         [=](TEditingTree& T) { delete subs(T)->Items(3)->Items()->Items(0); }},
     };
-    const QStringList lines = {
-        QStringLiteral("A.x.a=1"),     QStringLiteral("A.x=2"),      QStringLiteral("A.y.b=3"),
-        QStringLiteral("A.edit.go=4"), QStringLiteral("A.edit.d=5"), QStringLiteral("A.edit.e=6"),
-        QStringLiteral("A.EDIT.f=7"),  QStringLiteral("A.y.g=8"),    QStringLiteral("A.edit.h=9"),
-    };
-    for (const TEditCase& c : cases) {
+}
+
+// Loads Lines in one batch and line by line, each edit running at the
+// line A.edit.go; both trees must come out alike.
+void ExpectEditsSeenAlike(const QStringList& Lines, const std::vector<TEditCase>& Cases) {
+    for (const TEditCase& c : Cases) {
         SCOPED_TRACE(c.Name);
         TEditingTree batched, stepwise;
         batched.Edit = c.Edit;
         stepwise.Edit = c.Edit;
-        batched.Strings()->SetText(lines.join(QStringLiteral("\n")));
-        AddLines(stepwise, lines);
+        batched.Strings()->SetText(Lines.join(QStringLiteral("\n")));
+        AddLines(stepwise, Lines);
         EXPECT_FALSE(batched.Edit) << "the edit ran";
         EXPECT_FALSE(stepwise.Edit) << "the edit ran";
         EXPECT_EQ(SavedLines(batched), SavedLines(stepwise));
@@ -567,32 +569,22 @@ TEST(PathHint, EditsDuringALoadAreSeenByTheNextLine) {
     }
 }
 
+TEST(PathHint, EditsDuringALoadAreSeenByTheNextLine) {
+    const QStringList lines = {
+        QStringLiteral("A.x.a=1"),     QStringLiteral("A.x=2"),      QStringLiteral("A.y.b=3"),
+        QStringLiteral("A.edit.go=4"), QStringLiteral("A.edit.d=5"), QStringLiteral("A.edit.e=6"),
+        QStringLiteral("A.EDIT.f=7"),  QStringLiteral("A.y.g=8"),    QStringLiteral("A.edit.h=9"),
+    };
+    ExpectEditsSeenAlike(lines, EditsOfA());
+}
+
 // The same edits while lines come back to parents that lines further up
 // used, with other parents between: after the edit no line takes its
 // parents from before it.
 TEST(PathHint, EditsDuringALoadAreSeenByLinesThatComeBackLater) {
-    struct TEditCase {
-        const char* Name;
-        std::function<void(TEditingTree&)> Edit;
-    };
-    // A's sub-items are x, x, y and edit when the edit runs.
-    auto subs = [](TEditingTree& T) { return T.Items()->Items(0)->Items(); };
-    const TEditCase cases[] = {
-        {"delete the parent", [&](TEditingTree& T) { delete subs(T)->Items(3); }},
-        {"rename the parent", [&](TEditingTree& T) { subs(T)->Items(3)->SetName("other"); }},
-        {"rename an earlier one to its name",
-         [&](TEditingTree& T) { subs(T)->Items(0)->SetName("edit"); }},
-        {"move the parent first", [&](TEditingTree& T) { subs(T)->Items(3)->SetIndex(0); }},
-        {"insert one of its name first",
-         [&](TEditingTree& T) { subs(T)->Insert(0)->SetName("Edit"); }},
-        {"add one of its name last", [&](TEditingTree& T) { subs(T)->Add()->SetName("edit"); }},
-        {"sort", [&](TEditingTree& T) { subs(T)->Sort(); }},
-        {"case rule", [&](TEditingTree& T) { T.SetCaseSensitive(true); }},
-        {"delete the line's item",
-         [&](TEditingTree& T) { delete subs(T)->Items(3)->Items()->Items(0); }},
-        {"delete a parent further up",
-         [&](TEditingTree& T) { delete T.Items()->Items(1)->Items()->Items(0); }},
-    };
+    std::vector<TEditCase> cases = EditsOfA();
+    cases.push_back({"delete a parent further up",
+                     [](TEditingTree& T) { delete T.Items()->Items(1)->Items()->Items(0); }});
     const QStringList lines = {
         QStringLiteral("A.x.a=1"),     QStringLiteral("A.x=2"),       QStringLiteral("A.y.b=3"),
         QStringLiteral("A.edit.c=4"),  QStringLiteral("B.q.r.a=5"),   QStringLiteral("B.s.a=6"),
@@ -600,18 +592,7 @@ TEST(PathHint, EditsDuringALoadAreSeenByLinesThatComeBackLater) {
         QStringLiteral("B.s.b=10"),    QStringLiteral("A.EDIT.f=11"), QStringLiteral("A.y.g=12"),
         QStringLiteral("B.q.r.c=13"),  QStringLiteral("A.edit.h=14"), QStringLiteral("B.s.c=15"),
     };
-    for (const TEditCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TEditingTree batched, stepwise;
-        batched.Edit = c.Edit;
-        stepwise.Edit = c.Edit;
-        batched.Strings()->SetText(lines.join(QStringLiteral("\n")));
-        AddLines(stepwise, lines);
-        EXPECT_FALSE(batched.Edit) << "the edit ran";
-        EXPECT_FALSE(stepwise.Edit) << "the edit ran";
-        EXPECT_EQ(SavedLines(batched), SavedLines(stepwise));
-        EXPECT_EQ(Describe(batched), Describe(stepwise));
-    }
+    ExpectEditsSeenAlike(lines, cases);
 }
 
 // An owner that refuses the change report of an item named "bad".
