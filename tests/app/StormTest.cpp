@@ -103,12 +103,12 @@ protected:
         QObject::connect(&modalCloser, &QTimer::timeout, [this] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 ++modals;
-                if (modalNames.size() < 5)
-                    modalNames << QString::fromLatin1(w->metaObject()->className()) + " \"" +
-                                      w->windowTitle() + "\"" +
-                                      (qobject_cast<QMessageBox*>(w)
-                                           ? ": " + qobject_cast<QMessageBox*>(w)->text()
-                                           : QString());
+                if (modalNames.size() < 5) {
+                    QString name = QString::fromLatin1(w->metaObject()->className()) + " \"" +
+                                   w->windowTitle() + "\"";
+                    if (auto* box = qobject_cast<QMessageBox*>(w)) name += ": " + box->text();
+                    modalNames << name;
+                }
                 w->close();
             }
         });
