@@ -11,6 +11,9 @@ process fresh memory, and swings with what the host has to do for that.
 
     compare-peers.py BUILD_DIR [WORK_DIR] [--runs N] [--lines N] [--shapes a,b]
 
+At the end it prints brindle's time as a share of configparser's, the
+figure the whole-process goal is stated in.
+
 Programs: brindle-bench roundtrip (through the grid component), Python's
 configparser (configparser-bench.py), brindle-peer-qsettings (QSettings, INI
 format) and brindle-peer-treeview (QStandardItemModel in a QTreeView).
@@ -19,6 +22,7 @@ generate is skipped with a note. The runs of one shape go round the
 programs in turn, so that a slow spell of a shared machine falls on all of
 them alike.
 """
+import argparse
 import os
 import statistics
 import subprocess
@@ -67,31 +71,33 @@ def generate(bench, shape, lines, path):
 
 
 def main():
-    args = sys.argv[1:]
-    runs, lines = 3, 1000000
-    shapes = SHAPES
-    if "--shapes" in args:
-        i = args.index("--shapes")
-        shapes = [s for s in args[i + 1].split(",") if s]
-        del args[i:i + 2]
-    for option in ("--runs", "--lines"):
-        if option in args:
-            i = args.index(option)
-            value = int(args[i + 1])
-            del args[i:i + 2]
-            if option == "--runs":
-                runs = value
-            else:
-                lines = value
-    if not 1 <= len(args) <= 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    build = args[0]
-    work = args[1] if len(args) > 1 else "/tmp/brindle-figures"
+    parser = argparse.ArgumentParser(
+        description=__doc__.split("\n\n")[0],
+        formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", metavar="BUILD_DIR",
+                        help="the build folder holding bench/brindle-bench and the peers")
+    parser.add_argument("work", metavar="WORK_DIR", nargs="?", default="/tmp/brindle-figures",
+                        help="where the generated files and outputs go (default: %(default)s)")
+    parser.add_argument("--runs", type=int, default=3, help="runs per program and shape")
+    parser.add_argument("--lines", type=int, default=1000000, help="lines of each file")
+    parser.add_argument("--shapes", default=",".join(SHAPES),
+                        help="comma-separated shapes (default: %(default)s)")
+    options = parser.parse_args()
+    if options.runs < 1 or options.lines < 1:
+        parser.error("--runs and --lines must be at least 1")
+    shapes = [s for s in options.shapes.split(",") if s]
+    unknown = [s for s in shapes if s not in SHAPES]
+    if unknown:
+        parser.error(f"unknown shape(s): {', '.join(unknown)} (known: {', '.join(SHAPES)})")
+    runs, lines, build, work = options.runs, options.lines, options.build, options.work
     here = os.path.dirname(os.path.abspath(__file__))
-    os.makedirs(work, exist_ok=True)
     progs = programs(build, here)
+    missing = [c[0] for _, c in progs if c[0] != sys.executable and not os.access(c[0], os.X_OK)]
+    if missing:
+        parser.error("not built: " + ", ".join(missing))
+    os.makedirs(work, exist_ok=True)
     bench = progs[0][1][0]
+    goal = []
 
     print(f"Whole process (start, load, save, exit), {lines:,} lines, "
           f"median of {runs} runs; ratio = the program's figure / brindle's.")
@@ -116,6 +122,11 @@ def main():
             print(f"| {shape} | {name} | {wall:.2f} s | {wall / base[0]:.1f} "
                   f"| {cpu:.2f} s | {cpu / base[1]:.1f} | {system:.2f} s "
                   f"| {peak / 1024:.0f} MiB | {peak / base[2]:.1f} |", flush=True)
+        parser_cpu, parser_wall = medians["configparser"][1], medians["configparser"][0]
+        goal.append(f"{shape} {base[1] / parser_cpu:.3f} ({base[0] / parser_wall:.3f})")
+    if goal:
+        print()
+        print("brindle / configparser, processor time (wall): " + ", ".join(goal))
     return 0
 
 
