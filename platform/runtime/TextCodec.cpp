@@ -18,7 +18,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -219,85 +218,37 @@ void TTextFileReader::SetReadHook(TReadHook Hook) {
     ReadHook() = std::move(Hook);
 }
 
-namespace {
-
-// Memory for a file's bytes, mapped from the system rather than taken from
-// the heap: it goes back to the system the moment it is released, while the
-// tree made of its text grows on the heap. Large blocks are asked for on
-// huge pages, where fresh memory costs one fault for 2 MiB instead of one
-// for every 4 KiB.
-class TByteBlock {
-public:
-    static constexpr qint64 HugePage = 2 << 20;
-
-    explicit TByteBlock(qint64 Size, bool Huge) {
-        FSize = Huge ? Size + HugePage : Size;
-        void* p = ::mmap(nullptr, static_cast<size_t>(FSize), PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        FMap = static_cast<char*>(p);
-        FData = FMap;
-        if (Huge) {
-            // Starts at a huge-page boundary.
-            const auto at = reinterpret_cast<quintptr>(FMap);
-            FData = FMap + ((HugePage - at % HugePage) % HugePage);
-            ::madvise(FData, static_cast<size_t>(Size), MADV_HUGEPAGE);
-        }
-        FCapacity = Size;
-    }
-    ~TByteBlock() { ::munmap(FMap, static_cast<size_t>(FSize)); }
-    TByteBlock(const TByteBlock&) = delete;
-    TByteBlock& operator=(const TByteBlock&) = delete;
-
-    char* Data() const { return FData; }
-    qint64 Capacity() const { return FCapacity; }
-
-private:
-    char* FMap = nullptr;
-    char* FData = nullptr;
-    qint64 FSize = 0;
-    qint64 FCapacity = 0;
-};
-
-} // namespace
-
-// A piece of a file's bytes in a block; the block goes with its last piece.
+// A piece of a file's bytes, in a block of the heap of its own. It goes back
+// to the heap as soon as it has been decoded, and the tree made of the text
+// then grows in that memory, which the process has already touched, instead
+// of in fresh pages that the system must clear first. (Blocks mapped from the
+// system and unmapped again cost the load as many fresh pages again as the
+// file has bytes; blocks of several pieces were too large for the heap to
+// cut into the small blocks the tree is made of.)
 class TTextFileReader::TChunk {
 public:
-    TChunk(std::shared_ptr<TByteBlock> Block, char* Data) : FBlock(std::move(Block)), FData(Data) {}
+    // Not value-initialised: the bytes are read over at once.
+    TChunk() : FData(new char[ChunkSize]) {}
 
-    char* Data() { return FData; }
-    QByteArrayView Bytes() const { return QByteArrayView(FData, FSize); }
+    char* Data() { return FData.get(); }
+    QByteArrayView Bytes() const { return QByteArrayView(FData.get(), FSize); }
     void SetSize(qint64 Size) { FSize = Size; }
 
 private:
-    std::shared_ptr<TByteBlock> FBlock;
-    char* FData;
+    std::unique_ptr<char[]> FData;
     qint64 FSize = 0;
 };
 
 TTextFileReader::TTextFileReader(const QString& FileName) {
     QFile file(FileName);
     OpenForReading(file, FileName);
-    // Reads the next piece; an empty one at the end. Pieces of a file that
-    // is not small share blocks of several pieces on huge pages.
-    constexpr qint64 blockSize = 4 * TByteBlock::HugePage;
-    static_assert(blockSize % ChunkSize == 0);
-    const bool small = !file.isSequential() && file.size() < ChunkSize;
-    std::shared_ptr<TByteBlock> block;
-    qint64 used = 0;
+    // Reads the next piece; an empty one at the end.
     auto readChunk = [&] {
-        if (!block || block->Capacity() - used < ChunkSize) {
-            block = small ? std::make_shared<TByteBlock>(ChunkSize, false)
-                          : std::make_shared<TByteBlock>(blockSize, true);
-            used = 0;
-        }
-        auto chunk = std::make_unique<TChunk>(block, block->Data() + used);
+        auto chunk = std::make_unique<TChunk>();
         const qint64 n = file.read(chunk->Data(), ChunkSize);
         if (n < 0 || file.error() != QFileDevice::NoError)
             throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
         chunk->SetSize(n);
-        used += n;
         return chunk;
     };
     std::unique_ptr<TChunk> chunk = readChunk();

@@ -85,7 +85,7 @@ private:
     TTextEncoding FEncoding = TTextEncoding::Utf8;
     qint64 FCutAt = -1;
     // The bytes read, up to the NUL cut, in pieces of ChunkSize at most,
-    // each given back to the system as soon as it has been decoded.
+    // each given back to the heap as soon as it has been decoded.
     class TChunk;
     std::vector<std::unique_ptr<TChunk>> FChunks;
     // UTF-16 files are decoded whole when opened.
