@@ -79,6 +79,40 @@ void TrimLineEnd(QString& Line, qsizetype Start) {
 constexpr int PrefetchItem = 16;
 constexpr int PrefetchText = 8;
 
+// Every item under a top collection in pre-order, one at a time, as the
+// all-items list holds them, without making that list (a million items
+// would take 8 MiB of it). It asks for the memory of items some siblings
+// ahead, since siblings are where their lines put them, not side by side.
+class TPreOrderCursor {
+public:
+    explicit TPreOrderCursor(const TLxItemProps* Top) {
+        if (Top) FStack.push_back({Top, 0});
+    }
+    // The next item, nullptr after the last one.
+    const TLxItemProp* Next() {
+        while (!FStack.empty()) {
+            auto& [props, next] = FStack.back();
+            if (next >= props->Count()) {
+                FStack.pop_back();
+                continue;
+            }
+            if (next + PrefetchItem < props->Count()) {
+                const char* ahead =
+                    reinterpret_cast<const char*>(props->Items(next + PrefetchItem));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            const TLxItemProp* item = props->Items(next++);
+            if (item->ItemCount() > 0) FStack.push_back({item->Items(), 0});
+            return item;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<const TLxItemProps*, int>> FStack;
+};
+
 } // namespace
 
 void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
@@ -99,7 +133,39 @@ void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
 }
 
 template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
-    const int n = Count();
+    // The lines' items: the visible rows, or every item in pre-order.
+    const int rows = FShowVisibleOnly ? Count() : 0;
+    int row = 0;
+    TPreOrderCursor cursor(FShowVisibleOnly ? nullptr : FEditor->Items());
+    auto nextItem = [&]() -> const TLxItemProp* {
+        if (!FShowVisibleOnly) return cursor.Next();
+        if (row >= rows) return nullptr;
+        if (row + PrefetchItem < rows) {
+            const char* ahead = reinterpret_cast<const char*>(ItemAt(row + PrefetchItem));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        return ItemAt(row++);
+    };
+    // The items of the next lines, taken PrefetchText lines ahead of their
+    // line: the texts of their names and values where they are not held in
+    // place are asked for when they are taken.
+    const TLxItemProp* ahead[PrefetchText] = {};
+    auto take = [&]() -> const TLxItemProp* {
+        const TLxItemProp* item = nextItem();
+        if (item) {
+            if (const void* text = item->FName.TextAddress()) __builtin_prefetch(text);
+            if (const void* text = item->FValue.TextAddress()) __builtin_prefetch(text);
+            // Its collection, which names its parent.
+            if (const auto* collection = reinterpret_cast<const char*>(item->Collection())) {
+                __builtin_prefetch(collection);
+                __builtin_prefetch(collection + 64);
+            }
+        }
+        return item;
+    };
+    for (const TLxItemProp*& item : ahead)
+        item = take();
     const QString delimiter = FEditor->PathDelimiter();
     // Path holds the full name of the item on top of Stack; Stack holds the
     // items of the current path from the top with the length of their full
@@ -109,27 +175,10 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     std::vector<std::pair<const TLxItemProp*, qsizetype>> stack;
     int customOnStack = 0; // items of classes of their own on Stack
     QString line;
-    for (int i = 0; i < n; ++i) {
-        // The items of a line are where their file's lines put them in
-        // memory, not in this order: ask for the memory of later lines
-        // ahead, the item first, then the texts of its name and value where
-        // they are not held in place.
-        if (i + PrefetchItem < n) {
-            const char* ahead = reinterpret_cast<const char*>(ItemAt(i + PrefetchItem));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
-        if (i + PrefetchText < n) {
-            const TLxItemProp* ahead = ItemAt(i + PrefetchText);
-            if (const void* text = ahead->FName.TextAddress()) __builtin_prefetch(text);
-            if (const void* text = ahead->FValue.TextAddress()) __builtin_prefetch(text);
-            // Its collection, which names its parent.
-            if (const auto* collection = reinterpret_cast<const char*>(ahead->Collection())) {
-                __builtin_prefetch(collection);
-                __builtin_prefetch(collection + 64);
-            }
-        }
-        const TLxItemProp* item = ItemAt(i);
+    for (int i = 0;; ++i) {
+        const TLxItemProp* item = ahead[i % PrefetchText];
+        if (!item) break;
+        ahead[i % PrefetchText] = take();
         const TLxItemProp* parent = item->ParentItem();
         while (!stack.empty() && stack.back().first != parent) {
             if (typeid(*stack.back().first) != typeid(TLxItemProp)) --customOnStack;
