@@ -54,8 +54,7 @@ void TLxItemProp::SetValue(const QString& Value) {
 }
 
 void TLxItemProp::SetValueView(QStringView Value, const QString* Text) {
-    if (Text || (ExtraIf() && ExtraIf()->Values) || Value.contains(QLatin1Char('\r')) ||
-        Value.contains(QLatin1Char('\n'))) {
+    if (Text || (ExtraIf() && ExtraIf()->Values) || HasLineBreak(Value)) {
         SetValueText(Text ? *Text : Value.toString());
         return;
     }

@@ -456,7 +456,7 @@ public:
     TLxItemProp* Items(int Index) const;
     TLxItemProp* operator[](int Index) const { return Items(Index); }
     // The editor of the tree, nullptr when the tree has none.
-    TLxItemOwner* Editor() const;
+    TLxItemOwner* Editor() const { return Route().Editor; }
     // The item that owns this collection, nullptr for a top collection.
     TLxItemProp* OwnerItem() const { return FOwnerItem; }
 
@@ -544,7 +544,10 @@ private:
         bool Direct = false;
         bool Known = false;
     };
-    TRoute Route() const;
+    // Asked for on every report of an item: the known route is read here,
+    // only working it out takes a call.
+    TRoute Route() const { return FRoute.Known ? FRoute : FindRoute(); }
+    TRoute FindRoute() const;
 
     // Name lookup: whether the name index may stand in for a scan (see
     // LxNameIndex.h), and the index itself, made on the first lookup in a

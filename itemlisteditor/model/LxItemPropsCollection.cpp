@@ -122,22 +122,6 @@ private:
 
 TLxPathHint::TLxPathHint() : FCache(std::make_unique<TLxPathCache>()) {}
 
-namespace {
-
-// Where the next occurrence of the whole Delimiter (not empty) starts at or
-// after From, -1 for none: what NextStep finds, without a search call for
-// the common delimiter of one character.
-qsizetype FindDelimiter(QStringView Path, const QString& Delimiter, qsizetype From) {
-    if (Delimiter.size() != 1) return Path.indexOf(Delimiter, From);
-    const QChar d = Delimiter.front();
-    const QChar* text = Path.data();
-    for (qsizetype i = From, n = Path.size(); i < n; ++i)
-        if (text[i] == d) return i;
-    return -1;
-}
-
-} // namespace
-
 TLxPathHint::~TLxPathHint() = default;
 
 // ============================================================== TLxItemProps
@@ -164,12 +148,7 @@ TLxItemProp* TLxItemProps::Items(int Index) const {
     return static_cast<TLxItemProp*>(TCollection::Items(Index));
 }
 
-TLxItemOwner* TLxItemProps::Editor() const {
-    return Route().Editor;
-}
-
-TLxItemProps::TRoute TLxItemProps::Route() const {
-    if (FRoute.Known) return FRoute;
+TLxItemProps::TRoute TLxItemProps::FindRoute() const {
     // The collections up to the first one whose route is known (or the top).
     std::vector<const TLxItemProps*> chain;
     for (const TLxItemProps* c = this;;) {

@@ -24,8 +24,37 @@ inline QString Trim(const QString& S) {
     return S.mid(b, e - b);
 }
 
+// Position of the first C in Text, -1 for none. Names, values and lines
+// are short: a plain loop here costs less than the call and set-up of the
+// general search.
+inline qsizetype FindChar(QStringView Text, char16_t C) {
+    const QChar* p = Text.data();
+    for (qsizetype i = 0, n = Text.size(); i < n; ++i)
+        if (p[i].unicode() == C) return i;
+    return -1;
+}
+
+// Whether Text holds a line break (CR or LF).
+inline bool HasLineBreak(QStringView Text) {
+    for (QChar c : Text)
+        if (c.unicode() == u'\r' || c.unicode() == u'\n') return true;
+    return false;
+}
+
 inline QString PathDelimiterOf(const TLxItemOwner* Editor) {
     return Editor ? Editor->PathDelimiter() : QStringLiteral(".");
+}
+
+// Where the next occurrence of the whole Delimiter (not empty) starts at or
+// after From, -1 for none. The common delimiter of one character is looked
+// for here, without a call: steps are short.
+inline qsizetype FindDelimiter(QStringView Path, const QString& Delimiter, qsizetype From) {
+    if (Delimiter.size() != 1) return Path.indexOf(Delimiter, From);
+    const QChar d = Delimiter.front();
+    const QChar* text = Path.data();
+    for (qsizetype i = From, n = Path.size(); i < n; ++i)
+        if (text[i] == d) return i;
+    return -1;
 }
 
 // Cuts the next step of Path from position Start: the text up to the next
@@ -33,7 +62,7 @@ inline QString PathDelimiterOf(const TLxItemOwner* Editor) {
 // whether the delimiter occurred; Start then moves past it.
 inline bool NextStep(QStringView Path, const QString& Delimiter, qsizetype& Start,
                      QStringView& Head) {
-    const qsizetype p = Delimiter.isEmpty() ? -1 : Path.indexOf(Delimiter, Start);
+    const qsizetype p = Delimiter.isEmpty() ? -1 : FindDelimiter(Path, Delimiter, Start);
     if (p < 0) {
         Head = Path.mid(Start);
         return false;

@@ -1,6 +1,7 @@
 #include "itemlisteditor/model/LxItemStrings.h"
 
 #include "itemlisteditor/model/LxItemProps.h"
+#include "itemlisteditor/model/LxItemPropsDetail.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCodec.h"
 
@@ -243,7 +244,7 @@ void TLxItemStrings::AddLine(QStringView Line, TLxPathHint& Hint) {
         Add(Line.toString());
         return;
     }
-    const qsizetype p = Line.indexOf(QLatin1Char('='));
+    const qsizetype p = LxItemPropsDetail::FindChar(Line, u'=');
     const QStringView name = p < 0 ? Line : Line.left(p);
     const QStringView value = p < 0 ? QStringView() : Line.mid(p + 1);
     const bool alwaysNew = !FEditor->PropertyOptions().Contains(TILEPropOption::propUnique);
