@@ -25,7 +25,11 @@ static_assert(sizeof(void*) != 8 || sizeof(TLxCompactValue) == 16, "TLxCompactVa
 // ================================================================ TLxItemProp
 
 TCollectionItem* TLxItemProp::CreateItem(TCollection* Collection) {
-    auto props = dynamic_cast<TLxItemProps*>(Collection);
+    // Nearly every collection is of the plain class: asked first, without
+    // the search of a dynamic cast.
+    auto props = Collection && typeid(*Collection) == typeid(TLxItemProps)
+                     ? static_cast<TLxItemProps*>(Collection)
+                     : dynamic_cast<TLxItemProps*>(Collection);
     if (Collection && !props)
         throw EInvalidOperation(QStringLiteral("TLxItemProp needs a TLxItemProps collection"));
     // Items of this class made here may leave fonts equal to their

@@ -5,6 +5,10 @@
 
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace LxItemPropsDetail {
 
 // Text without trailing characters at or below the blank (blanks, tabs,
@@ -24,21 +28,40 @@ inline QString Trim(const QString& S) {
     return S.mid(b, e - b);
 }
 
-// Position of the first C in Text, -1 for none. Names, values and lines
-// are short: a plain loop here costs less than the call and set-up of the
-// general search.
-inline qsizetype FindChar(QStringView Text, char16_t C) {
-    const QChar* p = Text.data();
-    for (qsizetype i = 0, n = Text.size(); i < n; ++i)
-        if (p[i].unicode() == C) return i;
-    return -1;
+// The first character in [P, Stop) that is A or B, Stop for none. Eight
+// characters are compared at a time where the processor has the
+// instructions for it (every x86-64 processor has).
+inline const QChar* FindEither(const QChar* P, const QChar* Stop, char16_t A, char16_t B) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi16(static_cast<short>(A));
+    const __m128i b = _mm_set1_epi16(static_cast<short>(B));
+    for (; Stop - P >= 8; P += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)));
+        if (mask != 0) return P + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+    }
+#endif
+    for (; P < Stop; ++P)
+        if (P->unicode() == A || P->unicode() == B) return P;
+    return Stop;
+}
+
+// Position of the first C in Text at or after From, -1 for none. Names,
+// values and lines are short: this costs less than the call and set-up of
+// the general search.
+inline qsizetype FindChar(QStringView Text, char16_t C, qsizetype From = 0) {
+    if (From >= Text.size()) return -1;
+    const QChar* begin = Text.data();
+    const QChar* end = begin + Text.size();
+    const QChar* at = FindEither(begin + From, end, C, C);
+    return at == end ? -1 : at - begin;
 }
 
 // Whether Text holds a line break (CR or LF).
 inline bool HasLineBreak(QStringView Text) {
-    for (QChar c : Text)
-        if (c.unicode() == u'\r' || c.unicode() == u'\n') return true;
-    return false;
+    const QChar* end = Text.data() + Text.size();
+    return FindEither(Text.data(), end, u'\r', u'\n') != end;
 }
 
 inline QString PathDelimiterOf(const TLxItemOwner* Editor) {
@@ -50,11 +73,7 @@ inline QString PathDelimiterOf(const TLxItemOwner* Editor) {
 // for here, without a call: steps are short.
 inline qsizetype FindDelimiter(QStringView Path, const QString& Delimiter, qsizetype From) {
     if (Delimiter.size() != 1) return Path.indexOf(Delimiter, From);
-    const QChar d = Delimiter.front();
-    const QChar* text = Path.data();
-    for (qsizetype i = From, n = Path.size(); i < n; ++i)
-        if (text[i] == d) return i;
-    return -1;
+    return FindChar(Path, Delimiter.front().unicode(), From);
 }
 
 // Cuts the next step of Path from position Start: the text up to the next

@@ -274,8 +274,7 @@ template <typename R> void TLxItemStrings::LoadLines(R&& ReadPieces) {
             }
             while (p < stop) {
                 const QChar* start = p;
-                while (p < stop && *p != QLatin1Char('\r') && *p != QLatin1Char('\n'))
-                    ++p;
+                p = LxItemPropsDetail::FindEither(p, stop, u'\r', u'\n');
                 if (p == stop) {
                     carry.append(start, p - start);
                     break;
