@@ -1,7 +1,8 @@
 // The row map of the headless item tree (the one the grid component keeps):
 // after every step of a random run of tree changes (and at the end of every
 // update bracket), both flat lists and both position maps equal a fresh walk
-// of the tree, and outside an update bracket the rows follow expanding,
+// of the tree (and the line view's text, which walks the tree by itself,
+// gives the list's lines), and outside an update bracket the rows follow expanding,
 // collapsing, hiding and showing step by step instead of being walked again.
 #include "ModelTestSupport.h"
 
@@ -45,6 +46,12 @@ protected:
             ASSERT_EQ(Tree.IndexOfAllItem(I), static_cast<int>(K));
             ASSERT_EQ(Tree.IndexOfVisibleItem(I), Expected) << I->FullName().toStdString();
         }
+        // The line view's whole text walks the tree by itself, not through
+        // the list: line for line what the list's items give.
+        QString Lines;
+        for (int K = 0; K < Tree.AllItemCount(); ++K)
+            Lines += Tree.Strings()->Get(K) + QStringLiteral("\r\n");
+        ASSERT_EQ(Tree.Strings()->Text(), Lines);
     }
 };
 
