@@ -122,8 +122,8 @@ def main():
             print(f"| {shape} | {name} | {wall:.2f} s | {wall / base[0]:.1f} "
                   f"| {cpu:.2f} s | {cpu / base[1]:.1f} | {system:.2f} s "
                   f"| {peak / 1024:.0f} MiB | {peak / base[2]:.1f} |", flush=True)
-        parser_cpu, parser_wall = medians["configparser"][1], medians["configparser"][0]
-        goal.append(f"{shape} {base[1] / parser_cpu:.3f} ({base[0] / parser_wall:.3f})")
+        peer = medians["configparser"]
+        goal.append(f"{shape} {base[1] / peer[1]:.3f} ({base[0] / peer[0]:.3f})")
     if goal:
         print()
         print("brindle / configparser, processor time (wall): " + ", ".join(goal))

@@ -80,6 +80,14 @@ void TrimLineEnd(QString& Line, qsizetype Start) {
 constexpr int PrefetchItem = 16;
 constexpr int PrefetchText = 8;
 
+// Asks for the memory of an item that a walk reaches soon: the part with its
+// name, value, flags and links.
+void PrefetchItemMemory(const TLxItemProp* Item) {
+    const char* at = reinterpret_cast<const char*>(Item);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
+
 // Every item under a top collection in pre-order, one at a time, as the
 // all-items list holds them, without making that list (a million items
 // would take 8 MiB of it). It asks for the memory of items some siblings
@@ -97,12 +105,8 @@ public:
                 FStack.pop_back();
                 continue;
             }
-            if (next + PrefetchItem < props->Count()) {
-                const char* ahead =
-                    reinterpret_cast<const char*>(props->Items(next + PrefetchItem));
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
+            if (next + PrefetchItem < props->Count())
+                PrefetchItemMemory(props->Items(next + PrefetchItem));
             const TLxItemProp* item = props->Items(next++);
             if (item->ItemCount() > 0) FStack.push_back({item->Items(), 0});
             return item;
@@ -141,11 +145,7 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     auto nextItem = [&]() -> const TLxItemProp* {
         if (!FShowVisibleOnly) return cursor.Next();
         if (row >= rows) return nullptr;
-        if (row + PrefetchItem < rows) {
-            const char* ahead = reinterpret_cast<const char*>(ItemAt(row + PrefetchItem));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+        if (row + PrefetchItem < rows) PrefetchItemMemory(ItemAt(row + PrefetchItem));
         return ItemAt(row++);
     };
     // The items of the next lines, taken PrefetchText lines ahead of their

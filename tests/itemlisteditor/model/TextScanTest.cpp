@@ -15,7 +15,7 @@ using namespace LxItemPropsDetail;
 namespace {
 
 // Characters whose high or low byte is that of CR, LF, "=" or ".".
-const char16_t Lookalikes[] = {u'a',   0x0A0D, 0x0D0A, 0x3D00, 0x003C,
+const char16_t Lookalikes[] = {u'a',   0x0A0D, 0x0D0A, 0x3D00, 0x0D00,
                                0x2E0A, 0x0A3D, 0x2E00, 0xFF0A};
 
 qsizetype PlainFind(const QString& Text, char16_t A, char16_t B, qsizetype From) {
