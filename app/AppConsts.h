@@ -1,6 +1,13 @@
 #pragma once
 // Texts of the main window. Each text appears here once.
 
+#include <QString>
+
+// A text of the table as the window shows it.
+inline QString Tr(const char* Text) {
+    return QString::fromUtf8(Text);
+}
+
 namespace AppConsts {
 inline const char* const SCaption = "Brindle INI Editor";
 inline const char* const SLoad = "&Load";

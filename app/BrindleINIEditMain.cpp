@@ -1,23 +1,22 @@
 #include "app/BrindleINIEditMain.h"
 
 #include "app/AppConsts.h"
+#include "app/Dialogs.h"
 #include "app/FileChangedBar.h"
 #include "app/FindBar.h"
-#include "app/RecentFiles.h"
+#include "app/session/EditSession.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/LxItemUndo.h"
-#include "itemlisteditor/model/LxLayoutDocument.h"
+#include "itemlisteditor/model/LxDocument.h"
 #include "platform/controls/Application.h"
 #include "platform/runtime/RtlConsts.h"
+#include "platform/runtime/ScopeGuard.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCompleter>
-#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,7 +25,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,58 +43,6 @@ constexpr int LayoutClientWidth = 765;
 constexpr int LayoutClientHeight = 638;
 constexpr int StatusBarHeight = 30;
 
-QString Tr(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-// "Desc|*.ext|Desc|*.ext" as the dialogs take it: "Desc (*.ext);;...".
-QStringList NameFilters(const char* filter) {
-    const QStringList parts = Tr(filter).split(QLatin1Char('|'));
-    QStringList result;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        result << parts[i];
-    return result;
-}
-
-QFileDialog* MakeDialog(QWidget* parent, const char* title, QFileDialog::AcceptMode mode) {
-    auto* dialog = new QFileDialog(parent, Tr(title));
-    dialog->setAcceptMode(mode);
-    dialog->setNameFilters(NameFilters(AppConsts::SFilter));
-    dialog->setDefaultSuffix(Tr(AppConsts::SDefaultExt));
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
-    return dialog;
-}
-
-// Runs a file dialog. Every opening starts with the first filter selected,
-// whichever one the user chose the time before, and with the proposed file
-// name (a filter chosen in a save dialog rewrites the name's extension, so
-// the name is set after the filter). An accepted dialog's choice is the next
-// proposal. The file-name completer's pop-up can outlive a dialog accepted
-// while it is open, and would then swallow the next click.
-bool RunDialog(QFileDialog* dialog, QString& proposal) {
-    if (!dialog->nameFilters().isEmpty()) dialog->selectNameFilter(dialog->nameFilters().first());
-    if (!proposal.isEmpty()) dialog->selectFile(proposal);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
-        if (completer->popup()) completer->popup()->hide();
-    if (accepted && !dialog->selectedFiles().isEmpty()) proposal = dialog->selectedFiles().first();
-    return accepted;
-}
-
-// A warning titled with the application's name, its text shown as it is.
-void ShowWarning(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-QSettings AppSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     Tr(AppConsts::SSettingsOrganization), Tr(AppConsts::SSettingsApplication));
-}
-
 // The first local file (not a folder) among dropped data; empty if none.
 QString DroppedFile(const QMimeData* data) {
     if (!data || !data->hasUrls()) return QString();
@@ -111,42 +57,6 @@ QFont LayoutFont() {
     return font;
 }
 
-} // namespace
-
-// Hears every report of the tree. It hands each on to the layout document
-// while one keeps the file, and tells the window of a change the user made;
-// the program's own changes (a load, marking sections) are made while it is
-// quiet. A report of a collection as a whole is no change of its own: an
-// update bracket that closes sends one (expanding all rows does), while
-// what a user does to an item reports that item or notifies it.
-class TEditWatch : public TLxItemListener {
-public:
-    TLxItemListener* Document = nullptr;
-    int Quiet = 0;
-    std::function<void()> OnUserChange;
-
-    void ItemNotified(TLxItemProp* Item, TCollectionNotification Action) override {
-        if (Document) Document->ItemNotified(Item, Action);
-        if (Quiet == 0) OnUserChange();
-    }
-    void ItemUpdated(TLxItemProp* Item) override {
-        if (Document) Document->ItemUpdated(Item);
-        if (Quiet == 0 && Item) OnUserChange();
-    }
-};
-
-namespace {
-// Keeps the watch quiet while the program changes the tree itself.
-class TProgramChange {
-public:
-    explicit TProgramChange(TEditWatch& Watch) : FWatch(Watch) { ++FWatch.Quiet; }
-    ~TProgramChange() { --FWatch.Quiet; }
-    TProgramChange(const TProgramChange&) = delete;
-    TProgramChange& operator=(const TProgramChange&) = delete;
-
-private:
-    TEditWatch& FWatch;
-};
 } // namespace
 
 TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
@@ -168,8 +78,9 @@ TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmEditINI::~TfrmEditINI() {
-    // The tree goes with the grid, after the listeners.
-    LxItemListEditor1->SetItemListener(nullptr);
+    // The tree goes with the grid, after its listeners.
+    FUndo.reset();
+    FSession.reset();
 }
 
 void TfrmEditINI::CreateControls() {
@@ -177,7 +88,12 @@ void TfrmEditINI::CreateControls() {
     client->setBackgroundRole(QPalette::Button);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
+    CreateGrid(client);
+    CreateButtonsAndOptions(client);
+    CreateHelpAndStatusBar(client);
+}
 
+void TfrmEditINI::CreateGrid(QWidget* client) {
     LxItemListEditor1 = new TLxItemListEditor(client);
     LxItemListEditor1->setObjectName(QStringLiteral("LxItemListEditor1"));
     LxItemListEditor1->SetDeleteBlanks(false);
@@ -215,7 +131,9 @@ void TfrmEditINI::CreateControls() {
     find->setShortcutContext(Qt::WindowShortcut);
     connect(find, &QAction::triggered, this, [this] { FindBar1->Open(); });
     addAction(find);
+}
 
+void TfrmEditINI::CreateButtonsAndOptions(QWidget* client) {
     Load = new QPushButton(Tr(AppConsts::SLoad), client);
     connect(Load, &QPushButton::clicked, this, [this] { LoadClick(); });
     Save = new QPushButton(Tr(AppConsts::SSave), client);
@@ -240,17 +158,14 @@ void TfrmEditINI::CreateControls() {
     // tree is empty now: a document of an empty file takes it over.
     cbKeepLayout = makeBox(AppConsts::SKeepLayout,
                            AppSettings().value(Tr(AppConsts::SSettingsKeepLayout), false).toBool());
-    FWatch = std::make_unique<TEditWatch>();
-    FWatch->OnUserChange = [this] { TreeChangedByUser(); };
-    LxItemListEditor1->SetItemListener(FWatch.get());
-    if (cbKeepLayout->isChecked()) {
-        const TProgramChange quiet(*FWatch);
-        FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
-        ListenThrough(FDocument.get());
-        FDocument->LoadFromBytes(QByteArray());
-    }
+    FSession = std::make_unique<TEditSession>(LxItemListEditor1, LxItemListEditor1->Strings(),
+                                              cbKeepLayout->isChecked());
+    FSession->SetKeepsRecentFiles(true);
+    FSession->OnLoaded = [this] { MarkSections(); };
     connect(cbKeepLayout, &QCheckBox::toggled, this, [this] { cbKeepLayoutClick(); });
+}
 
+void TfrmEditINI::CreateHelpAndStatusBar(QWidget* client) {
     Memo1 = new QPlainTextEdit(client);
     Memo1->setReadOnly(true);
     Memo1->setBackgroundRole(QPalette::Button);
@@ -335,15 +250,13 @@ void TfrmEditINI::resizeEvent(QResizeEvent* event) {
 
 QFileDialog* TfrmEditINI::OpenDialog1() {
     if (!FOpenDialog)
-        FOpenDialog = MakeDialog(this, AppConsts::SOpenTitle, QFileDialog::AcceptOpen);
+        FOpenDialog = MakeFileDialog(this, AppConsts::SOpenTitle, QFileDialog::AcceptOpen);
     return FOpenDialog;
 }
 
 QFileDialog* TfrmEditINI::SaveDialog1() {
-    if (!FSaveDialog) {
-        FSaveDialog = MakeDialog(this, AppConsts::SSaveTitle, QFileDialog::AcceptSave);
-        FSaveDialog->setOption(QFileDialog::ReadOnly, false);
-    }
+    if (!FSaveDialog)
+        FSaveDialog = MakeFileDialog(this, AppConsts::SSaveTitle, QFileDialog::AcceptSave);
     return FSaveDialog;
 }
 
@@ -358,64 +271,19 @@ QString TfrmEditINI::SaveFileName() const {
 }
 
 void TfrmEditINI::LoadFile(const QString& FileName) {
-    // Taken before the file is read: a change made while it is read shows
-    // on the next check.
-    const TDiskStamp stamp = StampOf(FileName);
-    {
-        const TProgramChange quiet(*FWatch);
-        if (cbKeepLayout->isChecked())
-            LoadKeepingLayout(FileName);
-        else
-            LoadThroughLineView(FileName);
-    }
-    FileIsCurrent(FileName);
-    FDiskStamp = stamp;
+    FSession->Load(FileName);
     // The save dialog proposes the file by its whole path, also when it
     // was named relative to the working folder.
-    SaveProposal = FCurrentFile;
-    const qint64 cutAt = FDocument ? FDocument->CutAt() : LxItemListEditor1->Strings()->LoadCutAt();
-    if (cutAt >= 0)
-        ShowWarning(this, Format(FDocument ? AppConsts::STextCutKept : AppConsts::STextCut,
-                                 {FileName, QString::number(cutAt)}));
+    SaveProposal = CurrentFile();
+    WarnIfCut(FileName);
 }
 
-void TfrmEditINI::LoadKeepingLayout(const QString& FileName) {
-    // A new document becomes the tree's listener; it goes again, and the
-    // watch comes back, when the file cannot be read.
-    const bool made = !FDocument;
-    if (made) {
-        FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
-        ListenThrough(FDocument.get());
-    }
-    try {
-        FDocument->LoadFromFile(FileName);
-    } catch (...) {
-        if (made) {
-            ListenThrough(nullptr);
-            FDocument.reset();
-        }
-        throw;
-    }
-    MarkSections();
-}
-
-void TfrmEditINI::LoadThroughLineView(const QString& FileName) {
-    // The document stops listening while the line view loads, and listens
-    // again when the file cannot be read.
-    ListenThrough(nullptr);
-    try {
-        LxItemListEditor1->Strings()->LoadFromFile(FileName);
-    } catch (...) {
-        ListenThrough(FDocument.get());
-        throw;
-    }
-    FDocument.reset();
-    MarkSections();
-}
-
-void TfrmEditINI::ListenThrough(TLxLayoutDocument* Document) {
-    FWatch->Document = Document;
-    LxItemListEditor1->SetItemListener(FWatch.get());
+void TfrmEditINI::WarnIfCut(const QString& FileName) {
+    const TLxDocument* document = FSession->Document();
+    if (document->CutAt() >= 0)
+        ShowWarning(this,
+                    Format(document->KeepsCutTail() ? AppConsts::STextCutKept : AppConsts::STextCut,
+                           {FileName, QString::number(document->CutAt())}));
 }
 
 void TfrmEditINI::MarkSections() {
@@ -429,23 +297,18 @@ void TfrmEditINI::MarkSections() {
 }
 
 void TfrmEditINI::SaveFile(const QString& FileName) {
-    if (FDocument)
-        FDocument->SaveToFile(FileName);
-    else
-        LxItemListEditor1->Strings()->SaveToFile(FileName);
-    FileIsCurrent(FileName);
-    FDiskStamp = StampOf(FileName);
-    OpenProposal = FCurrentFile;
+    FSession->Save(FileName);
+    OpenProposal = CurrentFile();
 }
 
 void TfrmEditINI::LoadClick() {
-    if (!RunDialog(OpenDialog1(), OpenProposal)) return;
+    if (!RunFileDialog(OpenDialog1(), OpenProposal)) return;
     if (!ConfirmUnsavedChanges()) return;
     LoadFile(OpenFileName());
 }
 
 bool TfrmEditINI::SaveClick() {
-    if (!RunDialog(SaveDialog1(), SaveProposal)) return false;
+    if (!RunFileDialog(SaveDialog1(), SaveProposal)) return false;
     SaveFile(SaveFileName());
     return true;
 }
@@ -489,35 +352,19 @@ void TfrmEditINI::cbDisplayTitlesClick() {
 
 void TfrmEditINI::cbKeepLayoutClick() {
     const bool keep = cbKeepLayout->isChecked();
-    auto undo = [&] {
+    // With a file, the file is loaded again in the chosen mode: unsaved
+    // changes are saved first (in the mode they were made in) or given up.
+    // When that does not happen the box goes back.
+    bool switched = false;
+    const TScopeGuard back([&] {
+        if (switched) return;
         const QSignalBlocker blocker(cbKeepLayout);
         cbKeepLayout->setChecked(!keep);
-    };
-    if (FCurrentFile.isEmpty()) {
-        // No file: an empty tree is taken over as an empty file.
-        if (!keep) {
-            ListenThrough(nullptr);
-            FDocument.reset();
-        } else if (!FDocument && LxItemListEditor1->Items()->Count() == 0) {
-            const TProgramChange quiet(*FWatch);
-            FDocument = std::make_unique<TLxLayoutDocument>(LxItemListEditor1);
-            ListenThrough(FDocument.get());
-            FDocument->LoadFromBytes(QByteArray());
-        }
-    } else {
-        // The file is loaded again in the chosen mode: unsaved changes are
-        // saved first (in the mode they were made in) or given up.
-        if (!ConfirmUnsavedChanges()) {
-            undo();
-            return;
-        }
-        try {
-            LoadFile(FCurrentFile);
-        } catch (...) {
-            undo();
-            throw;
-        }
-    }
+    });
+    if (!CurrentFile().isEmpty() && !ConfirmUnsavedChanges()) return;
+    FSession->SetKeepLayout(keep);
+    switched = true;
+    if (!CurrentFile().isEmpty()) WarnIfCut(CurrentFile());
     AppSettings().setValue(Tr(AppConsts::SSettingsKeepLayout), keep);
 }
 
@@ -553,7 +400,7 @@ void TfrmEditINI::CreateDailyUse() {
     // Undo and redo of the user's changes. The document is modified while
     // the history stands elsewhere than where it was last saved or loaded;
     // a history cleared by the program (a load) leaves the mark to the load.
-    FUndo = std::make_unique<TLxItemUndo>(LxItemListEditor1);
+    FUndo = std::make_unique<TLxItemUndo>(LxItemListEditor1, FSession->UndoStack());
     QUndoStack* stack = FUndo->Stack();
     UndoAction = stack->createUndoAction(this);
     UndoAction->setShortcuts(QKeySequence::Undo);
@@ -564,36 +411,21 @@ void TfrmEditINI::CreateDailyUse() {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    connect(stack, &QUndoStack::cleanChanged, this, [this, stack](bool Clean) {
-        if (!Clean)
-            SetModified(true);
-        else if (stack->count() > 0)
-            SetModified(false);
+    connect(FSession.get(), &TEditSession::ModifiedChanged, this, [this] { UpdateTitle(); });
+    connect(FSession.get(), &TEditSession::FileMadeCurrent, this, [this] {
+        UpdateTitle();
+        if (!FileChangedBar->isHidden()) {
+            FileChangedBar->hide();
+            LayoutControls();
+        }
     });
 
-    AskSaveChanges = [this](const QString& Question) {
-        QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Question,
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(Tr(AppConsts::SSaveChangesDetail));
-        box.setDefaultButton(QMessageBox::Save);
-        box.setEscapeButton(QMessageBox::Cancel);
-        switch (box.exec()) {
-        case QMessageBox::Save:
-            return TSaveAnswer::Save;
-        case QMessageBox::Discard:
-            return TSaveAnswer::Discard;
-        default:
-            return TSaveAnswer::Cancel;
-        }
-    };
+    AskSaveChanges = [this](const QString& Question) { return AskSaveChangesBox(this, Question); };
 
     FileChangedBar = new TFileChangedBar(client);
     connect(FileChangedBar->Reload, &QPushButton::clicked, this, [this] { ReloadClick(); });
     connect(FileChangedBar->Ignore, &QPushButton::clicked, this, [this] { IgnoreClick(); });
 
-    FRecent = std::make_unique<TRecentFiles>();
-    FRecent->Read(AppSettings());
     RecentMenu = new QMenu(this);
     RecentButton = new QToolButton(client);
     RecentButton->setText(Tr(AppConsts::SRecentFiles));
@@ -601,57 +433,37 @@ void TfrmEditINI::CreateDailyUse() {
     RecentButton->setPopupMode(QToolButton::InstantPopup);
     RecentButton->setMenu(RecentMenu);
     FillRecentMenu();
+    connect(FSession.get(), &TEditSession::RecentFilesChanged, this, [this] { FillRecentMenu(); });
+}
+
+QString TfrmEditINI::CurrentFile() const {
+    return FSession->CurrentFile();
+}
+
+TLxLayoutDocument* TfrmEditINI::LayoutDocument() const {
+    return FSession->LayoutDocument();
+}
+
+bool TfrmEditINI::IsModified() const {
+    return FSession->IsModified();
 }
 
 void TfrmEditINI::SetModified(bool Modified) {
-    if (FModified == Modified) return;
-    FModified = Modified;
-    UpdateTitle();
-}
-
-void TfrmEditINI::TreeChangedByUser() {
-    // Undo and redo set the mark from the history's clean state.
-    if (FUndo && FUndo->Replaying()) return;
-    SetModified(true);
+    FSession->SetModified(Modified);
 }
 
 void TfrmEditINI::UpdateTitle() {
-    if (FCurrentFile.isEmpty() && !FModified) {
+    if (CurrentFile().isEmpty() && !IsModified()) {
         setWindowTitle(Tr(AppConsts::SCaption));
         return;
     }
-    QString name =
-        FCurrentFile.isEmpty() ? Tr(AppConsts::SUntitled) : QFileInfo(FCurrentFile).fileName();
-    if (FModified) name += Tr(AppConsts::SModifiedMark);
+    QString name = FSession->DisplayName();
+    if (IsModified()) name += Tr(AppConsts::SModifiedMark);
     setWindowTitle(Format(AppConsts::STitle, {name, Tr(AppConsts::SCaption)}));
 }
 
-void TfrmEditINI::FileIsCurrent(const QString& FileName) {
-    FCurrentFile = TRecentFiles::Canonical(FileName);
-    FModified = false;
-    if (FUndo) FUndo->Stack()->setClean();
-    UpdateTitle();
-    AddRecentFile(FCurrentFile);
-    FIgnoredStamp.reset();
-    if (!FileChangedBar->isHidden()) {
-        FileChangedBar->hide();
-        LayoutControls();
-    }
-}
-
 bool TfrmEditINI::ConfirmUnsavedChanges() {
-    if (!IsModified()) return true;
-    const QString name =
-        FCurrentFile.isEmpty() ? Tr(AppConsts::SUntitled) : QFileInfo(FCurrentFile).fileName();
-    switch (AskSaveChanges(Format(AppConsts::SSaveChangesQuestion, {name}))) {
-    case TSaveAnswer::Save:
-        return SaveCurrent();
-    case TSaveAnswer::Discard:
-        return true;
-    case TSaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return FSession->ConfirmDiscard(AskSaveChanges, [this] { return SaveCurrent(); });
 }
 
 bool TfrmEditINI::OpenFile(const QString& FileName) {
@@ -662,72 +474,52 @@ bool TfrmEditINI::OpenFile(const QString& FileName) {
 bool TfrmEditINI::SaveCurrent() {
     bool saved = false;
     TApplication::Guard(nullptr, [&] {
-        if (FCurrentFile.isEmpty()) {
+        if (CurrentFile().isEmpty()) {
             saved = SaveClick();
         } else {
-            SaveFile(FCurrentFile);
+            SaveFile(CurrentFile());
             saved = true;
         }
     });
     return saved;
 }
 
-TfrmEditINI::TDiskStamp TfrmEditINI::StampOf(const QString& FileName) {
-    const QFileInfo info(FileName);
-    if (!info.exists()) return TDiskStamp();
-    return TDiskStamp{true, info.size(), info.lastModified().toMSecsSinceEpoch()};
-}
-
 void TfrmEditINI::CheckFileOnDisk() {
-    if (FCurrentFile.isEmpty()) return;
-    const TDiskStamp now = StampOf(FCurrentFile);
-    if (now == FDiskStamp || now == FIgnoredStamp) {
+    const TDiskChange change = FSession->CheckDisk();
+    if (change == TDiskChange::None) {
         // Back as it was (another program undid its change): nothing to say.
-        if (now == FDiskStamp && !FileChangedBar->isHidden()) {
+        if (!FileChangedBar->isHidden()) {
             FileChangedBar->hide();
             LayoutControls();
         }
         return;
     }
-    const QString name = QFileInfo(FCurrentFile).fileName();
+    const bool exists = change == TDiskChange::Changed;
     FileChangedBar->ShowMessage(
-        Format(now.Exists ? AppConsts::SChangedOnDisk : AppConsts::SRemovedFromDisk, {name}),
-        now.Exists);
+        Format(exists ? AppConsts::SChangedOnDisk : AppConsts::SRemovedFromDisk,
+               {FSession->DisplayName()}),
+        exists);
     LayoutControls();
 }
 
 void TfrmEditINI::ReloadClick() {
-    if (FCurrentFile.isEmpty() || !ConfirmUnsavedChanges()) return;
-    TApplication::Guard(nullptr, [this] { LoadFile(FCurrentFile); });
+    if (CurrentFile().isEmpty() || !ConfirmUnsavedChanges()) return;
+    TApplication::Guard(nullptr, [this] { LoadFile(CurrentFile()); });
 }
 
 void TfrmEditINI::IgnoreClick() {
-    FIgnoredStamp = StampOf(FCurrentFile);
+    FSession->IgnoreDiskChange();
     FileChangedBar->hide();
     LayoutControls();
 }
 
 QStringList TfrmEditINI::RecentFiles() const {
-    return FRecent->Files();
-}
-
-void TfrmEditINI::AddRecentFile(const QString& FileName) {
-    // Read again first: another window of the program may have added files
-    // since this one started.
-    QSettings settings = AppSettings();
-    FRecent->Read(settings);
-    FRecent->Add(FileName);
-    FRecent->Store(settings);
-    FillRecentMenu();
+    return FSession->RecentFiles();
 }
 
 void TfrmEditINI::OpenRecentFile(const QString& FileName) {
     if (!QFileInfo::exists(FileName)) {
-        QSettings settings = AppSettings();
-        FRecent->Read(settings);
-        FRecent->Remove(FileName);
-        FRecent->Store(settings);
-        FillRecentMenu();
+        FSession->ForgetRecentFile(FileName);
         ShowWarning(this,
                     Format(AppConsts::SRecentFileMissing, {QDir::toNativeSeparators(FileName)}));
         return;
@@ -737,7 +529,7 @@ void TfrmEditINI::OpenRecentFile(const QString& FileName) {
 
 void TfrmEditINI::FillRecentMenu() {
     RecentMenu->clear();
-    const QStringList& files = FRecent->Files();
+    const QStringList files = FSession->RecentFiles();
     for (qsizetype i = 0; i < files.size(); ++i) {
         QString shown = QDir::toNativeSeparators(files[i]);
         shown.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -748,13 +540,8 @@ void TfrmEditINI::FillRecentMenu() {
     }
     if (!files.isEmpty()) {
         RecentMenu->addSeparator();
-        connect(RecentMenu->addAction(Tr(AppConsts::SClearRecentFiles)), &QAction::triggered, this,
-                [this] {
-                    QSettings settings = AppSettings();
-                    FRecent->Clear();
-                    FRecent->Store(settings);
-                    FillRecentMenu();
-                });
+        connect(RecentMenu->addAction(Tr(AppConsts::SClearRecentFiles)), &QAction::triggered,
+                FSession.get(), &TEditSession::ClearRecentFiles);
     }
     RecentButton->setEnabled(!files.isEmpty());
 }

@@ -6,6 +6,8 @@
 // unsaved changes would be lost, a bar when the file changed on disk, the
 // recent files, and the window's place remembered between runs.
 
+#include "app/session/EditSession.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -21,16 +23,11 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class TEditWatch;
 class TFileChangedBar;
 class TLxItemListEditor;
 class TLxItemUndo;
 class TLxLayoutDocument;
 class TFindBar;
-class TRecentFiles;
-
-// The answers to the question asked before unsaved changes would be lost.
-enum class TSaveAnswer { Save, Discard, Cancel };
 
 class TfrmEditINI : public QMainWindow {
     Q_OBJECT
@@ -56,7 +53,7 @@ public:
     // dialog while there is none. Errors are reported; true when saved.
     bool SaveCurrent();
     // The file last loaded or saved (empty before the first).
-    QString CurrentFile() const { return FCurrentFile; }
+    QString CurrentFile() const;
 
     // Check box handlers; each reads the box's state after the click.
     void cbPathDelimiterClick();
@@ -94,11 +91,13 @@ public:
 
     // The document that keeps the loaded file's layout; nullptr while the
     // tree was loaded through the line view.
-    TLxLayoutDocument* LayoutDocument() const { return FDocument.get(); }
+    TLxLayoutDocument* LayoutDocument() const;
+    // The file, its format and its rules, without widgets.
+    TEditSession* Session() const { return FSession.get(); }
 
-    // Whether the tree holds changes the user made since it was last
-    // loaded or saved. The title shows it.
-    bool IsModified() const { return FModified; }
+    // Whether the tree holds changes since it was last loaded or saved
+    // (the session's modified state). The title shows it.
+    bool IsModified() const;
     void SetModified(bool Modified);
 
     // Before unsaved changes would be lost (closing, loading another file,
@@ -144,49 +143,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, in the stored layout's order.
     void CreateControls();
+    void CreateGrid(QWidget* client);
+    void CreateButtonsAndOptions(QWidget* client);
+    void CreateHelpAndStatusBar(QWidget* client);
     void LayoutControls();
     int WidestCheckBox() const;
+    // After a load: a warning when the file's text was cut at a NUL.
+    void WarnIfCut(const QString& FileName);
     // Marks top-level section lines ([Name]) bold.
     void MarkSections();
-    // The load in each mode; a file that cannot be read changes nothing.
-    void LoadKeepingLayout(const QString& FileName);
-    void LoadThroughLineView(const QString& FileName);
 
     void CreateDailyUse();
-    // Where a user change to the tree arrives.
-    void TreeChangedByUser();
     void UpdateTitle();
-    // The tree's reports go to the watch, which hands them on to Document
-    // (nullptr: to no document).
-    void ListenThrough(TLxLayoutDocument* Document);
-    // After a load or save of FileName: the current file, unmodified, the
-    // recent files, the file's state on disk.
-    void FileIsCurrent(const QString& FileName);
-    void AddRecentFile(const QString& FileName);
     void FillRecentMenu();
 
-    // The file last loaded or saved (empty before the first).
-    QString FCurrentFile;
-    bool FModified = false;
-    std::unique_ptr<TLxLayoutDocument> FDocument;
-    // Hears every report of the tree (see ListenThrough).
-    std::unique_ptr<TEditWatch> FWatch;
-    std::unique_ptr<TRecentFiles> FRecent;
-    // The history of the user's changes (Ctrl+Z, Ctrl+Y).
+    std::unique_ptr<TEditSession> FSession;
+    // The history of the user's changes (Ctrl+Z, Ctrl+Y), on the session's
+    // undo stack.
     std::unique_ptr<TLxItemUndo> FUndo;
-
-    // What the current file was on disk when loaded or saved, and what it
-    // was when the user chose Ignore.
-    struct TDiskStamp {
-        bool Exists = false;
-        qint64 Size = -1;
-        qint64 Modified = 0; // milliseconds since the epoch
-        bool operator==(const TDiskStamp&) const = default;
-    };
-    static TDiskStamp StampOf(const QString& FileName);
-    TDiskStamp FDiskStamp;
-    std::optional<TDiskStamp> FIgnoredStamp;
 
     // The file name each dialog shows when it next opens: the file last
     // saved or loaded through the other command, or the dialog's own last

@@ -6,12 +6,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-namespace {
-QString Tr(const char* text) {
-    return QString::fromUtf8(text);
-}
-} // namespace
-
 TCommandLine ParseCommandLine(const QStringList& Arguments) {
     QCoreApplication::setApplicationName(Tr(AppConsts::SSettingsApplication));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));

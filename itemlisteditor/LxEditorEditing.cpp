@@ -114,7 +114,7 @@ void TLxCustomItemListEditor::EditButtonClick() {
     // What the handler stores in the cell is the user's change, one of its
     // own, apart from any typing before.
     const int column = GetLogical(TLxLogicalValue::lvCol);
-    TLxUserChangeScope change(FUserChanges);
+    TLxUserChangeScope change(this, FUserChanges);
     if (FUserChanges) {
         FUserChanges->CellEditEnded();
         if (item) FUserChanges->CellChanging(item, column);
@@ -162,7 +162,7 @@ void TLxCustomItemListEditor::StoreLockedEditText(int ACol, int ARow, const QStr
     // Text equal to what the cell shows changes nothing; in particular,
     // loading a title row that is not fixed makes no item.
     if (Value == GetCellText(ACol, ARow)) return;
-    TLxUserChangeScope change(FUserChanges);
+    TLxUserChangeScope change(this, FUserChanges);
     if (dataRow >= VisibleItemCount() && !Value.isEmpty()) {
         // The blank row of an empty editor becomes the new item's row
         // without a change of the row count.

@@ -120,7 +120,7 @@ bool TLxCustomItemListEditor::CanAddRow() {
 int TLxCustomItemListEditor::AddRow(bool Append) {
     const int fixedRows = GetLogical(TLxLogicalValue::lvFixedRows);
     const int dataRow = GetLogical(TLxLogicalValue::lvRow) - fixedRows;
-    TLxUserChangeScope change(FUserChanges);
+    TLxUserChangeScope change(this, FUserChanges);
     TLxItemProp* item = nullptr;
     if (Append || dataRow < 0 || dataRow >= FItems->Count())
         item = FItems->Add();
@@ -180,7 +180,7 @@ void TLxCustomItemListEditor::DeleteItemAt(int ACol, int ARow) {
 }
 
 void TLxCustomItemListEditor::DeleteUserItem(TLxItemProp* Item) {
-    TLxUserChangeScope change(FUserChanges);
+    TLxUserChangeScope change(this, FUserChanges);
     if (FUserChanges && FUserChanges->ItemDeleting(Item)) {
         // Taken out whole: the listener may put it back.
         Item->SetCollection(nullptr);
@@ -242,7 +242,7 @@ void TLxCustomItemListEditor::HandleRowMoved(int FromIndex, int ToIndex) {
     TLxItemProp* first = FItems->Items(FromIndex);
     TLxItemProp* second = FItems->Items(ToIndex);
     {
-        TLxUserChangeScope change(FUserChanges);
+        TLxUserChangeScope change(this, FUserChanges);
         first->SetIndex(ToIndex);
         second->SetIndex(FromIndex);
         if (FUserChanges) FUserChanges->ItemsExchanged(FromIndex, ToIndex);

@@ -188,8 +188,6 @@ void TLxCustomItemListEditor::RestoreEditor(bool WasEditing) {
 void TLxCustomItemListEditor::ItemNotify(TLxItemProp* Item, TCollectionNotification Action) {
     // While the editor is destroyed its lists are empty and stay so.
     if (FDestroying) return;
-    if (FUserChanges && Action != TCollectionNotification::cnDeleting)
-        FUserChanges->TreeNotified(Item, Action);
     switch (Action) {
     case TCollectionNotification::cnAdded:
         // The list of all items is walked afresh when next read: one walk

@@ -63,7 +63,8 @@ enum TStepId { siCell = 1, siRow = 2 };
 class TLxItemUndo::TReplayScope {
 public:
     explicit TReplayScope(TLxItemUndo* History)
-        : FHistory(History), FSaved(std::exchange(History->FReplaying, true)) {
+        : FHistory(History), FSaved(std::exchange(History->FReplaying, true)),
+          FOrigin(History->Editor(), TLxChangeOrigin::Replay) {
         History->FOpenStep = nullptr;
         // The in-place editor's text has reached its item already. The
         // editor is loaded afresh from the current cell, so that what it
@@ -80,6 +81,8 @@ public:
 private:
     TLxItemUndo* FHistory;
     bool FSaved;
+    // The tree's reports of the step's changes say they are a replay.
+    TLxChangeOriginScope FOrigin;
 };
 
 namespace {
@@ -339,11 +342,17 @@ private:
 TLxItemUndo::TLxItemUndo(TLxCustomItemListEditor* Editor, QUndoStack* Stack)
     : FEditor(Editor), FOwnStack(Stack ? nullptr : std::make_unique<QUndoStack>()),
       FStack(Stack ? Stack : FOwnStack.get()) {
-    if (Editor) Editor->SetUserChangeListener(this);
+    if (Editor) {
+        Editor->SetUserChangeListener(this);
+        Editor->AddItemListener(this);
+    }
 }
 
 TLxItemUndo::~TLxItemUndo() {
-    if (FEditor && FEditor->UserChangeListener() == this) FEditor->SetUserChangeListener(nullptr);
+    if (FEditor) {
+        if (FEditor->UserChangeListener() == this) FEditor->SetUserChangeListener(nullptr);
+        FEditor->RemoveItemListener(this);
+    }
     // The steps refer to this history.
     if (!FOwnStack) FStack->clear();
 }
@@ -458,9 +467,10 @@ void TLxItemUndo::ItemsExchanged(int FromIndex, int ToIndex) {
     Push(new TLxExchangeStep(this, FromIndex, ToIndex), false);
 }
 
-void TLxItemUndo::TreeNotified(TLxItemProp* Item, TCollectionNotification Action) {
-    if (FReplaying) return;
-    if (FUserChange > 0) {
+void TLxItemUndo::ItemNotified(TLxItemProp* Item, TCollectionNotification Action,
+                               TLxChangeOrigin Origin) {
+    if (Origin == TLxChangeOrigin::Replay || Action == TCollectionNotification::cnDeleting) return;
+    if (Origin == TLxChangeOrigin::User) {
         // Items made while a cell's new name takes effect: categories.
         if (FPending && Action == TCollectionNotification::cnAdded) FJoined.insert(Item);
         if (Action == TCollectionNotification::cnExtracting) FJoined.remove(Item);

@@ -44,9 +44,10 @@ class TLxRowStep;
 // to the top collection, top first.
 using TLxItemPath = std::vector<int>;
 
-class TLxItemUndo : public TLxUserChangeListener {
+class TLxItemUndo : public TLxUserChangeListener, public TLxItemListener {
 public:
-    // Becomes Editor's user change listener. Without a Stack the history
+    // Becomes Editor's user change listener and one of its item listeners
+    // (the program's reshaping of the tree clears the history). Without a Stack the history
     // makes and owns its own; a given one must outlive the history.
     explicit TLxItemUndo(TLxCustomItemListEditor* Editor, QUndoStack* Stack = nullptr);
     ~TLxItemUndo() override;
@@ -76,7 +77,11 @@ public:
     void ItemTaken(std::unique_ptr<TLxItemProp> Item) override;
     void ItemDeleted() override;
     void ItemsExchanged(int FromIndex, int ToIndex) override;
-    void TreeNotified(TLxItemProp* Item, TCollectionNotification Action) override;
+
+    // TLxItemListener.
+    void ItemNotified(TLxItemProp* Item, TCollectionNotification Action,
+                      TLxChangeOrigin Origin) override;
+    void ItemUpdated(TLxItemProp*, TLxChangeOrigin) override {}
 
 private:
     class TReplayScope;

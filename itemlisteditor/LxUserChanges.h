@@ -5,12 +5,14 @@
 // with SetUserChangeListener.
 //
 // Every report of a user change comes inside a bracket BeginUserChange /
-// EndUserChange. Brackets may nest; the end comes also when the change
-// raised. The component reports items that join or leave the tree at all
-// times (TreeNotified), so that a listener learns that the program itself
-// reshaped the tree (a file was loaded) when that happens outside a bracket.
+// EndUserChange, the same bracket that gives the tree's reports their
+// origin TLxChangeOrigin::User (TLxUserChangeScope). Brackets may nest; the
+// end comes also when the change raised. Items that join or leave the tree
+// reach a listener that is also one of the tree's item listeners, with
+// their origin: a listener learns there that the program itself reshaped
+// the tree (a file was loaded).
 
-#include "platform/runtime/Collection.h"
+#include "itemlisteditor/model/LxItemOwner.h"
 
 #include <memory>
 
@@ -45,16 +47,14 @@ public:
     // The user dragged a row: the top-level items at FromIndex and ToIndex
     // exchanged places (done again, the exchange puts them back).
     virtual void ItemsExchanged(int FromIndex, int ToIndex) = 0;
-
-    // Item joined (cnAdded) or is leaving (cnExtracting) the tree, whoever
-    // made the change.
-    virtual void TreeNotified(TLxItemProp* Item, TCollectionNotification Action) = 0;
 };
 
-// Brackets a user change for a listener that may be nullptr.
+// Brackets a user change: the tree's reports meanwhile have the origin
+// User, and Listener (which may be nullptr) hears the bracket.
 class TLxUserChangeScope {
 public:
-    explicit TLxUserChangeScope(TLxUserChangeListener* Listener) : FListener(Listener) {
+    TLxUserChangeScope(TLxItemOwner* Owner, TLxUserChangeListener* Listener)
+        : FOrigin(Owner, TLxChangeOrigin::User), FListener(Listener) {
         if (FListener) FListener->BeginUserChange();
     }
     ~TLxUserChangeScope() {
@@ -64,5 +64,6 @@ public:
     TLxUserChangeScope& operator=(const TLxUserChangeScope&) = delete;
 
 private:
+    TLxChangeOriginScope FOrigin;
     TLxUserChangeListener* FListener;
 };

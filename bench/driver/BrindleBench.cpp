@@ -36,9 +36,10 @@
 
 #include "app/BrindleINIEditMain.h"
 #include "app/ProgramEnd.h"
+#include "app/session/EditSession.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/model/LxDocument.h"
 #include "itemlisteditor/model/LxItemTree.h"
-#include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/heap/Heap.h"
 #include "platform/runtime/Exceptions.h"
 
@@ -158,40 +159,28 @@ template <typename TTree> void ApplyTreeOptions(TArgs& Args, TTree& Tree) {
         Tree.SetPropertyOptions(Tree.PropertyOptions().With(TILEPropOption::propUnique));
 }
 
-// With --keep-layout, a layout document of Tree through which files are
-// loaded and saved; nullptr otherwise. Declared after the tree, it goes
-// before it.
-std::unique_ptr<TLxLayoutDocument> TakeLayout(TArgs& Args, TLxItemOwner& Tree) {
-    if (!Args.TakeFlag(QStringLiteral("--keep-layout"))) return nullptr;
-    return std::make_unique<TLxLayoutDocument>(&Tree);
+// The edit session of Tree through which files are loaded and saved, as in
+// the editor: in the line view's format, or with --keep-layout keeping the
+// file's layout. Declared after the tree, it goes before it.
+template <typename TTree> std::unique_ptr<TEditSession> TakeSession(TArgs& Args, TTree& Tree) {
+    const bool keep = Args.TakeFlag(QStringLiteral("--keep-layout"));
+    return std::make_unique<TEditSession>(&Tree, Tree.Strings(), keep);
 }
 
-template <typename TTree>
-void LoadInto(TTree& Tree, const QString& FileName, TLxLayoutDocument* Document = nullptr) {
-    if (Document)
-        Document->LoadFromFile(FileName);
-    else
-        Tree.Strings()->LoadFromFile(FileName);
-    const qint64 cutAt = Document ? Document->CutAt() : Tree.Strings()->LoadCutAt();
+void LoadInto(TEditSession& Session, const QString& FileName) {
+    Session.Load(FileName);
+    const qint64 cutAt = Session.Document()->CutAt();
     if (cutAt >= 0)
         PrintErr(QStringLiteral("note: %1: the text ends at a NUL byte at offset %2")
                      .arg(FileName)
                      .arg(cutAt));
 }
 
-template <typename TTree>
-void SaveFrom(TTree& Tree, const QString& FileName, TLxLayoutDocument* Document) {
-    if (Document)
-        Document->SaveToFile(FileName);
-    else
-        Tree.Strings()->SaveToFile(FileName);
-}
-
-// Loads FileName into Tree and prints the load's figures.
-void TimedLoad(TLxItemTree& Tree, const QString& FileName, TLxLayoutDocument* Document = nullptr) {
+// Loads FileName into Tree through Session and prints the load's figures.
+void TimedLoad(TLxItemTree& Tree, TEditSession& Session, const QString& FileName) {
     const double heapBefore = HeapBytes();
     TStopwatch watch;
-    LoadInto(Tree, FileName, Document);
+    LoadInto(Session, FileName);
     const int items = Tree.AllItemCount();
     Figures("load", watch);
     Figure("items", items, "");
@@ -402,17 +391,22 @@ private:
 };
 
 // Loads FileName into the grid and prints the load's figures.
-void TimedLoad(TLxItemListEditor& Editor, const QString& FileName,
-               TLxLayoutDocument* Document = nullptr) {
+void TimedLoad(TLxItemListEditor& Editor, TEditSession& Session, const QString& FileName) {
     const double heapBefore = HeapBytes();
     TStopwatch watch;
-    LoadInto(Editor, FileName, Document);
+    LoadInto(Session, FileName);
     const int items = Editor.AllItemCount();
     const int rows = Editor.VisibleItemCount();
     Figures("load", watch);
     Figure("items", items, "");
     Figure("rows", rows, "");
     if (items > 0) Figure("heap/item", (HeapBytes() - heapBefore) / items, "bytes");
+}
+
+// The same through a session in the line view's format.
+template <typename TTree> void TimedLoad(TTree& Tree, const QString& FileName) {
+    TEditSession session(&Tree, Tree.Strings());
+    TimedLoad(Tree, session, FileName);
 }
 
 // Samples positions spread evenly over 0..Count-1 (fewer when Count is
@@ -451,13 +445,13 @@ int RunLoad(TArgs& Args) {
     if (Args.TakeFlag(QStringLiteral("--headless"))) {
         TLxItemTree tree;
         ApplyTreeOptions(Args, tree);
-        const auto layout = TakeLayout(Args, tree);
-        TimedLoad(tree, Args.Positional(1).at(0), layout.get());
+        const auto session = TakeSession(Args, tree);
+        TimedLoad(tree, *session, Args.Positional(1).at(0));
     } else {
         TGrid grid;
         ApplyTreeOptions(Args, *grid);
-        const auto layout = TakeLayout(Args, *grid);
-        TimedLoad(*grid, Args.Positional(1).at(0), layout.get());
+        const auto session = TakeSession(Args, *grid);
+        TimedLoad(*grid, *session, Args.Positional(1).at(0));
     }
     PrintPeak();
     return 0;
@@ -467,20 +461,20 @@ int RunSave(TArgs& Args) {
     if (Args.TakeFlag(QStringLiteral("--headless"))) {
         TLxItemTree tree;
         ApplyTreeOptions(Args, tree);
-        const auto layout = TakeLayout(Args, tree);
+        const auto session = TakeSession(Args, tree);
         const QStringList files = Args.Positional(2);
-        TimedLoad(tree, files.at(0), layout.get());
+        TimedLoad(tree, *session, files.at(0));
         TStopwatch watch;
-        SaveFrom(tree, files.at(1), layout.get());
+        session->Save(files.at(1));
         Figures("save", watch);
     } else {
         TGrid grid;
         ApplyTreeOptions(Args, *grid);
-        const auto layout = TakeLayout(Args, *grid);
+        const auto session = TakeSession(Args, *grid);
         const QStringList files = Args.Positional(2);
-        TimedLoad(*grid, files.at(0), layout.get());
+        TimedLoad(*grid, *session, files.at(0));
         TStopwatch watch;
-        SaveFrom(*grid, files.at(1), layout.get());
+        session->Save(files.at(1));
         Figures("save", watch);
     }
     PrintPeak();
@@ -517,19 +511,19 @@ int RunRoundTrip(TArgs& Args) {
     auto grid = std::make_unique<TGrid>();
     step("window", windowWatch);
     ApplyTreeOptions(Args, **grid);
-    auto layout = TakeLayout(Args, **grid);
+    auto session = TakeSession(Args, **grid);
     const bool sorted = Args.TakeFlag(QStringLiteral("--sorted"));
     const QStringList files = Args.Positional(2);
     TStopwatch loadWatch;
-    LoadInto(**grid, files.at(0), layout.get());
+    LoadInto(*session, files.at(0));
     step("load", loadWatch);
     if (sorted) (*grid)->SetSorted(true);
     TStopwatch saveWatch;
-    SaveFrom(**grid, files.at(1), layout.get());
+    session->Save(files.at(1));
     step("save", saveWatch);
     TStopwatch closeWatch;
     (*grid)->SetFreeItemsOnDestroy(freeTree);
-    layout.reset();
+    session.reset();
     grid.reset();
     step("close", closeWatch);
     if (figures) {
@@ -649,8 +643,8 @@ void TimedFullExpand(TLxItemListEditor& Editor) {
 int RunEdit(TArgs& Args) {
     TGrid grid;
     ApplyTreeOptions(Args, *grid);
-    const auto layout = TakeLayout(Args, *grid);
-    TimedLoad(*grid, Args.Positional(1).at(0), layout.get());
+    const auto session = TakeSession(Args, *grid);
+    TimedLoad(*grid, *session, Args.Positional(1).at(0));
     TimedFullExpand(*grid);
     const int fixed = grid->FixedRows();
     auto step = [&](TSeries& Series, int DataRow, int Col, const QString& Text) {

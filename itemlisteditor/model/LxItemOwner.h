@@ -7,19 +7,34 @@
 #include "platform/runtime/Collection.h"
 #include "platform/runtime/Font.h"
 
+#include <vector>
+
 class TLxItemProp;
 class TLxItemProps;
 
+// Where a change of the tree starts. Every report carries the origin of
+// the change it belongs to, set once where the change starts by a
+// TLxChangeOriginScope on the owner:
+//   Program  the program's own code (a load, a value set from code); the
+//            origin of anything outside a bracket;
+//   User     what the user does through the grid component (typing in a
+//            cell, a pick-list choice, rows added, deleted or dragged);
+//   Replay   an undo history undoing or redoing a step.
+enum class TLxChangeOrigin : quint8 { Program, User, Replay };
+
 // Hears the tree's notifications and change reports after the owner: a
 // document that keeps a file's layout learns from it which items came,
-// went or changed. An owner has one listener at most.
+// went or changed; an undo history learns that the program reshaped the
+// tree; an edit session keeps its modified state. An owner has any number
+// of listeners, told in the order they were added.
 class TLxItemListener {
 public:
     virtual ~TLxItemListener() = default;
     // cnAdded, cnExtracting (also for every item destroyed) and cnDeleting.
-    virtual void ItemNotified(TLxItemProp* Item, TCollectionNotification Action) = 0;
+    virtual void ItemNotified(TLxItemProp* Item, TCollectionNotification Action,
+                              TLxChangeOrigin Origin) = 0;
     // Item changed; nullptr: a collection changed as a whole.
-    virtual void ItemUpdated(TLxItemProp* Item) = 0;
+    virtual void ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) = 0;
 };
 
 // A pure interface: the grid component is already a TPersistent through the
@@ -93,19 +108,52 @@ public:
     // The editor's own validate handler (empty when not assigned).
     virtual const TLxOnValidateEvent& OnValidateHandler() const = 0;
 
-    // The listener, nullptr when none. The model reports through
-    // ReportNotify and ReportUpdate, which tell the owner, then the listener.
-    TLxItemListener* ItemListener() const { return FItemListener; }
-    void SetItemListener(TLxItemListener* Listener) { FItemListener = Listener; }
+    // The listeners. A listener added twice is told once; one removed
+    // while a report is on its way hears no more of it. The model reports
+    // through ReportNotify and ReportUpdate, which tell the owner, then
+    // each listener, with the current origin.
+    void AddItemListener(TLxItemListener* Listener);
+    void RemoveItemListener(TLxItemListener* Listener);
+    bool HasItemListener(const TLxItemListener* Listener) const;
     void ReportNotify(TLxItemProp* Item, TCollectionNotification Action) {
         ItemNotify(Item, Action);
-        if (FItemListener) FItemListener->ItemNotified(Item, Action);
+        if (!FItemListeners.empty()) TellListeners(Item, &Action);
     }
     void ReportUpdate(TLxItemProp* Item) {
         ItemsUpdate(Item);
-        if (FItemListener) FItemListener->ItemUpdated(Item);
+        if (!FItemListeners.empty()) TellListeners(Item, nullptr);
     }
 
+    // The origin of the change under way (see TLxChangeOrigin).
+    TLxChangeOrigin ChangeOrigin() const { return FOrigin; }
+
 private:
-    TLxItemListener* FItemListener = nullptr;
+    friend class TLxChangeOriginScope;
+    // Action nullptr: an update.
+    void TellListeners(TLxItemProp* Item, const TCollectionNotification* Action);
+
+    std::vector<TLxItemListener*> FItemListeners;
+    // Reports on their way: removed listeners are blanked, not erased,
+    // until the last one is done.
+    int FTelling = 0;
+    TLxChangeOrigin FOrigin = TLxChangeOrigin::Program;
+};
+
+// Sets the origin of the changes made while it lives; nested brackets
+// restore the outer origin when they end.
+class TLxChangeOriginScope {
+public:
+    TLxChangeOriginScope(TLxItemOwner* Owner, TLxChangeOrigin Origin)
+        : FOwner(Owner), FSaved(Owner ? Owner->FOrigin : TLxChangeOrigin::Program) {
+        if (FOwner) FOwner->FOrigin = Origin;
+    }
+    ~TLxChangeOriginScope() {
+        if (FOwner) FOwner->FOrigin = FSaved;
+    }
+    TLxChangeOriginScope(const TLxChangeOriginScope&) = delete;
+    TLxChangeOriginScope& operator=(const TLxChangeOriginScope&) = delete;
+
+private:
+    TLxItemOwner* FOwner;
+    TLxChangeOrigin FSaved;
 };

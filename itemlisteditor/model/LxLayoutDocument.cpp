@@ -145,11 +145,11 @@ TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
 }
 
 TLxLayoutDocument::TLxLayoutDocument(TLxItemOwner* Editor) : FEditor(Editor) {
-    FEditor->SetItemListener(this);
+    FEditor->AddItemListener(this);
 }
 
 TLxLayoutDocument::~TLxLayoutDocument() {
-    if (FEditor->ItemListener() == this) FEditor->SetItemListener(nullptr);
+    FEditor->RemoveItemListener(this);
 }
 
 void TLxLayoutDocument::Reset() {
@@ -455,7 +455,8 @@ QString TLxLayoutDocument::ItemValue(const TLxItemProp* Item) {
 
 // ------------------------------------------------------------ reports
 
-void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification Action) {
+void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification Action,
+                                     TLxChangeOrigin) {
     if (FLoading) return;
     FTouched = true;
     const auto [lo, hi] = RecordsOf(Item);
@@ -524,7 +525,7 @@ void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification 
     }
 }
 
-void TLxLayoutDocument::ItemUpdated(TLxItemProp* Item) {
+void TLxLayoutDocument::ItemUpdated(TLxItemProp* Item, TLxChangeOrigin) {
     if (FLoading) return;
     FTouched = true;
     if (!Item)

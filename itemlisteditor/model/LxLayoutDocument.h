@@ -24,13 +24,14 @@
 // section; new lines take the file's most common line end. The bytes from a
 // NUL on, where the text was cut, follow the last line unchanged.
 //
-// The document learns what changed from the tree's reports (it is the
-// owner's item listener while it lives), never by comparing item addresses
+// The document learns what changed from the tree's reports (it is one of the
+// owner's item listeners while it lives), never by comparing item addresses
 // after the fact: an item that is destroyed takes its lines with it at
 // once. Names are rewritten with the path delimiter the file was loaded
 // with. The model only: no widgets, so it serves the headless item tree as
 // well as the grid component.
 
+#include "itemlisteditor/model/LxDocument.h"
 #include "itemlisteditor/model/LxItemOwner.h"
 #include "platform/runtime/TextCodec.h"
 
@@ -43,9 +44,10 @@
 
 class TLxItemProp;
 
-class TLxLayoutDocument : public TLxItemListener {
+class TLxLayoutDocument : public TLxDocument, public TLxItemListener {
 public:
-    // Becomes Editor's item listener; the document must go before the editor.
+    // Listens to Editor's reports while it lives; the document must go
+    // before the editor.
     explicit TLxLayoutDocument(TLxItemOwner* Editor);
     ~TLxLayoutDocument() override;
     TLxLayoutDocument(const TLxLayoutDocument&) = delete;
@@ -55,17 +57,19 @@ public:
 
     // Reads the whole file first (a file that cannot be read changes
     // nothing), then replaces every item of the tree by the file's items.
-    void LoadFromFile(const QString& FileName);
+    void LoadFromFile(const QString& FileName) override;
     void LoadFromBytes(QByteArray Bytes);
     // Writes the file through the runtime's safe save (see TSaveFileWriter).
-    void SaveToFile(const QString& FileName) const;
+    void SaveToFile(const QString& FileName) const override;
     QByteArray SaveToBytes() const;
 
     // What the load learned: the encoding (UTF-16 and UTF-8 with or without
     // a byte-order mark, else Latin-1) and the byte offset of the NUL that
     // ended the text, -1 when none did.
-    TTextEncoding Encoding() const { return FEncoding; }
-    qint64 CutAt() const { return FCutAt; }
+    TTextEncoding Encoding() const override { return FEncoding; }
+    qint64 CutAt() const override { return FCutAt; }
+    bool KeepsCutTail() const override { return true; }
+    bool KeepsLayout() const override { return true; }
     // Number of lines of the file loaded.
     int LineCount() const { return static_cast<int>(FLines.size()); }
     // Whether Item is a section of the file (its line is [Name]).
@@ -76,8 +80,9 @@ public:
     void ClearTouched() { FTouched = false; }
 
     // TLxItemListener.
-    void ItemNotified(TLxItemProp* Item, TCollectionNotification Action) override;
-    void ItemUpdated(TLxItemProp* Item) override;
+    void ItemNotified(TLxItemProp* Item, TCollectionNotification Action,
+                      TLxChangeOrigin Origin) override;
+    void ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) override;
 
     enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other };
     enum class TLineEnd : quint8 { None, Lf, Cr, CrLf };

@@ -1,6 +1,6 @@
 // The list of recent files: most recent first, no duplicates, at most eight,
 // kept in the settings.
-#include "app/RecentFiles.h"
+#include "app/session/RecentFiles.h"
 #include "tests/app/WindowTestSupport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/RecentFiles.h"
+#include "app/session/RecentFiles.h"
 
 #include "app/AppConsts.h"
 

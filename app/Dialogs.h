@@ -1,0 +1,26 @@
+#pragma once
+// The window's dialogs and message boxes: the Load and Save file dialogs,
+// warnings, and the question before unsaved changes would be lost.
+
+#include "app/session/EditSession.h"
+
+#include <QFileDialog>
+#include <QString>
+
+class QWidget;
+
+// A Load (AcceptOpen) or Save (AcceptSave) dialog with the program's
+// file filters, titled Title.
+QFileDialog* MakeFileDialog(QWidget* Parent, const char* Title, QFileDialog::AcceptMode Mode);
+
+// Runs a file dialog. Every opening starts with the first filter selected,
+// whichever one the user chose the time before, and with the proposed file
+// name; an accepted dialog's choice becomes the next proposal. True when
+// accepted.
+bool RunFileDialog(QFileDialog* Dialog, QString& Proposal);
+
+// A warning titled with the application's name, its text shown as it is.
+void ShowWarning(QWidget* Parent, const QString& Text);
+
+// Asks Question with Save, Discard and Cancel (Escape), Save the default.
+TSaveAnswer AskSaveChangesBox(QWidget* Parent, const QString& Question);

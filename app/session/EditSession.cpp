@@ -1,0 +1,234 @@
+#include "app/session/EditSession.h"
+
+#include "app/AppConsts.h"
+#include "app/session/RecentFiles.h"
+#include "itemlisteditor/model/LxDocument.h"
+#include "itemlisteditor/model/LxItemProps.h"
+#include "itemlisteditor/model/LxLayoutDocument.h"
+#include "platform/runtime/RtlConsts.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUndoStack>
+
+QSettings AppSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     Tr(AppConsts::SSettingsOrganization), Tr(AppConsts::SSettingsApplication));
+}
+
+namespace {
+// Counts the session's own work on the tree while it lives.
+class TOwnWork {
+public:
+    explicit TOwnWork(int& Depth) : FDepth(Depth) { ++FDepth; }
+    ~TOwnWork() { --FDepth; }
+    TOwnWork(const TOwnWork&) = delete;
+    TOwnWork& operator=(const TOwnWork&) = delete;
+
+private:
+    int& FDepth;
+};
+} // namespace
+
+TEditSession::TEditSession(TLxItemOwner* Owner, TLxItemStrings* Lines, bool KeepLayout,
+                           QObject* Parent)
+    : QObject(Parent), FOwner(Owner), FLines(Lines), FUndoStack(std::make_unique<QUndoStack>()),
+      FRecent(std::make_unique<TRecentFiles>()) {
+    FOwner->AddItemListener(this);
+    FDocument = MakeDocument(false);
+    connect(FUndoStack.get(), &QUndoStack::cleanChanged, this, [this] { ModifiedMayHaveChanged(); });
+    if (KeepLayout) SetKeepLayout(true);
+}
+
+TEditSession::~TEditSession() {
+    FOwner->RemoveItemListener(this);
+    // The document listens to the tree too, and goes first.
+    FDocument.reset();
+}
+
+std::unique_ptr<TLxDocument> TEditSession::MakeDocument(bool KeepLayout) const {
+    if (KeepLayout) return std::make_unique<TLxLayoutDocument>(FOwner);
+    return std::make_unique<TLxLineDocument>(FLines);
+}
+
+TLxLayoutDocument* TEditSession::LayoutDocument() const {
+    return dynamic_cast<TLxLayoutDocument*>(FDocument.get());
+}
+
+bool TEditSession::KeepLayout() const {
+    return FDocument->KeepsLayout() || FKeepLayoutNext;
+}
+
+void TEditSession::SetKeepLayout(bool Keep) {
+    if (Keep == KeepLayout()) return;
+    FKeepLayoutNext = false;
+    if (!FCurrentFile.isEmpty()) {
+        // The file again, in the new format: the old document stays, and
+        // stays current, when the file cannot be read.
+        const TDiskStamp stamp = StampOf(FCurrentFile);
+        std::unique_ptr<TLxDocument> document = MakeDocument(Keep);
+        TLxLayoutDocument* old = LayoutDocument();
+        if (old) FOwner->RemoveItemListener(old);
+        try {
+            LoadInto(*document, FCurrentFile);
+        } catch (...) {
+            document.reset();
+            if (old) FOwner->AddItemListener(old);
+            throw;
+        }
+        FDocument = std::move(document);
+        FileIsCurrent(FCurrentFile, stamp);
+        return;
+    }
+    if (!Keep || FOwner->Items()->Count() == 0) {
+        // No file: an empty tree is taken over as an empty file.
+        std::unique_ptr<TLxDocument> document = MakeDocument(Keep);
+        if (auto* layout = dynamic_cast<TLxLayoutDocument*>(document.get())) {
+            const TOwnWork own(FOwnWork);
+            const TLxChangeOriginScope program(FOwner, TLxChangeOrigin::Program);
+            layout->LoadFromBytes(QByteArray());
+        }
+        FDocument = std::move(document);
+    } else {
+        // Items but no file: they keep the plain format until a file is
+        // loaded, which then keeps its layout.
+        FKeepLayoutNext = true;
+    }
+}
+
+QString TEditSession::DisplayName() const {
+    return FCurrentFile.isEmpty() ? Tr(AppConsts::SUntitled) : QFileInfo(FCurrentFile).fileName();
+}
+
+void TEditSession::LoadInto(TLxDocument& Document, const QString& FileName) {
+    const TOwnWork own(FOwnWork);
+    const TLxChangeOriginScope program(FOwner, TLxChangeOrigin::Program);
+    Document.LoadFromFile(FileName);
+    if (OnLoaded) OnLoaded();
+}
+
+void TEditSession::Load(const QString& FileName) {
+    // Taken before the file is read: a change made while it is read shows
+    // on the next check.
+    const TDiskStamp stamp = StampOf(FileName);
+    if (FKeepLayoutNext) {
+        std::unique_ptr<TLxDocument> document = MakeDocument(true);
+        LoadInto(*document, FileName);
+        FDocument = std::move(document);
+        FKeepLayoutNext = false;
+    } else {
+        LoadInto(*FDocument, FileName);
+    }
+    FileIsCurrent(FileName, stamp);
+}
+
+void TEditSession::Save(const QString& FileName) {
+    FDocument->SaveToFile(FileName);
+    FileIsCurrent(FileName, StampOf(FileName));
+}
+
+void TEditSession::FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp) {
+    FCurrentFile = TRecentFiles::Canonical(FileName);
+    FDiskStamp = Stamp;
+    FIgnoredStamp.reset();
+    SetModified(false);
+    if (FKeepsRecentFiles)
+        EditRecentFiles([this](TRecentFiles& Recent) { Recent.Add(FCurrentFile); });
+    emit FileMadeCurrent(FCurrentFile);
+}
+
+// --- The modified state ---------------------------------------------------------------------
+
+bool TEditSession::IsModified() const {
+    return FProgramChanged || !FUndoStack->isClean();
+}
+
+void TEditSession::SetModified(bool Modified) {
+    FProgramChanged = Modified;
+    if (!Modified) FUndoStack->setClean();
+    ModifiedMayHaveChanged();
+}
+
+void TEditSession::ModifiedMayHaveChanged() {
+    const bool modified = IsModified();
+    if (modified == FModified) return;
+    FModified = modified;
+    emit ModifiedChanged(modified);
+}
+
+void TEditSession::ProgramChanged() {
+    if (FProgramChanged) return;
+    FProgramChanged = true;
+    ModifiedMayHaveChanged();
+}
+
+void TEditSession::ItemNotified(TLxItemProp*, TCollectionNotification, TLxChangeOrigin Origin) {
+    if (FOwnWork == 0 && Origin == TLxChangeOrigin::Program) ProgramChanged();
+}
+
+void TEditSession::ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) {
+    // A collection reported as a whole (an update bracket closing, as
+    // expanding every row does) is no change of its own.
+    if (FOwnWork == 0 && Item && Origin == TLxChangeOrigin::Program) ProgramChanged();
+}
+
+bool TEditSession::ConfirmDiscard(const std::function<TSaveAnswer(const QString&)>& Ask,
+                                  const std::function<bool()>& SaveNow) {
+    if (!IsModified()) return true;
+    switch (Ask(Format(AppConsts::SSaveChangesQuestion, {DisplayName()}))) {
+    case TSaveAnswer::Save:
+        return SaveNow();
+    case TSaveAnswer::Discard:
+        return true;
+    case TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+// --- The file on disk -----------------------------------------------------------------------
+
+TEditSession::TDiskStamp TEditSession::StampOf(const QString& FileName) {
+    const QFileInfo info(FileName);
+    if (!info.exists()) return TDiskStamp();
+    return TDiskStamp{true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+TDiskChange TEditSession::CheckDisk() const {
+    if (FCurrentFile.isEmpty()) return TDiskChange::None;
+    const TDiskStamp now = StampOf(FCurrentFile);
+    if (now == FDiskStamp || now == FIgnoredStamp) return TDiskChange::None;
+    return now.Exists ? TDiskChange::Changed : TDiskChange::Removed;
+}
+
+void TEditSession::IgnoreDiskChange() {
+    FIgnoredStamp = StampOf(FCurrentFile);
+}
+
+// --- Recent files ---------------------------------------------------------------------------
+
+void TEditSession::SetKeepsRecentFiles(bool Value) {
+    FKeepsRecentFiles = Value;
+    if (Value) FRecent->Read(AppSettings());
+}
+
+QStringList TEditSession::RecentFiles() const {
+    return FRecent->Files();
+}
+
+void TEditSession::EditRecentFiles(const std::function<void(TRecentFiles&)>& Edit) {
+    QSettings settings = AppSettings();
+    FRecent->Read(settings);
+    Edit(*FRecent);
+    FRecent->Store(settings);
+    emit RecentFilesChanged();
+}
+
+void TEditSession::ForgetRecentFile(const QString& FileName) {
+    EditRecentFiles([&](TRecentFiles& Recent) { Recent.Remove(FileName); });
+}
+
+void TEditSession::ClearRecentFiles() {
+    EditRecentFiles([](TRecentFiles& Recent) { Recent.Clear(); });
+}

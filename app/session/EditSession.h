@@ -1,0 +1,159 @@
+#pragma once
+// The edit session under the window: the file being edited and the rules
+// around it, without a widget. It owns the current file, the document that
+// loads and saves the tree in its format (the line view, or the document
+// that keeps the file's layout: switching the mode replaces that one
+// object), the modified state, the file's state on disk when it was loaded
+// or saved, the undo history of the user's changes, and the recent files.
+// The window keeps the widgets and the questions and asks the session;
+// headless tools (the benchmark driver) use the session the same way.
+//
+// The session is one of the tree's item listeners. Changes that reach it
+// count by their origin (TLxChangeOrigin): the user's through the undo
+// history (the document is modified while the history stands elsewhere
+// than where it was loaded or saved, so typing back to the original or
+// undoing back to the saved state leaves it unmodified), the program's own
+// always (a value set from code), undo and redo only through the history.
+// What the session itself does to the tree (a load, OnLoaded) is no change.
+
+#include "itemlisteditor/model/LxItemOwner.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSettings;
+class QUndoStack;
+class TLxDocument;
+class TLxItemStrings;
+class TLxLayoutDocument;
+class TRecentFiles;
+
+// The answers to the question asked before unsaved changes would be lost.
+enum class TSaveAnswer { Save, Discard, Cancel };
+
+// What the current file is on disk compared with the session's stamp.
+enum class TDiskChange { None, Changed, Removed };
+
+// The program's settings between runs (QSettings under the program's name).
+QSettings AppSettings();
+
+class TEditSession : public QObject, private TLxItemListener {
+    Q_OBJECT
+public:
+    // Owner holds the tree; Lines is its line view, the plain format.
+    TEditSession(TLxItemOwner* Owner, TLxItemStrings* Lines, bool KeepLayout = false,
+                 QObject* Parent = nullptr);
+    ~TEditSession() override;
+
+    TLxItemOwner* Owner() const { return FOwner; }
+
+    // The document in the current format, never nullptr.
+    TLxDocument* Document() const { return FDocument.get(); }
+    // The document that keeps the file's layout; nullptr in the plain mode.
+    TLxLayoutDocument* LayoutDocument() const;
+    bool KeepLayout() const;
+    // Changes the format. With a current file, the file is loaded again in
+    // the new format (ask about unsaved changes first); when it cannot be
+    // read the format stays as it was and the error is raised. Without a
+    // file, an empty tree is taken over as an empty file.
+    void SetKeepLayout(bool Keep);
+
+    // The file last loaded or saved, absolute and clean; empty before.
+    QString CurrentFile() const { return FCurrentFile; }
+    // The current file's name for the user: "Untitled" while there is none.
+    QString DisplayName() const;
+
+    // Loads FileName in the current format; a file that cannot be read
+    // changes nothing (the error is raised). Afterwards the file is
+    // current, unmodified, stamped as it was before it was read, and first
+    // among the recent files.
+    void Load(const QString& FileName);
+    // Saves to FileName in the current format; afterwards as Load.
+    void Save(const QString& FileName);
+    // Runs at the end of every load, as part of it: what it changes in the
+    // tree is no change of the document (the window marks sections bold).
+    std::function<void()> OnLoaded;
+
+    // The modified state: one source for the title, the question before
+    // losing work and whether there is anything to save.
+    bool IsModified() const;
+    // False: the document counts as unchanged from here on (the history's
+    // current place becomes the clean one); True marks it modified.
+    void SetModified(bool Modified);
+    QUndoStack* UndoStack() const { return FUndoStack.get(); }
+
+    // Before unsaved changes would be lost: when the document is modified,
+    // Ask(question) decides; Save calls SaveNow, whose result says whether
+    // the work was saved. True when the caller may go on: nothing unsaved,
+    // saved, or discarded.
+    bool ConfirmDiscard(const std::function<TSaveAnswer(const QString& Question)>& Ask,
+                        const std::function<bool()>& SaveNow);
+
+    // The file on disk against the stamp of the last load or save, and
+    // against the state the user chose to ignore.
+    TDiskChange CheckDisk() const;
+    // The file's present state on disk is no news until it changes again.
+    void IgnoreDiskChange();
+
+    // The recent files, most recent first, kept in the program's settings
+    // while KeepsRecentFiles (the window's session; a headless tool leaves
+    // the user's settings alone, and so does a session by default).
+    bool KeepsRecentFiles() const { return FKeepsRecentFiles; }
+    void SetKeepsRecentFiles(bool Value);
+    QStringList RecentFiles() const;
+    void ForgetRecentFile(const QString& FileName);
+    void ClearRecentFiles();
+
+signals:
+    void ModifiedChanged(bool Modified);
+    // A load or save made a file current (the same file too).
+    void FileMadeCurrent(const QString& FileName);
+    void RecentFilesChanged();
+
+private:
+    // TLxItemListener.
+    void ItemNotified(TLxItemProp* Item, TCollectionNotification Action,
+                      TLxChangeOrigin Origin) override;
+    void ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) override;
+
+    struct TDiskStamp {
+        bool Exists = false;
+        qint64 Size = -1;
+        qint64 Modified = 0; // milliseconds since the epoch
+        bool operator==(const TDiskStamp&) const = default;
+    };
+    static TDiskStamp StampOf(const QString& FileName);
+
+    std::unique_ptr<TLxDocument> MakeDocument(bool KeepLayout) const;
+    // Reads FileName into Document, then OnLoaded.
+    void LoadInto(TLxDocument& Document, const QString& FileName);
+    void FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp);
+    void ProgramChanged();
+    void ModifiedMayHaveChanged();
+    // Edits the stored list (read again first: another window of the
+    // program may have changed it).
+    void EditRecentFiles(const std::function<void(TRecentFiles&)>& Edit);
+
+    TLxItemOwner* FOwner;
+    TLxItemStrings* FLines;
+    std::unique_ptr<TLxDocument> FDocument;
+    // The mode keeps the layout from the next load on (it was chosen while
+    // the tree held items but no file).
+    bool FKeepLayoutNext = false;
+    std::unique_ptr<QUndoStack> FUndoStack;
+    std::unique_ptr<TRecentFiles> FRecent;
+    QString FCurrentFile;
+    // The program changed the tree since the last load or save.
+    bool FProgramChanged = false;
+    bool FModified = false;
+    bool FKeepsRecentFiles = false;
+    // Depth of the session's own work on the tree (loads).
+    int FOwnWork = 0;
+    TDiskStamp FDiskStamp;
+    std::optional<TDiskStamp> FIgnoredStamp;
+};
