@@ -3,6 +3,7 @@
 #include "app/AppConsts.h"
 #include "app/Dialogs.h"
 #include "app/FileChangedBar.h"
+#include "app/FileDrops.h"
 #include "app/FindBar.h"
 #include "app/session/EditSession.h"
 #include "itemlisteditor/LxHintWindow.h"
@@ -18,14 +19,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -34,7 +32,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUndoStack>
-#include <QUrl>
 
 namespace {
 
@@ -42,14 +39,6 @@ namespace {
 constexpr int LayoutClientWidth = 765;
 constexpr int LayoutClientHeight = 638;
 constexpr int StatusBarHeight = 30;
-
-// The first local file (not a folder) among dropped data; empty if none.
-QString DroppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return QString();
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) return url.toLocalFile();
-    return QString();
-}
 
 QFont LayoutFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -380,12 +369,9 @@ void TfrmEditINI::LxItemListEditor1SelectCell(TObject*, int ACol, int ARow, bool
 
 void TfrmEditINI::CreateDailyUse() {
     QWidget* client = centralWidget();
-    setAcceptDrops(true);
-    // A file dropped on the help text loads like one dropped elsewhere.
+    // A file dropped on the window or any of its controls loads.
+    qApp->installEventFilter(new TFileDrops(this, [this](const QString& File) { OpenFile(File); }));
     Memo1->setAcceptDrops(false);
-    // So does one dropped on a control that takes text drops, such as the
-    // cell editor the grid makes when a cell is edited.
-    qApp->installEventFilter(this);
 
     OpenAction = new QAction(this);
     OpenAction->setShortcut(QKeySequence::Open);
@@ -559,42 +545,4 @@ void TfrmEditINI::closeEvent(QCloseEvent* event) {
     }
     AppSettings().setValue(Tr(AppConsts::SSettingsGeometry), saveGeometry());
     QMainWindow::closeEvent(event);
-}
-
-void TfrmEditINI::dragEnterEvent(QDragEnterEvent* event) {
-    if (DroppedFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
-}
-
-bool TfrmEditINI::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return QMainWindow::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget == this || !isAncestorOf(widget))
-        return QMainWindow::eventFilter(watched, event);
-    auto* drop = static_cast<QDropEvent*>(event);
-    // Text and anything else that is not a local file still goes to the
-    // control.
-    if (DroppedFile(drop->mimeData()).isEmpty()) return QMainWindow::eventFilter(watched, event);
-    if (type == QEvent::Drop)
-        dropEvent(drop);
-    else
-        drop->acceptProposedAction();
-    return true;
-}
-
-void TfrmEditINI::dropEvent(QDropEvent* event) {
-    const QString file = DroppedFile(event->mimeData());
-    if (file.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    // Loaded once the drop is over: the question and an error box must not
-    // run while the other program waits for the drop to end.
-    QMetaObject::invokeMethod(
-        this, [this, file] { OpenFile(file); }, Qt::QueuedConnection);
 }

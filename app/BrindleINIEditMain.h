@@ -136,11 +136,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    // A file dragged over any control of the window (the cell being edited
-    // too, which would take its name as text) is the window's drop.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls, in the stored layout's order.

@@ -37,7 +37,8 @@ TEditSession::TEditSession(TLxItemOwner* Owner, TLxItemStrings* Lines, bool Keep
       FRecent(std::make_unique<TRecentFiles>()) {
     FOwner->AddItemListener(this);
     FDocument = MakeDocument(false);
-    connect(FUndoStack.get(), &QUndoStack::cleanChanged, this, [this] { ModifiedMayHaveChanged(); });
+    connect(FUndoStack.get(), &QUndoStack::cleanChanged, this,
+            [this] { ModifiedMayHaveChanged(); });
     if (KeepLayout) SetKeepLayout(true);
 }
 

@@ -136,8 +136,8 @@ TEST_F(EditSessionTest, TheQuestionBeforeWorkIsLost) {
             });
         EXPECT_EQ(goesOn, c.GoesOn);
         EXPECT_EQ(saves, c.SavesAsked);
-        EXPECT_EQ(questions, c.Modified ? QStringList{"Save changes to settings.ini?"}
-                                        : QStringList());
+        EXPECT_EQ(questions,
+                  c.Modified ? QStringList{"Save changes to settings.ini?"} : QStringList());
     }
 }
 

@@ -72,14 +72,16 @@ TEST(ItemListeners, EveryListenerHearsEveryReportWithItsOrigin) {
     item->SetValue("from code");
 
     EXPECT_EQ(log.join("\n").toStdString(), QStringList({
-                       "first: changed Key user",
-                       "second: changed Key user",
-                       "first: changed Key replay",
-                       "second: changed Key replay",
-                       "first: changed Key user",
-                       "second: changed Key user",
-                       "second: changed Key program",
-                   }).join("\n").toStdString());
+                                                            "first: changed Key user",
+                                                            "second: changed Key user",
+                                                            "first: changed Key replay",
+                                                            "second: changed Key replay",
+                                                            "first: changed Key user",
+                                                            "second: changed Key user",
+                                                            "second: changed Key program",
+                                                        })
+                                                .join("\n")
+                                                .toStdString());
     EXPECT_EQ(tree.ChangeOrigin(), TLxChangeOrigin::Program);
 
     // Items that arrive and leave carry the origin too.
@@ -113,10 +115,12 @@ TEST(ItemListeners, AListenerRemovedDuringAReportHearsNoMoreOfIt) {
     item->SetValue("v");
     item->SetValue("w");
     EXPECT_EQ(log.join("\n").toStdString(), QStringList({
-                       "first: changed Key program",
-                       "first: changed Key program",
-                       "third: changed Key program",
-                   }).join("\n").toStdString());
+                                                            "first: changed Key program",
+                                                            "first: changed Key program",
+                                                            "third: changed Key program",
+                                                        })
+                                                .join("\n")
+                                                .toStdString());
     EXPECT_FALSE(tree.HasItemListener(&second));
     tree.RemoveItemListener(&first);
     tree.RemoveItemListener(&third);
