@@ -38,6 +38,22 @@ inline const char* const SUntitled = "Untitled";
 // Asked before unsaved changes would be lost.
 inline const char* const SSaveChangesQuestion = "Save changes to %s?";
 inline const char* const SSaveChangesDetail = "Changes that are not saved are lost.";
+// Saving.
+inline const char* const SNothingToSave = "No changes to save.";
+inline const char* const SChangedOnDiskQuestion =
+    "%s was changed on disk since it was loaded or saved.";
+inline const char* const SChangedOnDiskDetail =
+    "Overwrite it with the text in the editor, or load it again and give up the changes made "
+    "here?";
+inline const char* const SOverwrite = "&Overwrite";
+inline const char* const SReloadFromDisk = "&Reload";
+inline const char* const SDropCutTailQuestion =
+    "%s was cut at a NUL byte when it was loaded. Saving it drops the %s bytes from there on.";
+inline const char* const SDropCutTailDetail = "Save the file without them?";
+inline const char* const SSaveAsUtf8Question =
+    "The text holds characters that cannot be stored in %s; save the file as UTF-8?";
+inline const char* const SSaveAsUtf8 = "Save as &UTF-8";
+inline const char* const SCutMark = "Cut at a NUL byte: %s bytes not loaded";
 // The bar above the grid when the open file changed on disk.
 inline const char* const SChangedOnDisk = "%s has changed on disk.";
 inline const char* const SRemovedFromDisk = "%s is no longer on disk.";

@@ -178,6 +178,9 @@ void TfrmEditINI::CreateHelpAndStatusBar(QWidget* client) {
     }
     statusBar()->setFixedHeight(StatusBarHeight);
     statusBar()->setSizeGripEnabled(true);
+    CutMark = new QLabel(this);
+    CutMark->hide();
+    statusBar()->addPermanentWidget(CutMark);
     StatusPanels[0]->setText(Tr(AppConsts::SColPanel));
     StatusPanels[1]->setText(Tr(AppConsts::SRowPanel));
 }
@@ -285,9 +288,22 @@ void TfrmEditINI::MarkSections() {
     }
 }
 
-void TfrmEditINI::SaveFile(const QString& FileName) {
-    FSession->Save(FileName);
-    OpenProposal = CurrentFile();
+bool TfrmEditINI::SaveFile(const QString& FileName) {
+    TSaveQuestions ask;
+    ask.DiskChanged = AskDiskChanged;
+    ask.DropCutTail = AskDropCutTail;
+    ask.SaveAsUtf8 = AskSaveAsUtf8;
+    switch (FSession->Save(FileName, ask)) {
+    case TSaveOutcome::Saved:
+        OpenProposal = CurrentFile();
+        return true;
+    case TSaveOutcome::Reloaded:
+        WarnIfCut(CurrentFile());
+        return false;
+    case TSaveOutcome::Cancelled:
+        break;
+    }
+    return false;
 }
 
 void TfrmEditINI::LoadClick() {
@@ -298,8 +314,7 @@ void TfrmEditINI::LoadClick() {
 
 bool TfrmEditINI::SaveClick() {
     if (!RunFileDialog(SaveDialog1(), SaveProposal)) return false;
-    SaveFile(SaveFileName());
-    return true;
+    return SaveFile(SaveFileName());
 }
 
 void TfrmEditINI::cbPathDelimiterClick() {
@@ -400,6 +415,10 @@ void TfrmEditINI::CreateDailyUse() {
     connect(FSession.get(), &TEditSession::ModifiedChanged, this, [this] { UpdateTitle(); });
     connect(FSession.get(), &TEditSession::FileMadeCurrent, this, [this] {
         UpdateTitle();
+        const qint64 dropped = FSession->DroppedOnSave();
+        CutMark->setText(dropped > 0 ? Format(AppConsts::SCutMark, {QString::number(dropped)})
+                                     : QString());
+        CutMark->setVisible(dropped > 0);
         if (!FileChangedBar->isHidden()) {
             FileChangedBar->hide();
             LayoutControls();
@@ -407,6 +426,11 @@ void TfrmEditINI::CreateDailyUse() {
     });
 
     AskSaveChanges = [this](const QString& Question) { return AskSaveChangesBox(this, Question); };
+    AskDiskChanged = [this](const QString& Name) { return AskDiskChangedBox(this, Name); };
+    AskDropCutTail = [this](const QString& Name, qint64 Bytes) {
+        return AskDropCutTailBox(this, Name, Bytes);
+    };
+    AskSaveAsUtf8 = [this](const QString& Encoding) { return AskSaveAsUtf8Box(this, Encoding); };
 
     FileChangedBar = new TFileChangedBar(client);
     connect(FileChangedBar->Reload, &QPushButton::clicked, this, [this] { ReloadClick(); });
@@ -462,9 +486,12 @@ bool TfrmEditINI::SaveCurrent() {
     TApplication::Guard(nullptr, [&] {
         if (CurrentFile().isEmpty()) {
             saved = SaveClick();
-        } else {
-            SaveFile(CurrentFile());
+        } else if (!IsModified()) {
+            // Nothing to write: the file stays exactly as it is.
+            statusBar()->showMessage(Tr(AppConsts::SNothingToSave), 5000);
             saved = true;
+        } else {
+            saved = SaveFile(CurrentFile());
         }
     });
     return saved;

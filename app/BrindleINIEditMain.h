@@ -38,7 +38,10 @@ public:
     // The work of the file commands, given a file name (the dialogs only
     // obtain the name). Errors are raised as exceptions.
     void LoadFile(const QString& FileName);
-    void SaveFile(const QString& FileName);
+    // True when the file was written: the questions a save asks (the file
+    // changed on disk, a tail cut at a NUL dropped, an encoding that cannot
+    // hold the text) may stop it, or load the file again instead.
+    bool SaveFile(const QString& FileName);
 
     // The commands as the buttons run them: dialog, then the work. Load
     // asks about unsaved changes once a file is chosen. SaveClick returns
@@ -82,6 +85,9 @@ public:
     QCheckBox* cbKeepLayout = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+    // In the status bar while saving would drop the tail of a file cut at
+    // a NUL when it was loaded.
+    QLabel* CutMark = nullptr;
     // Below the grid while it shows (Ctrl+F opens it).
     TFindBar* FindBar1 = nullptr;
 
@@ -107,6 +113,10 @@ public:
     // The question, with Save, Discard and Cancel; a message box unless
     // replaced.
     std::function<TSaveAnswer(const QString& Question)> AskSaveChanges;
+    // The save's questions (TSaveQuestions); message boxes unless replaced.
+    std::function<TDiskAnswer(const QString& Name)> AskDiskChanged;
+    std::function<bool(const QString& Name, qint64 Bytes)> AskDropCutTail;
+    std::function<bool(const QString& Encoding)> AskSaveAsUtf8;
 
     // The file on disk: compared with what it was when loaded or saved
     // whenever the window is activated; a change shows FileChangedBar.

@@ -1,11 +1,16 @@
 #include "app/Dialogs.h"
 
 #include "app/AppConsts.h"
+#include "platform/runtime/RtlConsts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 // "Desc|*.ext|Desc|*.ext" as the dialogs take it: "Desc (*.ext);;...".
@@ -65,4 +70,48 @@ TSaveAnswer AskSaveChangesBox(QWidget* Parent, const QString& Question) {
     default:
         return TSaveAnswer::Cancel;
     }
+}
+
+namespace {
+// A question box with Buttons added by caption and Cancel, Cancel the
+// default and the Escape answer; returns the index of the button pressed
+// in Buttons, -1 for Cancel.
+int AskBox(QWidget* Parent, const QString& Question, const QString& Detail,
+           std::initializer_list<QString> Buttons) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Question,
+                    QMessageBox::Cancel, Parent);
+    box.setTextFormat(Qt::PlainText);
+    if (!Detail.isEmpty()) box.setInformativeText(Detail);
+    std::vector<QAbstractButton*> made;
+    for (const QString& caption : Buttons)
+        made.push_back(box.addButton(caption, QMessageBox::AcceptRole));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const auto at = std::find(made.begin(), made.end(), box.clickedButton());
+    return at == made.end() ? -1 : static_cast<int>(at - made.begin());
+}
+} // namespace
+
+TDiskAnswer AskDiskChangedBox(QWidget* Parent, const QString& Name) {
+    switch (AskBox(Parent, Format(AppConsts::SChangedOnDiskQuestion, {Name}),
+                   Tr(AppConsts::SChangedOnDiskDetail),
+                   {Tr(AppConsts::SOverwrite), Tr(AppConsts::SReloadFromDisk)})) {
+    case 0:
+        return TDiskAnswer::Overwrite;
+    case 1:
+        return TDiskAnswer::Reload;
+    default:
+        return TDiskAnswer::Cancel;
+    }
+}
+
+bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes) {
+    return AskBox(Parent, Format(AppConsts::SDropCutTailQuestion, {Name, QString::number(Bytes)}),
+                  Tr(AppConsts::SDropCutTailDetail), {Tr(AppConsts::SSave)}) == 0;
+}
+
+bool AskSaveAsUtf8Box(QWidget* Parent, const QString& Encoding) {
+    return AskBox(Parent, Format(AppConsts::SSaveAsUtf8Question, {Encoding}), QString(),
+                  {Tr(AppConsts::SSaveAsUtf8)}) == 0;
 }

@@ -24,3 +24,9 @@ void ShowWarning(QWidget* Parent, const QString& Text);
 
 // Asks Question with Save, Discard and Cancel (Escape), Save the default.
 TSaveAnswer AskSaveChangesBox(QWidget* Parent, const QString& Question);
+
+// The save's questions as message boxes (see TSaveQuestions); the choice
+// that writes nothing is each box's default.
+TDiskAnswer AskDiskChangedBox(QWidget* Parent, const QString& Name);
+bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes);
+bool AskSaveAsUtf8Box(QWidget* Parent, const QString& Encoding);

@@ -20,8 +20,7 @@ QString TFileDrops::DroppedFile(const QMimeData* Data) {
 
 bool TFileDrops::eventFilter(QObject* Watched, QEvent* Event) {
     const QEvent::Type type = Event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     auto* widget = qobject_cast<QWidget*>(Watched);
     if (!widget || (widget != FWindow && !FWindow->isAncestorOf(widget))) return false;
     auto* drop = static_cast<QDropEvent*>(Event);

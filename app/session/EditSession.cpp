@@ -7,10 +7,12 @@
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/runtime/RtlConsts.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUndoStack>
+
+#include <sys/stat.h>
 
 QSettings AppSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
@@ -18,6 +20,20 @@ QSettings AppSettings() {
 }
 
 namespace {
+QString TextEncodingName(TTextEncoding Encoding) {
+    switch (Encoding) {
+    case TTextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TTextEncoding::Latin1:
+        return QStringLiteral("ISO 8859-1");
+    case TTextEncoding::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case TTextEncoding::Utf16BE:
+        return QStringLiteral("UTF-16BE");
+    }
+    return QString();
+}
+
 // Counts the session's own work on the tree while it lives.
 class TOwnWork {
 public:
@@ -79,6 +95,7 @@ void TEditSession::SetKeepLayout(bool Keep) {
             throw;
         }
         FDocument = std::move(document);
+        Loaded(stamp);
         FileIsCurrent(FCurrentFile, stamp);
         return;
     }
@@ -121,12 +138,44 @@ void TEditSession::Load(const QString& FileName) {
     } else {
         LoadInto(*FDocument, FileName);
     }
+    Loaded(stamp);
     FileIsCurrent(FileName, stamp);
 }
 
 void TEditSession::Save(const QString& FileName) {
     FDocument->SaveToFile(FileName);
+    FDroppedOnSave = 0;
     FileIsCurrent(FileName, StampOf(FileName));
+}
+
+TSaveOutcome TEditSession::Save(const QString& FileName, const TSaveQuestions& Ask) {
+    const bool current =
+        !FCurrentFile.isEmpty() && TRecentFiles::Canonical(FileName) == FCurrentFile;
+    const TDiskStamp now = StampOf(FileName);
+    if (current && now.Exists && now != FDiskStamp && Ask.DiskChanged) {
+        switch (Ask.DiskChanged(DisplayName())) {
+        case TDiskAnswer::Overwrite:
+            break;
+        case TDiskAnswer::Reload:
+            Load(FCurrentFile);
+            return TSaveOutcome::Reloaded;
+        case TDiskAnswer::Cancel:
+            return TSaveOutcome::Cancelled;
+        }
+    }
+    if (FDroppedOnSave > 0 && Ask.DropCutTail && !Ask.DropCutTail(DisplayName(), FDroppedOnSave))
+        return TSaveOutcome::Cancelled;
+    if (Ask.SaveAsUtf8 && FDocument->NeedsUtf8() &&
+        !Ask.SaveAsUtf8(TextEncodingName(FDocument->Encoding())))
+        return TSaveOutcome::Cancelled;
+    Save(FileName);
+    return TSaveOutcome::Saved;
+}
+
+void TEditSession::Loaded(const TDiskStamp& Stamp) {
+    const qint64 cutAt = FDocument->CutAt();
+    FDroppedOnSave =
+        cutAt >= 0 && !FDocument->KeepsCutTail() ? std::max<qint64>(0, Stamp.Size - cutAt) : 0;
 }
 
 void TEditSession::FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp) {
@@ -191,9 +240,11 @@ bool TEditSession::ConfirmDiscard(const std::function<TSaveAnswer(const QString&
 // --- The file on disk -----------------------------------------------------------------------
 
 TEditSession::TDiskStamp TEditSession::StampOf(const QString& FileName) {
-    const QFileInfo info(FileName);
-    if (!info.exists()) return TDiskStamp();
-    return TDiskStamp{true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    struct stat st;
+    if (::stat(QFile::encodeName(FileName).constData(), &st) != 0) return TDiskStamp();
+    return TDiskStamp{true, static_cast<qint64>(st.st_size),
+                      static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                      static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
 }
 
 TDiskChange TEditSession::CheckDisk() const {

@@ -39,6 +39,26 @@ enum class TSaveAnswer { Save, Discard, Cancel };
 // What the current file is on disk compared with the session's stamp.
 enum class TDiskChange { None, Changed, Removed };
 
+// The answers when a save finds the file changed on disk.
+enum class TDiskAnswer { Overwrite, Reload, Cancel };
+
+// The questions a save asks before it writes, each only when it applies.
+// A question left empty lets the save go on.
+struct TSaveQuestions {
+    // The file changed on disk since it was loaded or saved (Name is the
+    // file's name).
+    std::function<TDiskAnswer(const QString& Name)> DiskChanged;
+    // The file's text was cut at a NUL when it was loaded: the save drops
+    // the Bytes bytes from there on. True saves.
+    std::function<bool(const QString& Name, qint64 Bytes)> DropCutTail;
+    // The text holds characters that Encoding (the file's, by its name)
+    // cannot store. True saves the file as UTF-8.
+    std::function<bool(const QString& Encoding)> SaveAsUtf8;
+};
+
+// How a save with questions ended.
+enum class TSaveOutcome { Saved, Cancelled, Reloaded };
+
 // The program's settings between runs (QSettings under the program's name).
 QSettings AppSettings();
 
@@ -75,6 +95,13 @@ public:
     void Load(const QString& FileName);
     // Saves to FileName in the current format; afterwards as Load.
     void Save(const QString& FileName);
+    // The same after the questions that apply: Cancel writes nothing;
+    // Reload loads the current file again instead of saving.
+    TSaveOutcome Save(const QString& FileName, const TSaveQuestions& Ask);
+    // Bytes that saving drops: the tail of a file whose text was cut at a
+    // NUL when it was loaded, in a format that does not keep it; 0 when
+    // none (also once the file was saved without them).
+    qint64 DroppedOnSave() const { return FDroppedOnSave; }
     // Runs at the end of every load, as part of it: what it changes in the
     // tree is no change of the document (the window marks sections bold).
     std::function<void()> OnLoaded;
@@ -121,10 +148,14 @@ private:
                       TLxChangeOrigin Origin) override;
     void ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) override;
 
+    // A file's size, modification time and identity (a file put in its
+    // place has another).
     struct TDiskStamp {
         bool Exists = false;
         qint64 Size = -1;
-        qint64 Modified = 0; // milliseconds since the epoch
+        qint64 ModifiedNs = 0; // nanoseconds since the epoch
+        quint64 Device = 0;
+        quint64 Inode = 0;
         bool operator==(const TDiskStamp&) const = default;
     };
     static TDiskStamp StampOf(const QString& FileName);
@@ -132,6 +163,8 @@ private:
     std::unique_ptr<TLxDocument> MakeDocument(bool KeepLayout) const;
     // Reads FileName into Document, then OnLoaded.
     void LoadInto(TLxDocument& Document, const QString& FileName);
+    // After a load: what a save would drop.
+    void Loaded(const TDiskStamp& Stamp);
     void FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp);
     void ProgramChanged();
     void ModifiedMayHaveChanged();
@@ -155,5 +188,6 @@ private:
     // Depth of the session's own work on the tree (loads).
     int FOwnWork = 0;
     TDiskStamp FDiskStamp;
+    qint64 FDroppedOnSave = 0;
     std::optional<TDiskStamp> FIgnoredStamp;
 };

@@ -1,6 +1,9 @@
 #include "itemlisteditor/model/LxDocument.h"
 
 #include "itemlisteditor/model/LxItemStrings.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
+
+#include <algorithm>
 
 void TLxLineDocument::LoadFromFile(const QString& FileName) {
     FLines->LoadFromFile(FileName);
@@ -16,4 +19,26 @@ TTextEncoding TLxLineDocument::Encoding() const {
 
 qint64 TLxLineDocument::CutAt() const {
     return FLines->LoadCutAt();
+}
+
+namespace {
+bool BeyondLatin1(QStringView Text) {
+    return std::any_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() > 0xFF; });
+}
+} // namespace
+
+bool TLxLineDocument::NeedsUtf8() const {
+    if (FLines->Encoding() != TTextEncoding::Latin1) return false;
+    // The names and values the lines are made of, each line's value as the
+    // save writes it.
+    bool beyond = false;
+    QString value;
+    LxWalkPreOrder(FLines->Editor()->Items(), [&](const TLxItemProp* Item) {
+        if (beyond) return false;
+        value.clear();
+        TLxItemStrings::AppendValue(value, Item);
+        beyond = BeyondLatin1(Item->Name()) || BeyondLatin1(value);
+        return !beyond;
+    });
+    return beyond;
 }

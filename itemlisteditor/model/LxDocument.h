@@ -25,6 +25,10 @@ public:
     // of the NUL that ended its text (-1 when none did).
     virtual TTextEncoding Encoding() const = 0;
     virtual qint64 CutAt() const = 0;
+    // Whether the tree holds text the file's encoding cannot store (a
+    // character beyond Latin-1 in a Latin-1 file); a save then writes the
+    // file as UTF-8 rather than lose it.
+    virtual bool NeedsUtf8() const = 0;
     // What a save does with the bytes from that NUL on: False, it drops
     // them; True, it writes them back unchanged.
     virtual bool KeepsCutTail() const = 0;
@@ -43,6 +47,7 @@ public:
     void SaveToFile(const QString& FileName) const override;
     TTextEncoding Encoding() const override;
     qint64 CutAt() const override;
+    bool NeedsUtf8() const override;
     bool KeepsCutTail() const override { return false; }
     bool KeepsLayout() const override { return false; }
 

@@ -781,3 +781,8 @@ bool TLxLayoutDocument::WriteLines(const TSink& Sink, bool AsUtf8) const {
     flush();
     return true;
 }
+
+bool TLxLayoutDocument::NeedsUtf8() const {
+    // A dry run of the save in the file's own encoding.
+    return FEncoding == TTextEncoding::Latin1 && !WriteLines([](QByteArrayView) {}, false);
+}

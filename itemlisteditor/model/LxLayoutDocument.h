@@ -68,6 +68,7 @@ public:
     // ended the text, -1 when none did.
     TTextEncoding Encoding() const override { return FEncoding; }
     qint64 CutAt() const override { return FCutAt; }
+    bool NeedsUtf8() const override;
     bool KeepsCutTail() const override { return true; }
     bool KeepsLayout() const override { return true; }
     // Number of lines of the file loaded.

@@ -1,0 +1,163 @@
+// Nothing in the file changes that the user did not change: Ctrl+S without
+// changes, the questions a save asks (a file cut at a NUL, an encoding that
+// cannot hold the text, the file changed on disk) and the modified mark of
+// an edit taken back, through the window as a user meets them.
+#include "tests/TempFiles.h"
+#include "tests/app/WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace windowtest;
+
+// A window with one file loaded, in either mode, whose save questions are
+// recorded and answered as set.
+class SaveQuestionsTest : public ::testing::TestWithParam<bool>, protected TTempFiles {
+protected:
+    TEditedWindow W;
+    // The warning that a loaded text was cut at a NUL.
+    TModalAnswerer Boxes;
+    QStringList Asked;
+    TDiskAnswer DiskAnswer = TDiskAnswer::Cancel;
+    bool DropAnswer = false;
+    bool Utf8Answer = false;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        W.Window.cbKeepLayout->setChecked(KeepLayout());
+        W.Window.AskDiskChanged = [this](const QString& Name) {
+            Asked << "disk " + Name;
+            return DiskAnswer;
+        };
+        W.Window.AskDropCutTail = [this](const QString& Name, qint64 Bytes) {
+            Asked << QStringLiteral("drop %1 %2").arg(Name).arg(Bytes);
+            return DropAnswer;
+        };
+        W.Window.AskSaveAsUtf8 = [this](const QString& Encoding) {
+            Asked << "utf-8 instead of " + Encoding;
+            return Utf8Answer;
+        };
+    }
+    bool KeepLayout() const { return GetParam(); }
+    // Loads Bytes as settings.ini and shows the window.
+    QString Load(const QByteArray& Bytes) {
+        const QString file = write("settings.ini", Bytes);
+        W.Window.LoadFile(file);
+        W.ShowActive();
+        return file;
+    }
+    void CtrlS() { W.Press(Qt::Key_S, Qt::ControlModifier); }
+};
+
+TEST_P(SaveQuestionsTest, CtrlSWithoutChangesLeavesTheFileAlone) {
+    // Also a file whose text was cut at a NUL: a save would drop its tail.
+    const QByteArray bytes("Name=Old\r\nb=\0binary tail\r\n", 26);
+    const QString file = Load(bytes);
+    const QDateTime before = QFileInfo(file).lastModified();
+    W.FocusCell(1, 1);
+    CtrlS();
+    EXPECT_EQ(read(file), bytes);
+    EXPECT_EQ(QFileInfo(file).lastModified(), before);
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(W.Window.statusBar()->currentMessage(), "No changes to save.");
+}
+
+TEST_P(SaveQuestionsTest, AFileCutAtANulAsksBeforeItsTailIsDropped) {
+    const QByteArray bytes("Name=Old\r\nb=\0binary tail\r\n", 26);
+    const QString file = Load(bytes);
+    EXPECT_EQ(W.Window.CutMark->isVisibleTo(&W.Window), !KeepLayout());
+    W.TypeInto(1, 1, "New");
+    CtrlS();
+    if (KeepLayout()) {
+        // The tail is kept: nothing to ask.
+        EXPECT_TRUE(Asked.isEmpty());
+        EXPECT_EQ(read(file), QByteArray("Name=New\r\nb=\0binary tail\r\n", 26));
+        return;
+    }
+    EXPECT_EQ(Asked, QStringList{"drop settings.ini 14"});
+    EXPECT_EQ(read(file), bytes) << "Cancel writes nothing";
+    EXPECT_TRUE(W.Window.IsModified());
+    DropAnswer = true;
+    CtrlS();
+    EXPECT_EQ(read(file), "Name=New\r\nb=\r\n");
+    EXPECT_FALSE(W.Window.CutMark->isVisibleTo(&W.Window));
+    EXPECT_EQ(Asked.size(), 2);
+}
+
+TEST_P(SaveQuestionsTest, ACharacterTheEncodingCannotHoldAsksForUtf8) {
+    const QByteArray latin1 = "Name=caf\xE9\r\nOther=\xE0 la carte\r\n";
+    const QString file = Load(latin1);
+    W.TypeInto(1, 1, "5 ");
+    QTest::sendKeyEvent(QTest::Click, W.Grid()->InplaceEdit(), Qt::Key_unknown,
+                        QString::fromUtf8("\xE2\x82\xAC"), Qt::NoModifier); // "€"
+    ASSERT_EQ(W.NameItem()->Value(), QString::fromUtf8("5 \xE2\x82\xAC"));
+    CtrlS();
+    EXPECT_EQ(Asked, QStringList{"utf-8 instead of ISO 8859-1"});
+    EXPECT_EQ(read(file), latin1) << "Cancel writes nothing";
+    Utf8Answer = true;
+    CtrlS();
+    EXPECT_EQ(read(file), "Name=5 \xE2\x82\xAC\r\nOther=\xC3\xA0 la carte\r\n");
+    EXPECT_FALSE(W.Window.IsModified());
+}
+
+TEST_P(SaveQuestionsTest, ASaveAsksWhenTheFileChangedOnDisk) {
+    struct TCase {
+        TDiskAnswer Answer;
+        const char* What;
+        QByteArray After;
+        bool Modified;
+    };
+    const QByteArray theirs = "Name=Theirs\r\nAdded=1\r\n";
+    const TCase cases[] = {
+        {TDiskAnswer::Cancel, "cancel", theirs, true},
+        {TDiskAnswer::Reload, "reload", theirs, false},
+        {TDiskAnswer::Overwrite, "overwrite", "Name=Mine\r\n", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Asked.clear();
+        DiskAnswer = c.Answer;
+        const QString file = Load("Name=Old\r\n");
+        W.TypeInto(1, 1, "Mine");
+        write("settings.ini", theirs); // another program, while the editor has the file
+        CtrlS();
+        EXPECT_EQ(Asked, QStringList{"disk settings.ini"});
+        EXPECT_EQ(read(file), c.After);
+        EXPECT_EQ(W.Window.IsModified(), c.Modified);
+        if (c.Answer == TDiskAnswer::Reload)
+            EXPECT_NE(W.Grid()->Items()->FindByPath("Added"), nullptr) << "their text loaded";
+    }
+}
+
+TEST_P(SaveQuestionsTest, AnEditTakenBackLeavesNoMark) {
+    Load("Name=Old\r\n");
+    // Typing, then Escape.
+    W.TypeInto(1, 1, "New");
+    ASSERT_TRUE(W.Window.IsModified());
+    W.Press(Qt::Key_Escape);
+    EXPECT_EQ(W.NameItem()->Value(), "Old");
+    EXPECT_FALSE(W.Window.IsModified());
+    EXPECT_EQ(W.Window.windowTitle(), QString("settings.ini - Brindle INI Editor"));
+    // Typing back to what was there.
+    W.TypeInto(1, 1, "Older");
+    W.Press(Qt::Key_Backspace);
+    W.Press(Qt::Key_Backspace);
+    EXPECT_EQ(W.NameItem()->Value(), "Old");
+    EXPECT_FALSE(W.Window.IsModified());
+    W.Press(Qt::Key_Down);
+    EXPECT_FALSE(W.Window.IsModified());
+    EXPECT_TRUE(Asked.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, SaveQuestionsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "KeepingTheLayout" : "ThroughTheLineView";
+                         });
+
+} // namespace
