@@ -83,12 +83,20 @@ public:
             const bool crlf = b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n';
             const QByteArray end = crlf ? "\r\n" : b.mid(i, 1);
             ++counts[crlf ? 1 : b[i] == '\n' ? 0 : 2];
-            FLines.push_back({b.mid(start, i - start), end, Decode(b.mid(start, i - start)), nullptr,
-                              false, false, {}, {}});
+            FLines.push_back({b.mid(start, i - start),
+                              end,
+                              Decode(b.mid(start, i - start)),
+                              nullptr,
+                              false,
+                              false,
+                              {},
+                              {}});
             i += crlf ? 1 : 0;
             start = i + 1;
         }
-        if (start < b.size()) FLines.push_back({b.mid(start), {}, Decode(b.mid(start)), nullptr, false, false, {}, {}});
+        if (start < b.size())
+            FLines.push_back(
+                {b.mid(start), {}, Decode(b.mid(start)), nullptr, false, false, {}, {}});
         FFinalEnd = FLines.empty() || !FLines.back().End.isEmpty();
         for (TLine& l : FLines) {
             if (Parse(l.Text).Kind == TParts::Section) break;
@@ -152,7 +160,8 @@ public:
             l.Name = Name;
             return;
         }
-        QStringList steps = l.Name.value_or(l.Text.mid(p.NameStart, p.NameEnd - p.NameStart)).split(u'.');
+        QStringList steps =
+            l.Name.value_or(l.Text.mid(p.NameStart, p.NameEnd - p.NameStart)).split(u'.');
         steps.last() = Name;
         l.Name = steps.join(u'.');
     }
@@ -251,8 +260,8 @@ private:
             top = top->ParentItem();
         if (top && IsSectionItem(top)) {
             int i = indexOf(top);
-            for (int j = i + 1; j < int(Lines.size()) && Parse(Lines[j].Text).Kind != TParts::Section;
-                 ++j)
+            for (int j = i + 1;
+                 j < int(Lines.size()) && Parse(Lines[j].Text).Kind != TParts::Section; ++j)
                 if (Parse(Lines[j].Text).Kind == TParts::Key) i = j;
             return i;
         }
@@ -278,17 +287,19 @@ private:
             const QString name = l.Text.mid(p.NameStart, p.NameEnd - p.NameStart);
             if (p.Kind == TParts::None) continue;
             const bool header = p.Kind == TParts::Section;
-            LxWalkPreOrder(section && !header ? section->Items() : FTree.Items(), [&](TLxItemProp* Item) {
-                if (l.Item || used.count(Item)) return !l.Item;
-                const bool isSection = IsSectionItem(Item);
-                if (p.Kind == TParts::Section ? isSection && Item->Name() == name
-                                              : !isSection && path(Item) == name.toLower())
-                    l.Item = Item;
-                return !l.Item;
-            });
+            LxWalkPreOrder(
+                section && !header ? section->Items() : FTree.Items(), [&](TLxItemProp* Item) {
+                    if (l.Item || used.count(Item)) return !l.Item;
+                    const bool isSection = IsSectionItem(Item);
+                    if (p.Kind == TParts::Section ? isSection && Item->Name() == name
+                                                  : !isSection && path(Item) == name.toLower())
+                        l.Item = Item;
+                    return !l.Item;
+                });
             ASSERT_NE(l.Item, nullptr) << l.Text.toStdString();
             used.insert(l.Item);
-            if (p.Kind == TParts::Section) section = l.Item;
+            if (p.Kind == TParts::Section)
+                section = l.Item;
             else
                 ASSERT_EQ(l.Item->Value(), l.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart))
                     << l.Text.toStdString();
@@ -305,17 +316,16 @@ private:
 };
 
 const TFixture Fixtures[] = {
-    {"sections, comments and blank lines",
-     "; settings\n"
-     "[General]\n"
-     "name = demo  \n"
-     "color=blue\n"
-     "\n"
-     "# the window\n"
-     "[Window]\n"
-     "width=640\n"
-     "height = 480\n"
-     "\n"},
+    {"sections, comments and blank lines", "; settings\n"
+                                           "[General]\n"
+                                           "name = demo  \n"
+                                           "color=blue\n"
+                                           "\n"
+                                           "# the window\n"
+                                           "[Window]\n"
+                                           "width=640\n"
+                                           "height = 480\n"
+                                           "\n"},
     {"CR LF and LF mixed, keys without \"=\", dotted names, no final line end",
      "top=1\r\n"
      "[Unit]\n"
@@ -331,19 +341,22 @@ const TFixture Fixtures[] = {
      "no equals here  \r\n"
      "; last"},
     {"keys before the first section, lone CRs", "#c\rk=1\rk.sub=2\r\r[S]\rv = w\r"},
-    {"a section line with text after its bracket, empty values",
-     "[S] ; the first\n"
-     "a=\n"
-     "b =  \n"
-     "[T]\n"
-     "deep.er.still=1\n"
-     "deep.er.other=2\n"
-     "# end\n"},
-    {"UTF-8 with a byte-order mark",
-     "\xEF\xBB\xBF[Fran\xC3\xA7" "ais]\n"
-     "cl\xC3\xA9=valeur \xC3\xA9t\xC3\xA9\n"
-     "\xC3\xA9l\xC3\xA9ment.sous=1\n"},
-    {"Latin-1", "[Deutsch]\nStra\xDF" "e=Gr\xFC\xDF" "e\nk=1\n\n[Andere]\nx=\xE9\n", true},
+    {"a section line with text after its bracket, empty values", "[S] ; the first\n"
+                                                                 "a=\n"
+                                                                 "b =  \n"
+                                                                 "[T]\n"
+                                                                 "deep.er.still=1\n"
+                                                                 "deep.er.other=2\n"
+                                                                 "# end\n"},
+    {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[Fran\xC3\xA7"
+                                     "ais]\n"
+                                     "cl\xC3\xA9=valeur \xC3\xA9t\xC3\xA9\n"
+                                     "\xC3\xA9l\xC3\xA9ment.sous=1\n"},
+    {"Latin-1",
+     "[Deutsch]\nStra\xDF"
+     "e=Gr\xFC\xDF"
+     "e\nk=1\n\n[Andere]\nx=\xE9\n",
+     true},
 };
 
 // Names and values over an alphabet the fixtures' encodings all hold.
@@ -370,7 +383,7 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
             for (int step = 0; step < 12; ++step) {
                 // A line's item, or a parent for a new item (none: the top).
                 std::vector<TLxItemProp*> keys, sections;
-for (TLxItemProp* item : model.Items())
+                for (TLxItemProp* item : model.Items())
                     (item->ParentItem() || !item->Name().startsWith(u'[') ? keys : sections)
                         .push_back(item);
                 auto any = [&](const std::vector<TLxItemProp*>& From) {
@@ -396,7 +409,8 @@ for (TLxItemProp* item : model.Items())
                     }
                     break;
                 case 3: {
-                    TLxItemProp* parents[] = {nullptr, section, key, key ? key->ParentItem() : nullptr};
+                    TLxItemProp* parents[] = {nullptr, section, key,
+                                              key ? key->ParentItem() : nullptr};
                     TLxItemProp* parent = parents[r() % 4];
                     const bool newSection = !parent && r() % 3 == 0;
                     what = newSection ? "section added" : "key added";
