@@ -83,20 +83,11 @@ public:
             const bool crlf = b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n';
             const QByteArray end = crlf ? "\r\n" : b.mid(i, 1);
             ++counts[crlf ? 1 : b[i] == '\n' ? 0 : 2];
-            FLines.push_back({b.mid(start, i - start),
-                              end,
-                              Decode(b.mid(start, i - start)),
-                              nullptr,
-                              false,
-                              false,
-                              {},
-                              {}});
+            FileLine(b.mid(start, i - start), end);
             i += crlf ? 1 : 0;
             start = i + 1;
         }
-        if (start < b.size())
-            FLines.push_back(
-                {b.mid(start), {}, Decode(b.mid(start)), nullptr, false, false, {}, {}});
+        if (start < b.size()) FileLine(b.mid(start), {});
         FFinalEnd = FLines.empty() || !FLines.back().End.isEmpty();
         for (TLine& l : FLines) {
             if (Parse(l.Text).Kind == TParts::Section) break;
@@ -207,6 +198,13 @@ private:
         return FLatin1 ? QString::fromLatin1(B) : QString::fromUtf8(B);
     }
     QByteArray Encode(const QString& T) const { return FLatin1 ? T.toLatin1() : T.toUtf8(); }
+    void FileLine(const QByteArray& Bytes, const QByteArray& End) {
+        TLine line;
+        line.Bytes = Bytes;
+        line.End = End;
+        line.Text = Decode(Bytes);
+        FLines.push_back(line);
+    }
     bool IsNew(const TLxItemProp* Item) const {
         return std::find(FNew.begin(), FNew.end(), Item) != FNew.end();
     }
@@ -221,9 +219,13 @@ private:
                 text = p->Name() + u'.' + text;
             text += u'=' + Item->Value();
         }
-        const int after = PlaceOfNew(Lines, Item, section);
-        Lines.insert(Lines.begin() + (after + 1),
-                     {{}, FCommon, text, Item, true, !section && !p, {}, {}});
+        TLine line;
+        line.End = FCommon;
+        line.Text = text;
+        line.Item = Item;
+        line.New = true;
+        line.Preamble = !section && !p;
+        Lines.insert(Lines.begin() + (PlaceOfNew(Lines, Item, section) + 1), line);
     }
 
     TLine& LineOf(const TLxItemProp* Item) {
