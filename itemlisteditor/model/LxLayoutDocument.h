@@ -21,8 +21,10 @@
 // item that was deleted; a line Name=Value for every new item, after the
 // lines of its previous sibling's subtree, else after its parent's line or
 // its section's last line, else at the end of the lines before the first
-// section; new lines take the file's most common line end. The bytes from a
-// NUL on, where the text was cut, follow the last line unchanged.
+// section (where new keys outside sections come before new sections, which
+// would otherwise take them in); new lines take the file's most common line
+// end. The bytes from a NUL on, where the text was cut, follow the last line
+// unchanged.
 //
 // The document learns what changed from the tree's reports (it is the
 // owner's item listener while it lives), never by comparing item addresses
