@@ -9,6 +9,7 @@
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemStrings.h"
 #include "itemlisteditor/model/LxItemTree.h"
+#include "itemlisteditor/model/LxLayoutDocument.h"
 #include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TextCodec.h"
@@ -292,6 +293,125 @@ inline std::string RunLineView(const std::uint8_t* Data, std::size_t Size, const
             return "saved bytes differ from the encoded text";
     }
     if (saved[0] != saved[1]) return "second save differs from the first";
+    return {};
+}
+
+// --------------------------------------------------------- layout document
+
+// Where the file ends and the edits begin in a layout document's input.
+inline constexpr char LayoutEditsMark[] = "\n%%edits%%\n";
+
+// The bytes up to LayoutEditsMark as a file, what follows as edits (all of
+// it a file when there is no mark): the file loaded into a layout document
+// saves unedited as the very bytes; the edits go through the tree, which
+// keeps its flat lists; the saved result loads again and saves unedited as
+// itself.
+inline std::string RunLayoutDocument(const std::uint8_t* Data, std::size_t Size) {
+    const QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+    const qsizetype mark = input.indexOf(LayoutEditsMark);
+    const QByteArray file = mark < 0 ? QByteArray(input) : input.first(mark);
+    const QByteArray edits =
+        mark < 0 ? QByteArray() : input.sliced(mark + qsizetype(sizeof(LayoutEditsMark)) - 1);
+    TByteReader in(reinterpret_cast<const std::uint8_t*>(edits.constData()),
+                   static_cast<std::size_t>(edits.size()));
+    TLxItemTree tree;
+    // The first byte of the edits varies the settings the file is read with.
+    const std::uint8_t settings = in.Byte();
+    if (settings & 1) tree.SetPathDelimiter(QStringLiteral("/"));
+    if (settings & 2) {
+        TILEPropOptions p;
+        p.Include(TILEPropOption::propUnique);
+        tree.SetPropertyOptions(p);
+    }
+    tree.SetCaseSensitive(settings & 4);
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(file);
+    std::string broken = CheckFlatLists(tree);
+    if (!broken.empty()) return "after the load: " + broken;
+    if (doc.SaveToBytes() != file) return "unedited save differs from the file";
+
+    int steps = 0;
+    while (!in.AtEnd() && steps++ < 200) {
+        const std::uint8_t op = in.Byte() % 10;
+        auto pick = [&]() -> TLxItemProp* {
+            const int n = tree.AllItemCount();
+            const std::uint8_t b = in.Byte();
+            return n == 0 ? nullptr : tree.AllItems(b % n);
+        };
+        try {
+            switch (op) {
+            case 0: // a value
+                if (TLxItemProp* item = pick()) item->SetValue(in.Name());
+                break;
+            case 1: // a name
+                if (TLxItemProp* item = pick()) item->SetName(in.Name());
+                break;
+            case 2: { // a new item under a section, a group or a key, or at the top
+                TLxItemProp* parent = (in.Byte() & 1) ? pick() : nullptr;
+                TLxItemProps* items = parent ? parent->Items() : tree.Items();
+                const int n = items->Count();
+                TLxItemProp* item =
+                    (in.Byte() & 1) ? items->Add() : items->Insert(in.Byte() % (n + 1));
+                item->SetName(in.Name());
+                item->SetValue(in.Name());
+                break;
+            }
+            case 3: { // a new section, sometimes with a key
+                TLxItemProp* section = tree.Items()->Add();
+                section->SetName(QLatin1Char('[') + in.Name() + QLatin1Char(']'));
+                if (in.Byte() & 1) section->Items()->AddByPath(in.Name(), in.Name(), true);
+                break;
+            }
+            case 4: { // a new item along a path
+                TLxItemProp* parent = (in.Byte() & 1) ? pick() : nullptr;
+                QString path = in.Name();
+                if (in.Byte() & 1) path += tree.PathDelimiter() + in.Name();
+                (parent ? parent->Items() : tree.Items())
+                    ->AddByPath(path, in.Name(), in.Byte() & 1);
+                break;
+            }
+            case 5: // an item and its subtree deleted
+                if (TLxItemProp* item = pick()) delete item;
+                break;
+            case 6: // moved within its collection
+                if (TLxItemProp* item = pick())
+                    item->SetIndex(in.Byte() % item->Collection()->Count());
+                break;
+            case 7: { // moved to another collection, never into its own subtree
+                TLxItemProp* item = pick();
+                TLxItemProp* target = (in.Byte() & 1) ? pick() : nullptr;
+                if (!item) break;
+                bool inside = false;
+                for (TLxItemProp* p = target; p; p = p->ParentItem())
+                    inside = inside || p == item;
+                if (!inside) item->SetCollection(target ? target->Items() : tree.Items());
+                break;
+            }
+            case 8: // sorted
+                if (TLxItemProp* item = (in.Byte() & 1) ? pick() : nullptr)
+                    item->Items()->SetSorted(in.Byte() & 1);
+                else
+                    tree.Items()->SetSorted(in.Byte() & 1);
+                break;
+            case 9: // a save between edits
+                doc.SaveToBytes();
+                break;
+            }
+        } catch (const Exception& e) {
+            if (e.Message().isEmpty()) return "error without a message";
+        }
+        broken = CheckFlatLists(tree);
+        if (!broken.empty()) return "after edit " + std::to_string(op) + ": " + broken;
+    }
+    const QByteArray saved = doc.SaveToBytes();
+    TLxItemTree again;
+    again.SetPathDelimiter(tree.PathDelimiter());
+    TLxLayoutDocument reloaded(&again);
+    reloaded.LoadFromBytes(saved);
+    broken = CheckFlatLists(again);
+    if (!broken.empty()) return "after loading the saved file: " + broken;
+    if (reloaded.SaveToBytes() != saved) return "the saved file does not save unedited as itself";
     return {};
 }
 

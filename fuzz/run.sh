@@ -2,14 +2,14 @@
 # Runs the fuzz targets one after another (default 600 s each, inputs up to
 # MAX_LEN bytes, 4096 by default) from the fuzz build, each on a working
 # corpus seeded from fuzz/corpus/<target>:
-#   fuzz/run.sh [seconds] [matcher|lineview|model ...]
+#   fuzz/run.sh [seconds] [matcher|lineview|model|layoutdocument ...]
 # Findings land in build-fuzz/findings/<target>; keep a minimised copy of
 # each under fuzz/regressions/<target> so the replay tests run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
-targets=("${@:-matcher lineview model}")
+targets=("${@:-matcher lineview model layoutdocument}")
 for t in ${targets[@]}; do
   work=build-fuzz/corpus-$t
   findings=build-fuzz/findings/$t

@@ -1,21 +1,17 @@
 #include "itemlisteditor/model/LxLayoutDocument.h"
 
+#include "itemlisteditor/model/LxIniSyntax.h"
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/runtime/ScopeGuard.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
 namespace {
-
-bool IsBlank(QChar C) {
-    return C == QLatin1Char(' ') || C == QLatin1Char('\t');
-}
 
 // Units of a line end.
 int EndUnits(TLxLayoutDocument::TLineEnd End) {
@@ -107,27 +103,23 @@ TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
     TSpans s;
     const qsizetype n = Line.size();
     qsizetype i = 0;
-    while (i < n && IsBlank(Line[i]))
+    while (i < n && LxIsIniBlank(Line[i]))
         ++i;
     if (i == n) return s;
-    const QChar first = Line[i];
-    if (first == QLatin1Char('#') || first == QLatin1Char(';')) {
+    if (LxIsCommentMark(Line[i])) {
         s.Kind = TLineKind::Comment;
         return s;
     }
     auto trimEnd = [&](qsizetype From, qsizetype To) {
-        while (To > From && IsBlank(Line[To - 1]))
+        while (To > From && LxIsIniBlank(Line[To - 1]))
             --To;
         return To;
     };
     s.NameStart = i;
-    if (first == QLatin1Char('[')) {
-        const qsizetype close = Line.indexOf(QLatin1Char(']'), i + 1);
-        if (close >= 0) {
-            s.Kind = TLineKind::Section;
-            s.NameEnd = s.ValueStart = s.ValueEnd = close + 1;
-            return s;
-        }
+    if (const qsizetype end = LxSectionNameEnd(Line, i); end >= 0) {
+        s.Kind = TLineKind::Section;
+        s.NameEnd = s.ValueStart = s.ValueEnd = end;
+        return s;
     }
     s.Equals = Line.indexOf(QLatin1Char('='), i);
     if (s.Equals < 0) {
@@ -138,7 +130,7 @@ TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
     s.Kind = TLineKind::Key;
     s.NameEnd = trimEnd(i, s.Equals);
     s.ValueStart = s.Equals + 1;
-    while (s.ValueStart < n && IsBlank(Line[s.ValueStart]))
+    while (s.ValueStart < n && LxIsIniBlank(Line[s.ValueStart]))
         ++s.ValueStart;
     s.ValueEnd = trimEnd(s.ValueStart, n);
     return s;
@@ -183,136 +175,143 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
     Reset();
     FBytes = std::move(Bytes);
     FDelimiter = FEditor->PathDelimiter();
-    const auto* b = reinterpret_cast<const unsigned char*>(FBytes.constData());
-    const qint64 size = FBytes.size();
-
-    // What the file is: UTF-16 after its mark (the text ends at a NUL unit;
-    // an odd last byte stays with the bytes after the text); else the text
-    // ends at the first NUL and is UTF-8 when valid, Latin-1 otherwise; a
-    // UTF-8 mark comes before the first line.
-    if (size >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
-        const bool le = b[0] == 0xFF;
-        FEncoding = le ? TTextEncoding::Utf16LE : TTextEncoding::Utf16BE;
-        FPrefix = 2;
-        FUnitSize = 2;
-        const qint64 units = (size - 2) / 2;
-        FUnits.resize(units);
-        char16_t* u = reinterpret_cast<char16_t*>(FUnits.data());
-        qint64 n = 0;
-        for (; n < units; ++n) {
-            const unsigned char lo = b[2 + 2 * n + (le ? 0 : 1)];
-            const unsigned char hi = b[2 + 2 * n + (le ? 1 : 0)];
-            const char16_t c = char16_t(lo | (hi << 8));
-            if (c == 0) break;
-            u[n] = c;
-        }
-        FUnits.truncate(n);
-        FTextEnd = 2 + 2 * n;
-        if (n < units) FCutAt = FTextEnd;
-    } else {
-        const char* nul = static_cast<const char*>(std::memchr(b, 0, size_t(size)));
-        FTextEnd = nul ? nul - FBytes.constData() : size;
-        if (nul) FCutAt = FTextEnd;
-        const QByteArrayView text(FBytes.constData(), FTextEnd);
-        FEncoding = IsUtf8Text(text) ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
-        if (FEncoding == TTextEncoding::Utf8 && text.startsWith("\xEF\xBB\xBF")) FPrefix = 3;
-    }
-
-    TLxItemProps* top = FEditor->Items();
-    const bool alwaysNew = !FEditor->PropertyOptions().Contains(TILEPropOption::propUnique);
-    // Room for every line at once: one per line end at most (a CR LF is
-    // counted twice; pages never written take no memory).
-    {
-        qint64 ends = 1;
-        if (FUnitSize == 2) {
-            for (QChar c : std::as_const(FUnits))
-                ends += c == QLatin1Char('\n') || c == QLatin1Char('\r');
-        } else {
-            const char* p = FBytes.constData() + FPrefix;
-            const char* const stop = FBytes.constData() + FTextEnd;
-            ends += std::count(p, stop, '\n');
-            if (ends == 1) ends += std::count(p, stop, '\r');
-        }
-        FLines.reserve(size_t(ends));
-    }
-    qint64 counts[4] = {0, 0, 0, 0};
-    TLxItemProp* section = nullptr;
-    // The keys of a section join its collection inside that collection's
-    // update bracket, as the top collection's lines join inside its own:
-    // the editor hears one report per section, not one per key.
-    TLxItemProps* bracketed = nullptr;
-    auto endBracket = [&] {
-        if (!bracketed) return;
-        TLxItemProps* items = bracketed;
-        bracketed = nullptr;
-        items->EndUpdate();
-    };
-    QString text;
-    qint64 offset = 0;
-    auto addLine = [&](qint64 Length, TLineEnd End) {
-        const quint32 length = quint32(Length);
-        DecodeInto(text, offset, length);
-        offset += Length + EndUnits(End);
-        ++counts[int(End)];
-        const TSpans s = Classify(text);
-        TLine line;
-        line.Length = length;
-        line.End = End;
-        line.Kind = s.Kind;
-        const QStringView view(text);
-        const QStringView name = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
-        switch (s.Kind) {
-        case TLineKind::Blank:
-        case TLineKind::Comment:
-            break;
-        case TLineKind::Section: {
-            const int found = alwaysNew ? -1 : top->IndexOfName(name.toString());
-            endBracket();
-            if (found >= 0) {
-                section = top->Items(found);
-            } else {
-                section = top->Add();
-                section->SetName(name.toString());
-            }
-            line.Item = section;
-            break;
-        }
-        case TLineKind::Key:
-        case TLineKind::Other: {
-            TLxItemProps* items = section ? section->Items() : top;
-            if (section && bracketed != items) {
-                endBracket();
-                items->BeginUpdate();
-                bracketed = items;
-            }
-            line.Item = items->AddByPathView(
-                name, view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart), alwaysNew);
-            break;
-        }
-        }
-        FLines.push_back(line);
-    };
+    LearnEncoding();
+    ReserveLines();
     try {
-        TUpdateScope<TLxItemProps> update(top);
-        TScopeGuard closeSection(endBracket);
-        top->Clear();
-        if (FUnitSize == 2)
-            SplitLines(reinterpret_cast<const char16_t*>(FUnits.constData()), FUnits.size(),
-                       addLine);
-        else
-            SplitLines(b + FPrefix, FTextEnd - FPrefix, addLine);
+        AddLines();
     } catch (...) {
         // The items added so far stay; the document holds no file.
         Reset();
         throw;
     }
-    FFinalEnd = FLines.empty() || FLines.back().End != TLineEnd::None;
-    // The most common line end, LF where the file has none.
-    int common = int(TLineEnd::Lf);
-    for (int e : {int(TLineEnd::CrLf), int(TLineEnd::Cr)})
-        if (counts[e] > counts[common]) common = e;
-    FCommonEnd = TLineEnd(common);
+    IndexLines();
+}
 
+void TLxLayoutDocument::LearnEncoding() {
+    // By the rules every text reading follows (TextCodec): UTF-16 after its
+    // mark, the text ending at a NUL unit (an odd last byte stays with the
+    // bytes after the text); else the text ends at the first NUL and is
+    // UTF-8 when valid, Latin-1 otherwise; a UTF-8 mark comes before the
+    // first line.
+    const TTextForm form = ExamineText(FBytes, FUnits);
+    FEncoding = form.Encoding;
+    FPrefix = form.MarkSize;
+    FUnitSize = FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE ? 2 : 1;
+    FTextEnd = form.TextEnd;
+    FCutAt = form.CutAt;
+}
+
+void TLxLayoutDocument::ReserveLines() {
+    // Room for every line at once: one per line end at most (a CR LF is
+    // counted twice; pages never written take no memory).
+    qint64 ends = 1;
+    if (FUnitSize == 2) {
+        for (QChar c : std::as_const(FUnits))
+            ends += c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    } else {
+        const char* p = FBytes.constData() + FPrefix;
+        const char* const stop = FBytes.constData() + FTextEnd;
+        ends += std::count(p, stop, '\n');
+        if (ends == 1) ends += std::count(p, stop, '\r');
+    }
+    FLines.reserve(size_t(ends));
+}
+
+// Adds a record and an item for each line the load splits off, in order.
+// The keys of a section join its collection inside that collection's update
+// bracket, as the top collection's lines join inside its own: the editor
+// hears one report per section, not one per key.
+class TLxLayoutDocument::TLineAdder {
+public:
+    explicit TLineAdder(TLxLayoutDocument& Document)
+        : FDocument(Document), FTop(Document.FEditor->Items()),
+          FAlwaysNew(!Document.FEditor->PropertyOptions().Contains(TILEPropOption::propUnique)) {}
+
+    void operator()(qint64 Length, TLineEnd End) {
+        const quint32 length = quint32(Length);
+        FDocument.DecodeInto(FText, FOffset, length);
+        FOffset += Length + EndUnits(End);
+        ++FEnds[int(End)];
+        const TSpans s = Classify(FText);
+        TLine line;
+        line.Length = length;
+        line.End = End;
+        line.Kind = s.Kind;
+        const QStringView view(FText);
+        const QStringView name = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
+        if (s.Kind == TLineKind::Section)
+            line.Item = AddSection(name);
+        else if (s.Kind == TLineKind::Key || s.Kind == TLineKind::Other)
+            line.Item = AddKey(name, view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart));
+        FDocument.FLines.push_back(line);
+    }
+
+    void EndBracket() {
+        if (!FBracketed) return;
+        TLxItemProps* items = FBracketed;
+        FBracketed = nullptr;
+        items->EndUpdate();
+    }
+
+    // The most common line end, LF where the file has none.
+    TLineEnd CommonEnd() const {
+        int common = int(TLineEnd::Lf);
+        for (int e : {int(TLineEnd::CrLf), int(TLineEnd::Cr)})
+            if (FEnds[e] > FEnds[common]) common = e;
+        return TLineEnd(common);
+    }
+
+private:
+    TLxItemProp* AddSection(QStringView Name) {
+        const int found = FAlwaysNew ? -1 : FTop->IndexOfName(Name.toString());
+        EndBracket();
+        if (found >= 0) {
+            FSection = FTop->Items(found);
+        } else {
+            FSection = FTop->Add();
+            FSection->SetName(Name.toString());
+        }
+        return FSection;
+    }
+
+    TLxItemProp* AddKey(QStringView Name, QStringView Value) {
+        TLxItemProps* items = FSection ? FSection->Items() : FTop;
+        if (FSection && FBracketed != items) {
+            EndBracket();
+            items->BeginUpdate();
+            FBracketed = items;
+        }
+        return items->AddByPathView(Name, Value, FAlwaysNew);
+    }
+
+    TLxLayoutDocument& FDocument;
+    TLxItemProps* const FTop;
+    const bool FAlwaysNew;
+    TLxItemProp* FSection = nullptr;
+    TLxItemProps* FBracketed = nullptr;
+    // The line's text, its memory reused from line to line.
+    QString FText;
+    qint64 FOffset = 0;
+    qint64 FEnds[4] = {0, 0, 0, 0};
+};
+
+void TLxLayoutDocument::AddLines() {
+    TLineAdder add(*this);
+    {
+        TUpdateScope<TLxItemProps> update(FEditor->Items());
+        TScopeGuard closeSection([&] { add.EndBracket(); });
+        FEditor->Items()->Clear();
+        if (FUnitSize == 2)
+            SplitLines(reinterpret_cast<const char16_t*>(FUnits.constData()), FUnits.size(), add);
+        else
+            SplitLines(reinterpret_cast<const unsigned char*>(FBytes.constData()) + FPrefix,
+                       FTextEnd - FPrefix, add);
+    }
+    FCommonEnd = add.CommonEnd();
+}
+
+void TLxLayoutDocument::IndexLines() {
+    FFinalEnd = FLines.empty() || FLines.back().End != TLineEnd::None;
     FByItem.reserve(FLines.size());
     for (size_t i = 0; i < FLines.size(); ++i)
         if (FLines[i].Item) FByItem.push_back(int(i));
@@ -361,22 +360,6 @@ void TLxLayoutDocument::DecodeInto(QString& Out, qint64 Offset, quint32 Length) 
     Out.truncate(end - out);
 }
 
-QByteArray TLxLayoutDocument::EncodeLine(const QString& Text, bool AsUtf8) const {
-    switch (FEncoding) {
-    case TTextEncoding::Latin1:
-        return AsUtf8 ? Text.toUtf8() : Text.toLatin1();
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE: {
-        QStringEncoder enc(FEncoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE
-                                                               : QStringConverter::Utf16BE);
-        return enc.encode(Text);
-    }
-    case TTextEncoding::Utf8:
-        break;
-    }
-    return Text.toUtf8();
-}
-
 QByteArrayView TLxLayoutDocument::LineEndBytes(TLineEnd End) const {
     const bool utf16 = FUnitSize == 2;
     const bool le = FEncoding == TTextEncoding::Utf16LE;
@@ -398,11 +381,14 @@ QByteArrayView TLxLayoutDocument::LineEndBytes(TLineEnd End) const {
 
 bool TLxLayoutDocument::IsSection(const TLxItemProp* Item) const {
     if (!Item || Item->ParentItem()) return false;
+    // Lines that are gone belonged to an item that was at this address
+    // before (or to this one before it was hidden): they tell nothing.
     const auto [lo, hi] = RecordsOf(Item);
-    if (lo != hi) return FLines[size_t(FByItem[lo])].Kind == TLineKind::Section;
-    const QString& name = Item->Name();
-    return !Item->Category() && name.startsWith(QLatin1Char('[')) &&
-           name.endsWith(QLatin1Char(']'));
+    for (size_t i = lo; i < hi; ++i) {
+        const TLine& line = FLines[size_t(FByItem[i])];
+        if (!line.Gone) return line.Kind == TLineKind::Section;
+    }
+    return !Item->Category() && LxIsSectionName(Item->Name());
 }
 
 QString TLxLayoutDocument::KeyName(const TLxItemProp* Item) const {
@@ -549,236 +535,295 @@ QByteArray TLxLayoutDocument::SaveToBytes() const {
     return out;
 }
 
+// A new item's line: the item, the line after which it goes (-1: before
+// the first), whether it is a section's line or one below a section.
+struct TLxLayoutDocument::TNewLine {
+    qint64 After;
+    const TLxItemProp* Item;
+    bool Section;
+    bool InSection;
+};
+
+struct TLxLayoutDocument::TSavePlan {
+    // Per line: whether it is checked against its item.
+    std::vector<char> Recheck;
+    // In the order they are written: by place; at one place the lines of
+    // keys outside sections before the new sections (a key after a
+    // section's line would join that section), else in the tree's pre-order.
+    std::vector<TNewLine> Added;
+};
+
 void TLxLayoutDocument::Write(const TSink& Sink, const std::function<void()>& Restart) const {
     // Nothing changed: the file as it was.
     if (!FAllChanged && FChanged.isEmpty() && FAdded.isEmpty() && FGoneCount == 0) {
         Sink(FBytes);
         return;
     }
+    const TSavePlan plan = PlanSave();
     // Latin-1 text that came to hold a character beyond Latin-1 is written
     // as UTF-8 as a whole, as the runtime writes text: the output starts
     // over when the first such line comes.
-    if (WriteLines(Sink, false)) return;
+    if (EmitLines(plan, Sink, false)) return;
     Restart();
-    WriteLines(Sink, true);
+    EmitLines(plan, Sink, true);
 }
 
-bool TLxLayoutDocument::WriteLines(const TSink& Sink, bool AsUtf8) const {
-    const qint64 n = qint64(FLines.size());
-    std::vector<char> recheck(size_t(n), FAllChanged ? 1 : 0);
-
-    // The new lines: the item, the line after which it goes (-1: before the
-    // first) and its place in the tree's pre-order among the new ones.
-    struct TNew {
-        qint64 After;
-        const TLxItemProp* Item;
-        bool Section;
-    };
-    std::vector<TNew> added;
-    qint64 firstSection = n;
-    for (qint64 i = 0; i < n; ++i)
-        if (FLines[size_t(i)].Kind == TLineKind::Section) {
-            firstSection = i;
-            break;
-        }
-    // Places are counted in halves: line i is at 2i+1, what comes after it
-    // and before the next at 2i+2; -1 is no place.
-    const qint64 preambleEnd = 2 * (firstSection - 1) + 1 + 1;
-    auto sectionEnd = [&](qint64 Header) {
-        qint64 last = Header;
-        for (qint64 i = Header + 1; i < n && FLines[size_t(i)].Kind != TLineKind::Section; ++i)
-            if (FLines[size_t(i)].Kind == TLineKind::Key ||
-                FLines[size_t(i)].Kind == TLineKind::Other)
-                last = i;
-        return 2 * last + 1;
-    };
-
-    if (!FChanged.isEmpty() || !FAdded.isEmpty()) {
-        struct TFrame {
-            const TLxItemProps* Props;
-            int Next;
-            bool Recheck;
-            qint64 OwnerPlace; // the owning item's line, -1 without one
-            qint64 Header;     // the section's line, -1 outside sections
-            bool Top;
-            bool OwnerSection;
-            qint64 PrevMax;    // the last place of the siblings so far
-            qint64 PrevKeyMax; // the same without sections (top level)
-            qint64 SubMax;     // the last place of the owner's subtree
-        };
-        std::vector<TFrame> stack;
-        stack.push_back({FEditor->Items(), 0, false, -1, -1, true, false, -1, -1, -1});
-        while (!stack.empty()) {
-            TFrame& f = stack.back();
-            if (f.Next >= f.Props->Count()) {
-                const TFrame done = f;
-                stack.pop_back();
-                if (stack.empty()) break;
-                TFrame& up = stack.back();
-                up.PrevMax = std::max(up.PrevMax, done.SubMax);
-                if (!done.OwnerSection) up.PrevKeyMax = std::max(up.PrevKeyMax, done.SubMax);
-                up.SubMax = std::max(up.SubMax, done.SubMax);
-                continue;
+// Walks the tree in pre-order and plans the save. Places are counted in
+// halves: line i is at 2i+1, what comes after it and before the next at
+// 2i+2; -1 is no place.
+class TLxLayoutDocument::TSavePlanner {
+public:
+    TSavePlanner(const TLxLayoutDocument& Document, TSavePlan& Plan)
+        : FDocument(Document), FLines(Document.FLines), FPlan(Plan) {
+        const qint64 n = qint64(FLines.size());
+        qint64 firstSection = n;
+        for (qint64 i = 0; i < n; ++i)
+            if (FLines[size_t(i)].Kind == TLineKind::Section) {
+                firstSection = i;
+                break;
             }
-            const TLxItemProp* item = f.Props->Items(f.Next++);
-            const bool changed = f.Recheck || FChanged.contains(item);
-            qint64 place = -1;
-            qint64 header = f.Header;
-            bool section = false;
-            const auto [lo, hi] = RecordsOf(item);
-            for (size_t i = lo; i < hi; ++i) {
-                const qint64 at = FByItem[i];
-                const TLine& line = FLines[size_t(at)];
-                if (f.Top && line.Kind == TLineKind::Section) section = true;
-                if (line.Gone || line.Detached) continue;
-                place = std::max(place, 2 * at + 1);
-                if (line.Kind == TLineKind::Section) header = at;
-                if (changed) recheck[size_t(at)] = 1;
-            }
-            if (lo == hi && f.Top) section = IsSection(item);
-            if (place < 0 && !item->Category() &&
-                (FAdded.contains(item) ||
-                 (FChanged.contains(item) && !ItemValue(item).isEmpty())) &&
-                !(item->Name().isEmpty() && item->ItemCount() == 0 && ItemValue(item).isEmpty())) {
-                qint64 base;
-                if (f.Top)
-                    base = section ? (f.PrevMax >= 0 ? f.PrevMax : preambleEnd)
-                                   : (f.PrevKeyMax >= 0 ? f.PrevKeyMax : preambleEnd);
-                else if (f.PrevMax >= 0)
-                    base = f.PrevMax;
-                else if (f.OwnerPlace >= 0)
-                    base = f.OwnerPlace;
-                else if (f.Header >= 0)
-                    base = sectionEnd(f.Header);
-                else
-                    base = preambleEnd;
-                const qint64 after = (base - 1) >> 1;
-                added.push_back({after, item, section});
-                place = 2 * after + 2;
-            }
-            if (item->ItemCount() > 0) {
-                stack.push_back({item->Items(), 0, changed, place, section ? header : f.Header,
-                                 false, section, -1, -1, place});
-            } else {
-                f.PrevMax = std::max(f.PrevMax, place);
-                if (!section) f.PrevKeyMax = std::max(f.PrevKeyMax, place);
-                f.SubMax = std::max(f.SubMax, place);
-            }
-        }
-        std::stable_sort(added.begin(), added.end(),
-                         [](const TNew& A, const TNew& B) { return A.After < B.After; });
+        FPreambleEnd = 2 * firstSection;
     }
 
-    // The output, in chunks. A line's end is written when the next line
-    // comes (a last line without one gets the common end then) or at the
-    // end, where the file keeps or lacks its final line end.
-    QByteArray chunk;
-    auto flush = [&] {
-        if (!chunk.isEmpty()) Sink(chunk);
-        chunk.truncate(0);
+    void Run() {
+        FStack.push_back(
+            {FDocument.FEditor->Items(), 0, false, -1, -1, true, false, false, -1, -1, -1});
+        while (!FStack.empty()) {
+            TFrame& f = FStack.back();
+            if (f.Next < f.Props->Count())
+                Visit(f, f.Props->Items(f.Next++));
+            else
+                Leave();
+        }
+        std::stable_sort(FPlan.Added.begin(), FPlan.Added.end(),
+                         [](const TNewLine& A, const TNewLine& B) {
+                             if (A.After != B.After) return A.After < B.After;
+                             return !A.InSection && B.InSection;
+                         });
+    }
+
+private:
+    // A collection being walked.
+    struct TFrame {
+        const TLxItemProps* Props;
+        int Next;
+        bool Recheck;
+        qint64 OwnerPlace; // the owning item's line, -1 without one
+        qint64 Header;     // the section's line, -1 outside sections
+        bool Top;
+        bool OwnerSection;
+        bool InSection;    // a section's sub-items or below
+        qint64 PrevMax;    // the last place of the siblings so far
+        qint64 PrevKeyMax; // the same without sections (top level)
+        qint64 SubMax;     // the last place of the owner's subtree
     };
-    bool any = false;
-    QByteArrayView owed;
-    auto put = [&](QByteArrayView Bytes, QByteArrayView End) {
-        if (any) chunk.append(owed.isEmpty() ? LineEndBytes(FCommonEnd) : owed);
-        chunk.append(Bytes);
-        owed = End;
-        any = true;
-        if (chunk.size() >= (1 << 16)) flush();
-    };
+
+    // Marks Item's lines for checking, places a line for it when it needs
+    // one, and enters its sub-items (F may move then).
+    void Visit(TFrame& F, const TLxItemProp* Item) {
+        const bool changed = F.Recheck || FDocument.FChanged.contains(Item);
+        qint64 place = -1;
+        qint64 header = F.Header;
+        const auto [lo, hi] = FDocument.RecordsOf(Item);
+        for (size_t i = lo; i < hi; ++i) {
+            const qint64 at = FDocument.FByItem[i];
+            const TLine& line = FLines[size_t(at)];
+            if (line.Gone || line.Detached) continue;
+            place = std::max(place, 2 * at + 1);
+            if (line.Kind == TLineKind::Section) header = at;
+            if (changed) FPlan.Recheck[size_t(at)] = 1;
+        }
+        const bool section = F.Top && FDocument.IsSection(Item);
+        if (place < 0 && FDocument.NeedsNewLine(Item)) {
+            const qint64 after = (NewLineBase(F, section) - 1) >> 1;
+            FPlan.Added.push_back({after, Item, section, section || F.InSection});
+            place = 2 * after + 2;
+        }
+        if (Item->ItemCount() > 0) {
+            FStack.push_back({Item->Items(), 0, changed, place, section ? header : F.Header, false,
+                              section, section || F.InSection, -1, -1, place});
+        } else {
+            F.PrevMax = std::max(F.PrevMax, place);
+            if (!section) F.PrevKeyMax = std::max(F.PrevKeyMax, place);
+            F.SubMax = std::max(F.SubMax, place);
+        }
+    }
+
+    // Leaves the collection walked; its subtree's places count for its
+    // owner's siblings.
+    void Leave() {
+        const TFrame done = FStack.back();
+        FStack.pop_back();
+        if (FStack.empty()) return;
+        TFrame& up = FStack.back();
+        up.PrevMax = std::max(up.PrevMax, done.SubMax);
+        if (!done.OwnerSection) up.PrevKeyMax = std::max(up.PrevKeyMax, done.SubMax);
+        up.SubMax = std::max(up.SubMax, done.SubMax);
+    }
+
+    // The place a new line goes after: its previous siblings' subtrees,
+    // else its parent's line, else its section's last key, else the end of
+    // the lines before the first section.
+    qint64 NewLineBase(const TFrame& F, bool Section) const {
+        if (F.Top) {
+            const qint64 prev = Section ? F.PrevMax : F.PrevKeyMax;
+            return prev >= 0 ? prev : FPreambleEnd;
+        }
+        if (F.PrevMax >= 0) return F.PrevMax;
+        if (F.OwnerPlace >= 0) return F.OwnerPlace;
+        if (F.Header >= 0) return SectionEnd(F.Header);
+        return FPreambleEnd;
+    }
+
+    // The place of the last key of the section whose line is Header.
+    qint64 SectionEnd(qint64 Header) const {
+        qint64 last = Header;
+        for (size_t i = size_t(Header) + 1;
+             i < FLines.size() && FLines[i].Kind != TLineKind::Section; ++i)
+            if (FLines[i].Kind == TLineKind::Key || FLines[i].Kind == TLineKind::Other)
+                last = qint64(i);
+        return 2 * last + 1;
+    }
+
+    const TLxLayoutDocument& FDocument;
+    const std::vector<TLine>& FLines;
+    TSavePlan& FPlan;
+    qint64 FPreambleEnd = 0;
+    std::vector<TFrame> FStack;
+};
+
+TLxLayoutDocument::TSavePlan TLxLayoutDocument::PlanSave() const {
+    TSavePlan plan;
+    plan.Recheck.assign(FLines.size(), FAllChanged ? 1 : 0);
+    if (!FChanged.isEmpty() || !FAdded.isEmpty()) TSavePlanner(*this, plan).Run();
+    return plan;
+}
+
+bool TLxLayoutDocument::NeedsNewLine(const TLxItemProp* Item) const {
+    if (Item->Category()) return false;
+    if (!FAdded.contains(Item) && !(FChanged.contains(Item) && !ItemValue(Item).isEmpty()))
+        return false;
+    // An item without name, value or sub-items would make an empty line.
+    return !(Item->Name().isEmpty() && Item->ItemCount() == 0 && ItemValue(Item).isEmpty());
+}
+
+bool TLxLayoutDocument::RewriteLine(const TLine& Line, const QString& Text, QString& Out) const {
+    const TSpans s = Classify(Text);
+    const QStringView view(Text);
+    const QStringView oldName = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
+    if (Line.Kind == TLineKind::Section) {
+        const QString& name = Line.Item->Name();
+        if (name == oldName) return false;
+        Out = view.first(s.NameStart).toString();
+        Out += LxSectionLineName(name);
+        Out += view.sliced(s.NameEnd);
+        return true;
+    }
+    const QString name = KeyName(Line.Item, oldName);
+    const QString value = ItemValue(Line.Item);
+    const QStringView oldValue = view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart);
+    if (name == oldName && value == oldValue) return false;
+    Out = view.first(s.NameStart).toString();
+    Out += name;
+    if (s.Equals >= 0)
+        Out += view.sliced(s.NameEnd, s.ValueStart - s.NameEnd);
+    else if (!value.isEmpty())
+        Out += QLatin1Char('=');
+    Out += value;
+    Out += view.sliced(s.ValueEnd);
+    return true;
+}
+
+QString TLxLayoutDocument::NewLineText(const TNewLine& Line) const {
+    if (Line.Section) return LxSectionLineName(Line.Item->Name());
+    return KeyName(Line.Item) + QLatin1Char('=') + ItemValue(Line.Item);
+}
+
+namespace {
+
+// The output of a save, in chunks. A line's end is written when the next
+// line comes (a last line without one gets the common end then) or at the
+// end, where the file keeps or lacks its final line end.
+class TChunkWriter {
+public:
+    TChunkWriter(const std::function<void(QByteArrayView)>& Sink, QByteArrayView CommonEnd)
+        : FSink(Sink), FCommonEnd(CommonEnd) {}
+
+    // Bytes that are no line: the mark before the first, the rest after the
+    // last.
+    void Raw(QByteArrayView Bytes) { FChunk.append(Bytes); }
+
+    void Line(QByteArrayView Bytes, QByteArrayView End) {
+        if (FAny) FChunk.append(FOwed.isEmpty() ? FCommonEnd : FOwed);
+        FChunk.append(Bytes);
+        FOwed = End;
+        FAny = true;
+        if (FChunk.size() >= (1 << 16)) Flush();
+    }
+
+    void EndLines(bool FinalEnd) {
+        if (FAny && FinalEnd) FChunk.append(FOwed.isEmpty() ? FCommonEnd : FOwed);
+    }
+
+    void Flush() {
+        if (!FChunk.isEmpty()) FSink(FChunk);
+        FChunk.truncate(0);
+    }
+
+private:
+    const std::function<void(QByteArrayView)>& FSink;
+    const QByteArrayView FCommonEnd;
+    QByteArray FChunk;
+    bool FAny = false;
+    QByteArrayView FOwed;
+};
+
+} // namespace
+
+bool TLxLayoutDocument::EmitLines(const TSavePlan& Plan, const TSink& Sink, bool AsUtf8) const {
+    TChunkWriter out(Sink, LineEndBytes(FCommonEnd));
     const bool latin1ToUtf8 = AsUtf8 && FEncoding == TTextEncoding::Latin1;
-    QByteArray encoded;
+    const TTextEncoding encoding = latin1ToUtf8 ? TTextEncoding::Utf8 : FEncoding;
+    // A changed or new line; False when it does not fit Latin-1 that stays.
     auto putText = [&](const QString& Text, QByteArrayView End) {
-        if (FEncoding == TTextEncoding::Latin1 && !AsUtf8)
-            for (QChar c : Text)
-                if (c.unicode() > 0xFF) return false;
-        encoded = EncodeLine(Text, AsUtf8);
-        put(encoded, End);
+        if (encoding == TTextEncoding::Latin1 && !FitsLatin1(Text)) return false;
+        out.Line(EncodeUnits(Text, encoding), End);
         return true;
     };
     size_t next = 0;
     auto putAdded = [&](qint64 After) {
-        for (; next < added.size() && added[next].After == After; ++next) {
-            const TNew& a = added[next];
-            QString text;
-            if (a.Section) {
-                text = a.Item->Name();
-                if (!(text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))))
-                    text = QLatin1Char('[') + text + QLatin1Char(']');
-            } else {
-                text = KeyName(a.Item) + QLatin1Char('=') + ItemValue(a.Item);
-            }
-            if (!putText(text, LineEndBytes(FCommonEnd))) return false;
-        }
+        for (; next < Plan.Added.size() && Plan.Added[next].After == After; ++next)
+            if (!putText(NewLineText(Plan.Added[next]), LineEndBytes(FCommonEnd))) return false;
         return true;
     };
 
-    chunk.append(QByteArrayView(FBytes.constData(), FPrefix));
+    out.Raw(QByteArrayView(FBytes.constData(), FPrefix));
     if (!putAdded(-1)) return false;
     qint64 offset = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        const TLine& line = FLines[size_t(i)];
+    QString rewritten;
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        const TLine& line = FLines[i];
         const qint64 at = offset;
         offset += line.Length + EndUnits(line.End);
         const QByteArrayView end = LineEndBytes(line.End);
         if (line.Item && (line.Gone || line.Detached)) {
             // The line goes.
-        } else if (line.Item && recheck[size_t(i)]) {
-            const QString text = DecodeLine(at, line.Length);
-            const TSpans s = Classify(text);
-            QString rewritten;
-            bool changed = false;
-            const QStringView view(text);
-            const QStringView oldName = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
-            if (line.Kind == TLineKind::Section) {
-                QString name = line.Item->Name();
-                if (name != oldName) {
-                    changed = true;
-                    if (!(name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))))
-                        name = QLatin1Char('[') + name + QLatin1Char(']');
-                    rewritten = view.first(s.NameStart).toString();
-                    rewritten += name;
-                    rewritten += view.sliced(s.NameEnd);
-                }
-            } else {
-                const QString name = KeyName(line.Item, oldName);
-                const QString value = ItemValue(line.Item);
-                const QStringView oldValue = view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart);
-                if (name != oldName || value != oldValue) {
-                    changed = true;
-                    rewritten = view.first(s.NameStart).toString();
-                    rewritten += name;
-                    if (s.Equals >= 0)
-                        rewritten += view.sliced(s.NameEnd, s.ValueStart - s.NameEnd);
-                    else if (!value.isEmpty())
-                        rewritten += QLatin1Char('=');
-                    rewritten += value;
-                    rewritten += view.sliced(s.ValueEnd);
-                }
-            }
-            if (changed) {
-                if (!putText(rewritten, end)) return false;
-            } else if (latin1ToUtf8) {
-                put(text.toUtf8(), end);
-            } else {
-                put(QByteArrayView(FBytes.constData() + FPrefix + at * FUnitSize,
-                                   qint64(line.Length) * FUnitSize),
-                    end);
-            }
+        } else if (line.Item && Plan.Recheck[i] &&
+                   RewriteLine(line, DecodeLine(at, line.Length), rewritten)) {
+            if (!putText(rewritten, end)) return false;
         } else if (latin1ToUtf8) {
-            encoded = DecodeLine(at, line.Length).toUtf8();
-            put(encoded, end);
+            out.Line(DecodeLine(at, line.Length).toUtf8(), end);
         } else {
-            put(QByteArrayView(FBytes.constData() + FPrefix + at * FUnitSize,
-                               qint64(line.Length) * FUnitSize),
-                end);
+            out.Line(QByteArrayView(FBytes.constData() + FPrefix + at * FUnitSize,
+                                    qint64(line.Length) * FUnitSize),
+                     end);
         }
-        if (!putAdded(i)) return false;
+        if (!putAdded(qint64(i))) return false;
     }
-    if (any && FFinalEnd) chunk.append(owed.isEmpty() ? LineEndBytes(FCommonEnd) : owed);
+    out.EndLines(FFinalEnd);
     // What followed the NUL that ended the text.
-    chunk.append(QByteArrayView(FBytes.constData() + FTextEnd, FBytes.size() - FTextEnd));
-    flush();
+    out.Raw(QByteArrayView(FBytes.constData() + FTextEnd, FBytes.size() - FTextEnd));
+    out.Flush();
     return true;
 }
 

@@ -21,8 +21,10 @@
 // item that was deleted; a line Name=Value for every new item, after the
 // lines of its previous sibling's subtree, else after its parent's line or
 // its section's last line, else at the end of the lines before the first
-// section; new lines take the file's most common line end. The bytes from a
-// NUL on, where the text was cut, follow the last line unchanged.
+// section (where new keys outside sections come before new sections, which
+// would otherwise take them in); new lines take the file's most common line
+// end. The bytes from a NUL on, where the text was cut, follow the last line
+// unchanged.
 //
 // The document learns what changed from the tree's reports (it is one of the
 // owner's item listeners while it lives), never by comparing item addresses
@@ -105,12 +107,33 @@ private:
     // The places of a line's parts in its decoded text.
     struct TSpans;
     static TSpans Classify(QStringView Line);
+
+    // Loading: what the bytes are (encoding, mark, NUL cut); room for the
+    // lines; the lines split and their items added; the index by item.
+    void LearnEncoding();
+    void ReserveLines();
+    class TLineAdder;
+    void AddLines();
+    void IndexLines();
+
+    // Saving: a plan (which lines are checked against their items, where
+    // the new items' lines go), then the lines written by it.
+    struct TNewLine;
+    struct TSavePlan;
+    class TSavePlanner;
+    TSavePlan PlanSave() const;
     // A byte sink for Write.
     using TSink = std::function<void(QByteArrayView)>;
     void Write(const TSink& Sink, const std::function<void()>& Restart) const;
     // Writes the lines once; False when a Latin-1 file needs UTF-8 (a
     // character beyond Latin-1 in a changed line) and AsUtf8 was False.
-    bool WriteLines(const TSink& Sink, bool AsUtf8) const;
+    bool EmitLines(const TSavePlan& Plan, const TSink& Sink, bool AsUtf8) const;
+    // What Line (of text Text) becomes for its item's name and value into
+    // Out; False when it stays as it is.
+    bool RewriteLine(const TLine& Line, const QString& Text, QString& Out) const;
+    QString NewLineText(const TNewLine& Line) const;
+    // Whether Item, which has no line, gets one.
+    bool NeedsNewLine(const TLxItemProp* Item) const;
 
     void Reset();
     // Positions in FByItem of the records of Item (empty range if none).
@@ -119,7 +142,6 @@ private:
     QString DecodeLine(qint64 Offset, quint32 Length) const;
     // The same into Out, reusing its memory (the load's hot path).
     void DecodeInto(QString& Out, qint64 Offset, quint32 Length) const;
-    QByteArray EncodeLine(const QString& Text, bool AsUtf8) const;
     QByteArrayView LineEndBytes(TLineEnd End) const;
     // The name a key item's line carries: its path below its section.
     QString KeyName(const TLxItemProp* Item) const;

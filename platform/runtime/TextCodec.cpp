@@ -24,18 +24,6 @@
 
 namespace {
 
-QString DecodeUtf16(const QByteArray& body, bool littleEndian, qint64& cutAt) {
-    QStringDecoder dec(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                       QStringConverter::Flag::ConvertInitialBom);
-    QString text = dec.decode(body);
-    const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0) {
-        cutAt = 2 + 2 * qint64(nul);
-        text.truncate(nul);
-    }
-    return text;
-}
-
 // Whether UTF-8 bytes ending in Tail (their last four bytes or all of them)
 // stop inside a multi-byte sequence. The decoder keeps such a start for
 // more input instead of calling it an error; at the end of a file it is one.
@@ -53,74 +41,155 @@ bool EndsInsideSequence(QByteArrayView Tail) {
     return following + 1 < length;
 }
 
+// Whether Bytes are all ASCII: such bytes are valid UTF-8 wherever a
+// complete sequence ended before them.
+bool IsAscii(QByteArrayView Bytes) {
+    const char* p = Bytes.constData();
+    const char* const end = p + Bytes.size();
+    quint64 high = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p < end; ++p)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+bool IsUtf16(TTextEncoding Encoding) {
+    return Encoding == TTextEncoding::Utf16LE || Encoding == TTextEncoding::Utf16BE;
+}
+
 } // namespace
 
-bool IsUtf8Text(QByteArrayView Bytes) {
-    qsizetype first = 0;
-    while (first < Bytes.size() && static_cast<unsigned char>(Bytes[first]) < 0x80)
-        ++first;
-    if (first == Bytes.size()) return true;
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString scratch;
-    constexpr qsizetype piece = 1 << 20;
-    for (qsizetype at = first; at < Bytes.size(); at += piece) {
-        const QByteArrayView part = Bytes.sliced(at, std::min(piece, Bytes.size() - at));
-        scratch.resize(utf8.requiredSpace(part.size()));
-        utf8.appendToBuffer(scratch.data(), part);
-        if (utf8.hasError()) return false;
+bool Utf16MarkOf(QByteArrayView Head, TTextEncoding& Encoding) {
+    if (Head.size() < 2) return false;
+    const auto b0 = static_cast<unsigned char>(Head[0]);
+    const auto b1 = static_cast<unsigned char>(Head[1]);
+    if (b0 == 0xFF && b1 == 0xFE)
+        Encoding = TTextEncoding::Utf16LE;
+    else if (b0 == 0xFE && b1 == 0xFF)
+        Encoding = TTextEncoding::Utf16BE;
+    else
+        return false;
+    return true;
+}
+
+TUtf8Check::TUtf8Check() : FDecoder(QStringConverter::Utf8) {}
+
+void TUtf8Check::Add(QByteArrayView Piece) {
+    // Decoded a megabyte at a time at most, into scratch space reused.
+    constexpr qsizetype step = 1 << 20;
+    for (qsizetype at = 0; FValid && at < Piece.size(); at += step) {
+        const QByteArrayView part = Piece.sliced(at, std::min(step, Piece.size() - at));
+        if (!IsAscii(part) || EndsInsideSequence(FTail)) {
+            FScratch.resize(FDecoder.requiredSpace(part.size()));
+            FDecoder.appendToBuffer(FScratch.data(), part);
+            FValid = !FDecoder.hasError();
+        }
+        FTail.append(part.last(std::min<qsizetype>(part.size(), 4)));
+        FTail = FTail.right(4);
     }
-    return !EndsInsideSequence(Bytes.last(std::min<qsizetype>(4, Bytes.size())));
+}
+
+bool TUtf8Check::IsUtf8() const {
+    return FValid && !EndsInsideSequence(FTail);
+}
+
+bool IsUtf8Text(QByteArrayView Bytes) {
+    TUtf8Check check;
+    check.Add(Bytes);
+    return check.IsUtf8();
+}
+
+TTextForm ExamineText(QByteArrayView Bytes, QString& Utf16Units) {
+    TTextForm form;
+    const qint64 size = Bytes.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(Bytes.constData());
+    if (Utf16MarkOf(Bytes, form.Encoding)) {
+        // The units after the mark, up to the first NUL unit.
+        const int lo = form.Encoding == TTextEncoding::Utf16LE ? 0 : 1;
+        form.MarkSize = 2;
+        const qint64 units = (size - 2) / 2;
+        Utf16Units.resize(units);
+        char16_t* u = reinterpret_cast<char16_t*>(Utf16Units.data());
+        qint64 n = 0;
+        for (; n < units; ++n) {
+            const char16_t c = char16_t(b[2 + 2 * n + lo] | (b[2 + 2 * n + 1 - lo] << 8));
+            if (c == 0) break;
+            u[n] = c;
+        }
+        Utf16Units.truncate(n);
+        form.TextEnd = 2 + 2 * n;
+        if (n < units) form.CutAt = form.TextEnd;
+        return form;
+    }
+    const void* nul = size > 0 ? std::memchr(b, 0, size_t(size)) : nullptr;
+    form.TextEnd = nul ? static_cast<const unsigned char*>(nul) - b : size;
+    if (nul) form.CutAt = form.TextEnd;
+    const QByteArrayView text = Bytes.first(form.TextEnd);
+    form.Encoding = IsUtf8Text(text) ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
+    if (form.Encoding == TTextEncoding::Utf8 && text.startsWith("\xEF\xBB\xBF")) form.MarkSize = 3;
+    return form;
 }
 
 TDecodedText DecodeText(const QByteArray& Bytes) {
     TDecodedText r;
-    if (Bytes.size() >= 2) {
-        const auto b0 = static_cast<unsigned char>(Bytes[0]);
-        const auto b1 = static_cast<unsigned char>(Bytes[1]);
-        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
-            const bool le = b0 == 0xFF;
-            r.Encoding = le ? TTextEncoding::Utf16LE : TTextEncoding::Utf16BE;
-            r.Text = DecodeUtf16(Bytes.mid(2), le, r.CutAt);
-            return r;
-        }
-    }
-    QByteArray body = Bytes;
-    const qsizetype nul = body.indexOf('\0');
-    if (nul >= 0) {
-        r.CutAt = nul;
-        body.truncate(nul);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError() && !EndsInsideSequence(body.right(4))) {
-        r.Text = std::move(text);
-        r.Encoding = TTextEncoding::Utf8;
-    } else {
+    const TTextForm form = ExamineText(Bytes, r.Text);
+    r.Encoding = form.Encoding;
+    r.CutAt = form.CutAt;
+    if (IsUtf16(form.Encoding)) return r;
+    const QByteArrayView body(Bytes.constData(), form.TextEnd);
+    if (form.Encoding == TTextEncoding::Latin1) {
         r.Text = QString::fromLatin1(body);
-        r.Encoding = TTextEncoding::Latin1;
+    } else {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        r.Text = utf8.decode(body);
     }
     return r;
 }
 
-QByteArray EncodeText(const QString& Text, TTextEncoding Encoding) {
+bool FitsLatin1(QStringView Text) {
+    for (QChar c : Text)
+        if (c.unicode() > 0xFF) return false;
+    return true;
+}
+
+QByteArray EncodeUnits(QStringView Text, TTextEncoding Encoding) {
     switch (Encoding) {
-    case TTextEncoding::Latin1: {
-        for (QChar c : Text)
-            if (c.unicode() > 0xFF) return Text.toUtf8();
+    case TTextEncoding::Latin1:
         return Text.toLatin1();
-    }
     case TTextEncoding::Utf16LE:
     case TTextEncoding::Utf16BE: {
-        const bool le = Encoding == TTextEncoding::Utf16LE;
-        QStringEncoder enc(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        QByteArray out = le ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
-        out += QByteArray(enc.encode(Text));
-        return out;
+        QStringEncoder enc(Encoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                              : QStringConverter::Utf16BE);
+        return enc.encode(Text);
     }
     case TTextEncoding::Utf8:
         break;
     }
     return Text.toUtf8();
+}
+
+QByteArrayView ByteOrderMark(TTextEncoding Encoding) {
+    switch (Encoding) {
+    case TTextEncoding::Utf16LE:
+        return QByteArrayView("\xFF\xFE", 2);
+    case TTextEncoding::Utf16BE:
+        return QByteArrayView("\xFE\xFF", 2);
+    case TTextEncoding::Utf8:
+    case TTextEncoding::Latin1:
+        break;
+    }
+    return {};
+}
+
+QByteArray EncodeText(const QString& Text, TTextEncoding Encoding) {
+    if (Encoding == TTextEncoding::Latin1 && !FitsLatin1(Text)) Encoding = TTextEncoding::Utf8;
+    QByteArray out = ByteOrderMark(Encoding).toByteArray();
+    out += EncodeUnits(Text, Encoding);
+    return out;
 }
 
 void WriteFileBytes(const QString& FileName, const QByteArray& Bytes) {
@@ -153,18 +222,16 @@ bool ReadChunk(QFile& File, const QString& FileName, QByteArray& Buffer, qint64 
 }
 
 // Whether Bytes start with a UTF-16 byte-order mark.
-bool IsUtf16(QByteArrayView Bytes) {
-    if (Bytes.size() < 2) return false;
-    const auto b0 = static_cast<unsigned char>(Bytes[0]);
-    const auto b1 = static_cast<unsigned char>(Bytes[1]);
-    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+bool StartsUtf16(QByteArrayView Bytes) {
+    TTextEncoding utf16;
+    return Utf16MarkOf(Bytes, utf16);
 }
 
 // The rest of an open file after its first bytes Head. Text ends at its
 // first NUL (UTF-16 aside), so a device such as /dev/zero is read only that
 // far, not until memory runs out.
 QByteArray ReadRest(QFile& File, const QString& FileName, QByteArray Head) {
-    if (IsUtf16(Head) || !File.isSequential()) {
+    if (StartsUtf16(Head) || !File.isSequential()) {
         Head += File.readAll();
         if (File.error() != QFileDevice::NoError)
             throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
@@ -194,22 +261,6 @@ namespace {
 TTextFileReader::TReadHook& ReadHook() {
     static TTextFileReader::TReadHook hook;
     return hook;
-}
-
-// Whether Bytes are all ASCII: such bytes are valid UTF-8 wherever a
-// complete sequence ended before them.
-bool IsAscii(QByteArrayView Bytes) {
-    const char* p = Bytes.constData();
-    const char* const end = p + Bytes.size();
-    quint64 high = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        high |= word;
-    }
-    for (; p < end; ++p)
-        high |= static_cast<unsigned char>(*p);
-    return (high & 0x8080808080808080ULL) == 0;
 }
 
 } // namespace
@@ -253,21 +304,16 @@ TTextFileReader::TTextFileReader(const QString& FileName) {
     };
     std::unique_ptr<TChunk> chunk = readChunk();
     // UTF-16 is rare enough to be decoded whole.
-    if (IsUtf16(chunk->Bytes())) {
+    if (StartsUtf16(chunk->Bytes())) {
         TDecodedText decoded = DecodeText(ReadRest(file, FileName, chunk->Bytes().toByteArray()));
         FEncoding = decoded.Encoding;
         FCutAt = decoded.CutAt;
         FWholeText = std::move(decoded.Text);
         return;
     }
-    // The bytes up to the first NUL are kept as they come. They are UTF-8
-    // unless they are not valid UTF-8; the decoder carries sequences across
-    // pieces, as over the whole bytes, and pieces of ASCII between complete
-    // sequences need no decoding to tell.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    bool valid = true;
-    QString scratch;
-    QByteArray tail;
+    // The bytes up to the first NUL are kept as they come, and told UTF-8
+    // or Latin-1 piece by piece.
+    TUtf8Check utf8;
     qint64 offset = 0;
     while (!chunk->Bytes().isEmpty()) {
         QByteArrayView bytes = chunk->Bytes();
@@ -277,22 +323,14 @@ TTextFileReader::TTextFileReader(const QString& FileName) {
             bytes.truncate(nul);
             chunk->SetSize(nul);
         }
-        if (valid && !bytes.isEmpty()) {
-            if (!IsAscii(bytes) || EndsInsideSequence(tail)) {
-                scratch.resize(utf8.requiredSpace(bytes.size()));
-                utf8.appendToBuffer(scratch.data(), bytes);
-                valid = !utf8.hasError();
-            }
-            tail.append(bytes.last(std::min<qsizetype>(bytes.size(), 4)));
-            tail = tail.right(4);
-        }
+        utf8.Add(bytes);
         offset += bytes.size();
         if (!bytes.isEmpty()) FChunks.push_back(std::move(chunk));
         if (FCutAt >= 0) break;
         if (const TReadHook& hook = ReadHook()) hook(file, offset);
         chunk = readChunk();
     }
-    FEncoding = valid && !EndsInsideSequence(tail) ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
+    FEncoding = utf8.IsUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Latin1;
 }
 
 TTextFileReader::~TTextFileReader() = default;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <functional>
@@ -30,14 +31,64 @@ struct TDecodedText {
 };
 
 TDecodedText DecodeText(const QByteArray& Bytes);
+
+// The rules above, stated once: every reading of text here (DecodeText,
+// TTextFileReader, the layout document of the item model) learns what the
+// bytes are through these, and every writing encodes through them.
+
+// What a text file's bytes are.
+struct TTextForm {
+    TTextEncoding Encoding = TTextEncoding::Utf8;
+    // Bytes of the byte-order mark before the text: 2 for UTF-16, 3 for a
+    // UTF-8 mark (which DecodeText keeps in the text as U+FEFF), else 0.
+    int MarkSize = 0;
+    // Byte offset where the text ends: at its NUL, after its last whole
+    // UTF-16 unit (an odd last byte is left over), or at the end.
+    qint64 TextEnd = 0;
+    // Byte offset of the NUL that ended the text, -1 when none did.
+    qint64 CutAt = -1;
+};
+// The form of a whole file's Bytes. A UTF-16 text is decoded on the way:
+// Utf16Units receives its code units (left alone for other encodings).
+TTextForm ExamineText(QByteArrayView Bytes, QString& Utf16Units);
+
+// The UTF-16 encoding that a byte-order mark at the start of Head selects;
+// false (Encoding left alone) when Head does not start with one.
+bool Utf16MarkOf(QByteArrayView Head, TTextEncoding& Encoding);
+
 // Whether Bytes (without a byte-order mark) read as UTF-8 by the rule every
 // text reading here follows: valid UTF-8 that does not stop inside a
 // multi-byte sequence; anything else reads as Latin-1.
 bool IsUtf8Text(QByteArrayView Bytes);
 
+// The same rule over bytes that come in pieces (a file read in chunks):
+// sequences may span pieces, and pieces of ASCII between whole sequences
+// are told without decoding.
+class TUtf8Check {
+public:
+    TUtf8Check();
+    // Takes the next piece of the bytes.
+    void Add(QByteArrayView Piece);
+    // Whether the pieces so far, joined, read as UTF-8.
+    bool IsUtf8() const;
+
+private:
+    QStringDecoder FDecoder;
+    QString FScratch;
+    // The last bytes taken (up to four): whether they end inside a sequence.
+    QByteArray FTail;
+    bool FValid = true;
+};
+
 // Encodes Text. Latin-1 text that holds a character beyond Latin-1 (typed
 // in after loading) is written as UTF-8 rather than lose that character.
 QByteArray EncodeText(const QString& Text, TTextEncoding Encoding);
+// Whether every character of Text is in Latin-1.
+bool FitsLatin1(QStringView Text);
+// Text in Encoding, without a byte-order mark; Latin-1 text must fit.
+QByteArray EncodeUnits(QStringView Text, TTextEncoding Encoding);
+// The byte-order mark written before a text in Encoding (UTF-16 only).
+QByteArrayView ByteOrderMark(TTextEncoding Encoding);
 
 // Reads a whole file; raises EFOpenError naming the file when it is missing,
 // a folder or unreadable.

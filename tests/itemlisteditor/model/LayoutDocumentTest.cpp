@@ -122,6 +122,12 @@ TEST(LayoutDocument, ChangesWriteOnlyWhatChanged) {
          QByteArray(Mixed).replace("[Empty]\n", "[Empty]\nk=v\n")},
         {"a new top-level key stays before the first section", "#c\nk=1\n[S]\nx=1\n",
          [](TLxItemTree& t) { AddItem(t.Items(), "n", "2"); }, "#c\nk=1\nn=2\n[S]\nx=1\n"},
+        {"a new key outside sections goes before a new section's line at its place", "a=1\n",
+         [](TLxItemTree& t) {
+             AddItem(t.Items(), "[T]", "");
+             AddItem(t.Items(), "k", "2");
+         },
+         "a=1\nk=2\n[T]\n"},
         {"a new section at the end, after a line without line end", "[S]\nx=1",
          [](TLxItemTree& t) { AddItem(AddItem(t.Items(), "[T]", "")->Items(), "y", "2"); },
          "[S]\nx=1\n[T]\ny=2"},
@@ -206,6 +212,28 @@ TEST_F(LayoutDocumentFile, SavesThroughTheSafeSaveAndReportsTheCut) {
     EXPECT_THROW(doc.LoadFromFile(path("missing.ini")), Exception);
     EXPECT_EQ(tree.Items()->Count(), 2);
     EXPECT_EQ(doc.SaveToBytes(), QByteArray("k=1\nj=3\0tail", 12));
+}
+
+TEST(LayoutDocument, AnItemAtADeletedSectionsAddressIsWhatItsNameSays) {
+    // The heap often gives a deleted item's memory to the next new one;
+    // the deleted section's lines must not make the new key a section.
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes("a=1\n[S]\nx=1\n[T]\ny=2\n");
+    TLxItemProp* section = At(tree, "[S]", "");
+    const void* was = section;
+    delete section;
+    std::vector<TLxItemProp*> others;
+    TLxItemProp* key = nullptr;
+    for (int i = 0; i < 16 && !key; ++i) {
+        TLxItemProp* item = AddItem(tree.Items(), "k", "v");
+        (static_cast<const void*>(item) == was ? key : others.emplace_back()) = item;
+    }
+    for (TLxItemProp* other : others)
+        delete other;
+    if (!key) GTEST_SKIP() << "the heap gave no deleted item's memory back";
+    EXPECT_FALSE(doc.IsSection(key));
+    EXPECT_EQ(doc.SaveToBytes(), "a=1\nk=v\n[T]\ny=2\n");
 }
 
 TEST(LayoutDocument, AnItemMovedAwayAndBackKeepsItsLine) {

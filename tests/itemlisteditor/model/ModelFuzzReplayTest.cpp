@@ -1,5 +1,6 @@
-// The fuzz targets of the item model and the line view, replayed through
-// the same code over their seeds and every input they ever broke on.
+// The fuzz targets of the item model, the line view and the layout
+// document, replayed through the same code over their seeds and every input
+// they ever broke on.
 #include "fuzz/ModelTargets.h"
 
 #include <QDir>
@@ -43,6 +44,10 @@ TEST(ModelFuzzReplay, LoadSaveLoadSavesTheSameBytes) {
     ReplayKeptInputs("lineview", [&](const std::uint8_t* Data, std::size_t Size) {
         return BrindleFuzz::RunLineView(Data, Size, scratch.path());
     });
+}
+
+TEST(ModelFuzzReplay, LayoutDocumentKeepsTheBytesAndSurvivesEdits) {
+    ReplayKeptInputs("layoutdocument", &BrindleFuzz::RunLayoutDocument);
 }
 
 } // namespace

@@ -98,6 +98,66 @@ TEST_F(TextFileTest, CutSequenceAtTheEndReadsAsLatin1) {
     EXPECT_EQ(complete.Encoding, TTextEncoding::Utf8);
 }
 
+TEST(TextForm, MarkCutAndEncodingOfWholeBytes) {
+    struct Case {
+        QByteArray Bytes;
+        TTextEncoding Encoding;
+        int MarkSize;
+        qint64 TextEnd, CutAt;
+        QString Units; // UTF-16 only
+    };
+    const Case cases[] = {
+        {"a=1\n", TTextEncoding::Utf8, 0, 4, -1, {}},
+        {"\xEF\xBB\xBF"
+         "a=\xC3\xA9",
+         TTextEncoding::Utf8,
+         3,
+         7,
+         -1,
+         {}},
+        {"a=\xE9", TTextEncoding::Latin1, 0, 3, -1, {}},
+        {QByteArray("a=\xC3\xA9\0\xFF", 6), TTextEncoding::Utf8, 0, 4, 4, {}},
+        {QByteArray("\xFF\xFE"
+                    "a\0=\0\x3D\xD8!",
+                    9),
+         TTextEncoding::Utf16LE, 2, 8, -1, QString::fromUtf16(u"a=\xD83D")},
+        {QByteArray("\xFE\xFF\0a\0\0\0b", 8), TTextEncoding::Utf16BE, 2, 4, 4, QStringLiteral("a")},
+        {"\xFE\xFF", TTextEncoding::Utf16BE, 2, 2, -1, {}},
+        {"", TTextEncoding::Utf8, 0, 0, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Bytes.toHex().toStdString());
+        QString units;
+        const TTextForm form = ExamineText(c.Bytes, units);
+        EXPECT_EQ(form.Encoding, c.Encoding);
+        EXPECT_EQ(form.MarkSize, c.MarkSize);
+        EXPECT_EQ(form.TextEnd, c.TextEnd);
+        EXPECT_EQ(form.CutAt, c.CutAt);
+        EXPECT_EQ(units, c.Units);
+        // DecodeText reads the same, and the encoders give the text's bytes back.
+        const TDecodedText decoded = DecodeText(c.Bytes);
+        EXPECT_EQ(decoded.Encoding, form.Encoding);
+        EXPECT_EQ(decoded.CutAt, form.CutAt);
+        EXPECT_EQ(EncodeText(decoded.Text, decoded.Encoding), c.Bytes.first(form.TextEnd));
+    }
+}
+
+TEST(TextForm, Utf8CheckInPiecesAgreesWithTheWholeBytesAtEveryCut) {
+    for (const QByteArray& bytes :
+         {QByteArray("k=\xE2\x82\xAC v"), QByteArray("\xF0\x9F\x98\x80"), QByteArray("k=\xE2\x82"),
+          QByteArray("\xC3(x"), QByteArray("plain ascii")}) {
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+            TUtf8Check check;
+            check.Add(QByteArrayView(bytes).first(cut));
+            check.Add(QByteArrayView(bytes).sliced(cut));
+            EXPECT_EQ(check.IsUtf8(), IsUtf8Text(bytes))
+                << bytes.toHex().toStdString() << " at " << cut;
+        }
+    }
+    EXPECT_TRUE(IsUtf8Text("k=\xE2\x82\xAC"));
+    EXPECT_FALSE(IsUtf8Text("k=\xE2\x82"));
+}
+
 // A pipe cannot be read twice: its text is taken whole when it is opened.
 TEST_F(TextFileTest, PipeIsReadOnce) {
     const QString fifo = path("pipe");

@@ -1,0 +1,45 @@
+#pragma once
+// How an INI file spells its sections and comments, stated once for every
+// part of the program that reads, writes or shows them.
+//
+// A section line is, after optional blanks, a "[" and the text up to the
+// first "]" after it; what follows that bracket belongs to the line, not to
+// the name. The section's item is a top-level item named by that bracketed
+// text, brackets included, so an item name names a section when it starts
+// with "[" and ends with "]". A comment line starts, after optional blanks,
+// with "#" or ";".
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+// Blanks around names and values: space and tab.
+inline bool LxIsIniBlank(QChar C) {
+    return C == u' ' || C == u'\t';
+}
+
+// Whether C, a line's first character after its blanks, starts a comment.
+inline bool LxIsCommentMark(QChar C) {
+    return C == u'#' || C == u';';
+}
+
+// Whether Name, an item's name, names a section: "[" ... "]".
+inline bool LxIsSectionName(QStringView Name) {
+    return Name.startsWith(u'[') && Name.endsWith(u']');
+}
+
+// Where the section name of Line ends (just after its "]") when the line's
+// first character after its blanks, at Start, opens a section; -1 when Line
+// is no section line.
+inline qsizetype LxSectionNameEnd(QStringView Line, qsizetype Start) {
+    if (Start >= Line.size() || Line[Start] != u'[') return -1;
+    const qsizetype close = Line.indexOf(u']', Start + 1);
+    return close < 0 ? -1 : close + 1;
+}
+
+// The name a section line carries for an item named Name: Name when it
+// names a section, else Name in brackets.
+inline QString LxSectionLineName(const QString& Name) {
+    if (LxIsSectionName(Name)) return Name;
+    return QLatin1Char('[') + Name + QLatin1Char(']');
+}

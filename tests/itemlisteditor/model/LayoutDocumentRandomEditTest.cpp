@@ -1,0 +1,445 @@
+// The layout document against a plain model of a file's lines. Seeded
+// random edits go through the tree (values, names, new items, deletions);
+// after each one the document's save must equal what the model writes: an
+// edited key's line with only its name or value replaced, no lines for a
+// deleted item, one Name=Value line for a new item at its place (after its
+// previous siblings' lines, else after its parent's line or its section's
+// last key, else at the end of the lines before the first section), and
+// every other line byte for byte as it was.
+
+#include "ModelTestSupport.h"
+
+#include "itemlisteditor/model/LxLayoutDocument.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
+
+#include <QStringList>
+#include <optional>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+bool Blank(QChar C) {
+    return C == u' ' || C == u'\t';
+}
+
+// A line's parts as the model reads them.
+struct TParts {
+    enum { None, Section, Key } Kind = None;
+    qsizetype NameStart = 0, NameEnd = 0;
+    // Key lines: the "=" (-1 without one) and the value.
+    qsizetype Equals = -1, ValueStart = 0, ValueEnd = 0;
+};
+
+TParts Parse(const QString& T) {
+    TParts p;
+    qsizetype i = 0;
+    while (i < T.size() && Blank(T[i]))
+        ++i;
+    if (i == T.size() || T[i] == u'#' || T[i] == u';') return p;
+    p.NameStart = i;
+    if (T[i] == u'[' && T.indexOf(u']', i) > i) {
+        p.Kind = TParts::Section;
+        p.NameEnd = T.indexOf(u']', i) + 1;
+        return p;
+    }
+    p.Kind = TParts::Key;
+    p.Equals = T.indexOf(u'=');
+    qsizetype end = p.Equals < 0 ? T.size() : p.Equals;
+    while (end > i && Blank(T[end - 1]))
+        --end;
+    p.NameEnd = p.ValueStart = p.ValueEnd = end;
+    if (p.Equals >= 0) {
+        p.ValueStart = p.Equals + 1;
+        while (p.ValueStart < T.size() && Blank(T[p.ValueStart]))
+            ++p.ValueStart;
+        p.ValueEnd = T.size();
+        while (p.ValueEnd > p.ValueStart && Blank(T[p.ValueEnd - 1]))
+            --p.ValueEnd;
+    }
+    return p;
+}
+
+struct TFixture {
+    const char* What;
+    QByteArray Bytes;
+    bool Latin1 = false;
+};
+
+// The file as lines, and how each edit changes them.
+class TLineModel {
+public:
+    TLineModel(const TFixture& F, TLxItemTree& Tree) : FLatin1(F.Latin1), FTree(Tree) {
+        QByteArray b = F.Bytes;
+        if (b.startsWith("\xEF\xBB\xBF")) {
+            FPrefix = b.first(3);
+            b.remove(0, 3);
+        }
+        int counts[3] = {0, 0, 0}; // LF, CR LF, CR
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            if (b[i] != '\n' && b[i] != '\r') continue;
+            const bool crlf = b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n';
+            const QByteArray end = crlf ? "\r\n" : b.mid(i, 1);
+            ++counts[crlf ? 1 : b[i] == '\n' ? 0 : 2];
+            FileLine(b.mid(start, i - start), end);
+            i += crlf ? 1 : 0;
+            start = i + 1;
+        }
+        if (start < b.size()) FileLine(b.mid(start), {});
+        FFinalEnd = FLines.empty() || !FLines.back().End.isEmpty();
+        for (TLine& l : FLines) {
+            if (Parse(l.Text).Kind == TParts::Section) break;
+            l.Preamble = true;
+        }
+        FCommon = counts[1] > counts[0] ? (counts[2] > counts[1] ? "\r" : "\r\n")
+                                        : (counts[2] > counts[0] ? "\r" : "\n");
+        FindItems();
+    }
+
+    struct TLine {
+        // The line as in the file, or the line of a new item.
+        QByteArray Bytes, End;
+        QString Text;
+        TLxItemProp* Item = nullptr;
+        bool New = false;
+        // A line before the file's first section, or a new one of a key
+        // outside sections: new keys outside sections go after the last.
+        bool Preamble = false;
+        // The name and value given by the edits, in place of the line's.
+        std::optional<QString> Name, Value;
+    };
+    // The items of the file's lines and the new items.
+    std::vector<TLxItemProp*> Items() const {
+        std::vector<TLxItemProp*> items = FNew;
+        for (const TLine& l : FLines)
+            if (l.Item) items.push_back(l.Item);
+        return items;
+    }
+
+    // The file's lines with the edits, and the new items' lines put in
+    // where they go, in the tree's order.
+    QByteArray Saved() const {
+        std::vector<TLine> lines = FLines;
+        LxWalkPreOrder(FTree.Items(), [&](TLxItemProp* Item) {
+            if (std::find(FNew.begin(), FNew.end(), Item) != FNew.end()) AddLine(lines, Item);
+            return true;
+        });
+        QByteArray out = FPrefix;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const TLine& l = lines[i];
+            const QString text = Render(l);
+            out += l.New || text != l.Text ? Encode(text) : l.Bytes;
+            if (i + 1 < lines.size() || FFinalEnd) out += l.End.isEmpty() ? FCommon : l.End;
+        }
+        return out;
+    }
+
+    void SetValue(TLxItemProp* Item, const QString& Value) {
+        Item->SetValue(Value);
+        if (!IsNew(Item)) LineOf(Item).Value = Value;
+    }
+
+    // Item is a section, or a key without sub-items.
+    void Rename(TLxItemProp* Item, const QString& Name) {
+        Item->SetName(Name);
+        if (IsNew(Item)) return;
+        TLine& l = LineOf(Item);
+        const TParts p = Parse(l.Text);
+        if (p.Kind == TParts::Section) {
+            l.Name = Name;
+            return;
+        }
+        QStringList steps =
+            l.Name.value_or(l.Text.mid(p.NameStart, p.NameEnd - p.NameStart)).split(u'.');
+        steps.last() = Name;
+        l.Name = steps.join(u'.');
+    }
+
+    void Delete(TLxItemProp* Item) {
+        auto below = [Item](const TLxItemProp* Of) {
+            for (const TLxItemProp* p = Of; p; p = p->ParentItem())
+                if (p == Item) return true;
+            return false;
+        };
+        std::erase_if(FLines, [&](const TLine& l) { return below(l.Item); });
+        std::erase_if(FNew, below);
+        delete Item;
+    }
+
+    // A new last item of Parent's sub-items (the top items without Parent).
+    void Add(TLxItemProp* Parent, const QString& Name, const QString& Value) {
+        TLxItemProp* item = (Parent ? Parent->Items() : FTree.Items())->Add();
+        item->SetName(Name);
+        item->SetValue(Value);
+        FNew.push_back(item);
+    }
+
+private:
+    // The line with the edits' name and value in place of its own: the
+    // blanks, the "=" and the rest of the line stay.
+    static QString Render(const TLine& L) {
+        const TParts p = Parse(L.Text);
+        const QString name = L.Name.value_or(L.Text.mid(p.NameStart, p.NameEnd - p.NameStart));
+        if (p.Kind != TParts::Key) return L.Text.left(p.NameStart) + name + L.Text.mid(p.NameEnd);
+        const QString value = L.Value.value_or(L.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart));
+        QString text = L.Text.left(p.NameStart) + name;
+        if (p.Equals >= 0)
+            text += L.Text.mid(p.NameEnd, p.ValueStart - p.NameEnd);
+        else if (!value.isEmpty())
+            text += u'=';
+        return text + value + L.Text.mid(p.ValueEnd);
+    }
+    static bool IsSectionItem(const TLxItemProp* Item) {
+        return !Item->ParentItem() && Item->Name().startsWith(u'[') && Item->Name().endsWith(u']');
+    }
+    QString Decode(const QByteArray& B) const {
+        return FLatin1 ? QString::fromLatin1(B) : QString::fromUtf8(B);
+    }
+    QByteArray Encode(const QString& T) const { return FLatin1 ? T.toLatin1() : T.toUtf8(); }
+    void FileLine(const QByteArray& Bytes, const QByteArray& End) {
+        TLine line;
+        line.Bytes = Bytes;
+        line.End = End;
+        line.Text = Decode(Bytes);
+        FLines.push_back(line);
+    }
+    bool IsNew(const TLxItemProp* Item) const {
+        return std::find(FNew.begin(), FNew.end(), Item) != FNew.end();
+    }
+
+    // Puts the line of the new Item in: Name=Value, or [Name] for a section.
+    void AddLine(std::vector<TLine>& Lines, TLxItemProp* Item) const {
+        const bool section = IsSectionItem(Item);
+        QString text = Item->Name();
+        const TLxItemProp* p = Item->ParentItem();
+        if (!section) {
+            for (; p && !IsSectionItem(p); p = p->ParentItem())
+                text = p->Name() + u'.' + text;
+            text += u'=' + Item->Value();
+        }
+        TLine line;
+        line.End = FCommon;
+        line.Text = text;
+        line.Item = Item;
+        line.New = true;
+        line.Preamble = !section && !p;
+        Lines.insert(Lines.begin() + (PlaceOfNew(Lines, Item, section) + 1), line);
+    }
+
+    TLine& LineOf(const TLxItemProp* Item) {
+        for (TLine& l : FLines)
+            if (l.Item == Item) return l;
+        ADD_FAILURE() << "no line for the item";
+        return FLines.front();
+    }
+
+    // The line of Lines after which the new Item's line goes (-1: before
+    // the first): after its previous siblings' lines (at the top, a key's
+    // only after keys'), else after its parent's line or its section's last
+    // key, else after the lines before the first section.
+    static int PlaceOfNew(const std::vector<TLine>& Lines, const TLxItemProp* Item, bool Section) {
+        const TLxItemProp* parent = Item->ParentItem();
+        auto indexOf = [&](const TLxItemProp* Of) {
+            for (size_t i = 0; i < Lines.size(); ++i)
+                if (Lines[i].Item == Of) return int(i);
+            return -1;
+        };
+        int last = -1;
+        for (size_t i = 0; i < Lines.size(); ++i) {
+            const TLxItemProp* sibling = Lines[i].Item;
+            while (sibling && sibling->ParentItem() != parent)
+                sibling = sibling->ParentItem();
+            if (sibling && sibling->Index() < Item->Index() &&
+                (parent || Section || !IsSectionItem(sibling)))
+                last = int(i);
+        }
+        if (last >= 0) return last;
+        if (parent && indexOf(parent) >= 0) return indexOf(parent);
+        const TLxItemProp* top = parent;
+        while (top && top->ParentItem())
+            top = top->ParentItem();
+        if (top && IsSectionItem(top)) {
+            int i = indexOf(top);
+            for (int j = i + 1;
+                 j < int(Lines.size()) && Parse(Lines[j].Text).Kind != TParts::Section; ++j)
+                if (Parse(Lines[j].Text).Kind == TParts::Key) i = j;
+            return i;
+        }
+        int preambleEnd = -1;
+        for (size_t i = 0; i < Lines.size(); ++i)
+            if (Lines[i].Preamble) preambleEnd = int(i);
+        return preambleEnd;
+    }
+
+    // Each line's item: sections in their order among the top items, keys
+    // in pre-order among the items of their section with their path.
+    void FindItems() {
+        std::set<const TLxItemProp*> used;
+        auto path = [](const TLxItemProp* Item) {
+            QStringList steps;
+            for (const TLxItemProp* p = Item; p && !IsSectionItem(p); p = p->ParentItem())
+                steps.prepend(p->Name());
+            return steps.join(u'.').toLower();
+        };
+        TLxItemProp* section = nullptr;
+        for (TLine& l : FLines) {
+            const TParts p = Parse(l.Text);
+            const QString name = l.Text.mid(p.NameStart, p.NameEnd - p.NameStart);
+            if (p.Kind == TParts::None) continue;
+            const bool header = p.Kind == TParts::Section;
+            LxWalkPreOrder(
+                section && !header ? section->Items() : FTree.Items(), [&](TLxItemProp* Item) {
+                    if (l.Item || used.count(Item)) return !l.Item;
+                    const bool isSection = IsSectionItem(Item);
+                    if (p.Kind == TParts::Section ? isSection && Item->Name() == name
+                                                  : !isSection && path(Item) == name.toLower())
+                        l.Item = Item;
+                    return !l.Item;
+                });
+            ASSERT_NE(l.Item, nullptr) << l.Text.toStdString();
+            used.insert(l.Item);
+            if (p.Kind == TParts::Section)
+                section = l.Item;
+            else
+                ASSERT_EQ(l.Item->Value(), l.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart))
+                    << l.Text.toStdString();
+        }
+    }
+
+    bool FLatin1;
+    TLxItemTree& FTree;
+    QByteArray FPrefix;
+    std::vector<TLine> FLines;
+    std::vector<TLxItemProp*> FNew;
+    bool FFinalEnd = true;
+    QByteArray FCommon;
+};
+
+const TFixture Fixtures[] = {
+    {"sections, comments and blank lines", "; settings\n"
+                                           "[General]\n"
+                                           "name = demo  \n"
+                                           "color=blue\n"
+                                           "\n"
+                                           "# the window\n"
+                                           "[Window]\n"
+                                           "width=640\n"
+                                           "height = 480\n"
+                                           "\n"},
+    {"CR LF and LF mixed, keys without \"=\", dotted names, no final line end",
+     "top=1\r\n"
+     "[Unit]\n"
+     "# comment\r\n"
+     "Description = A unit  \n"
+     "\tAfter=\tnet.target\r\n"
+     "[Empty]\r\n"
+     "[a.b]\r\n"
+     "x.y=1\r\n"
+     "x.z=2\r\n"
+     "dup=1\n"
+     "dup=2\r\n"
+     "no equals here  \r\n"
+     "; last"},
+    {"keys before the first section, lone CRs", "#c\rk=1\rk.sub=2\r\r[S]\rv = w\r"},
+    {"a section line with text after its bracket, empty values", "[S] ; the first\n"
+                                                                 "a=\n"
+                                                                 "b =  \n"
+                                                                 "[T]\n"
+                                                                 "deep.er.still=1\n"
+                                                                 "deep.er.other=2\n"
+                                                                 "# end\n"},
+    {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[Fran\xC3\xA7"
+                                     "ais]\n"
+                                     "cl\xC3\xA9=valeur \xC3\xA9t\xC3\xA9\n"
+                                     "\xC3\xA9l\xC3\xA9ment.sous=1\n"},
+    {"Latin-1",
+     "[Deutsch]\nStra\xDF"
+     "e=Gr\xFC\xDF"
+     "e\nk=1\n\n[Andere]\nx=\xE9\n",
+     true},
+};
+
+// Names and values over an alphabet the fixtures' encodings all hold.
+QString RandomText(std::mt19937& R, int MinLength) {
+    static const char16_t alphabet[] = u"abcxyzQ09_\u00e9\u00df";
+    QString s;
+    const int n = MinLength + int(R() % 4);
+    for (int i = 0; i < n; ++i)
+        s += QChar(alphabet[R() % (std::size(alphabet) - 1)]);
+    return s;
+}
+
+TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
+    for (const TFixture& f : Fixtures) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(std::string(f.What) + ", seed " + std::to_string(seed));
+            TLxItemTree tree;
+            TLxLayoutDocument doc(&tree);
+            doc.LoadFromBytes(f.Bytes);
+            TLineModel model(f, tree);
+            if (HasFatalFailure()) return;
+            ASSERT_EQ(doc.SaveToBytes(), f.Bytes);
+            std::mt19937 r(seed);
+            for (int step = 0; step < 12; ++step) {
+                // A line's item, or a parent for a new item (none: the top).
+                std::vector<TLxItemProp*> keys, sections;
+                for (TLxItemProp* item : model.Items())
+                    (item->ParentItem() || !item->Name().startsWith(u'[') ? keys : sections)
+                        .push_back(item);
+                auto any = [&](const std::vector<TLxItemProp*>& From) {
+                    return From.empty() ? nullptr : From[r() % From.size()];
+                };
+                TLxItemProp* key = any(keys);
+                TLxItemProp* section = any(sections);
+                std::string what;
+                switch (r() % 6) {
+                case 0:
+                case 1:
+                    if (!key) continue;
+                    what = "value";
+                    model.SetValue(key, RandomText(r, 0));
+                    break;
+                case 2:
+                    if (section && r() % 3 == 0) {
+                        what = "section renamed";
+                        model.Rename(section, u'[' + RandomText(r, 1) + u']');
+                    } else if (key && key->ItemCount() == 0) {
+                        what = "key renamed";
+                        model.Rename(key, RandomText(r, 1));
+                    }
+                    break;
+                case 3: {
+                    TLxItemProp* parents[] = {nullptr, section, key,
+                                              key ? key->ParentItem() : nullptr};
+                    TLxItemProp* parent = parents[r() % 4];
+                    const bool newSection = !parent && r() % 3 == 0;
+                    what = newSection ? "section added" : "key added";
+                    const QString name = RandomText(r, 1);
+                    model.Add(parent, newSection ? u'[' + name + u']' : name,
+                              newSection ? QString() : RandomText(r, 0));
+                    break;
+                }
+                case 4: {
+                    TLxItemProp* gone[] = {key, section, key ? key->ParentItem() : nullptr};
+                    if (TLxItemProp* item = gone[r() % 3]) {
+                        what = "deleted";
+                        model.Delete(item);
+                    }
+                    break;
+                }
+                case 5:
+                    what = "saved between edits";
+                    doc.SaveToBytes();
+                    break;
+                }
+                const QByteArray expected = model.Saved();
+                ASSERT_EQ(doc.SaveToBytes().toStdString(), expected.toStdString())
+                    << "step " << step << ": " << what;
+            }
+        }
+    }
+}
+
+} // namespace
