@@ -54,6 +54,12 @@ inline const char* const SSaveAsUtf8Question =
     "The text holds characters that cannot be stored in %s; save the file as UTF-8?";
 inline const char* const SSaveAsUtf8 = "Save as &UTF-8";
 inline const char* const SCutMark = "Cut at a NUL byte: %s bytes not loaded";
+// The bar below the grid when a save in the plain format would rewrite
+// lines of the file loaded.
+inline const char* const SLayoutNotice =
+    "Saving %s in this mode rewrites its comments, sections, blank lines or line ends.";
+inline const char* const SKeepLayoutAction = "Keep the file's la&yout";
+inline const char* const SDismiss = "&Dismiss";
 // The bar above the grid when the open file changed on disk.
 inline const char* const SChangedOnDisk = "%s has changed on disk.";
 inline const char* const SRemovedFromDisk = "%s is no longer on disk.";

@@ -2,14 +2,16 @@
 
 #include "app/AppConsts.h"
 #include "app/Dialogs.h"
-#include "app/FileChangedBar.h"
 #include "app/FileDrops.h"
 #include "app/FindBar.h"
+#include "app/MessageBar.h"
 #include "app/session/EditSession.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/LxItemUndo.h"
 #include "itemlisteditor/model/LxDocument.h"
+#include "itemlisteditor/model/LxIniSyntax.h"
+#include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/controls/Application.h"
 #include "platform/runtime/RtlConsts.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -107,6 +109,12 @@ void TfrmEditINI::CreateGrid(QWidget* client) {
     LxItemListEditor1->SetFixedCols(1);
     LxItemListEditor1->SetColWidths(0, 150);
     LxItemListEditor1->SetColWidths(1, 293);
+    // Keeping a file's layout, the rows of sections and groups have no
+    // line for a value.
+    LxItemListEditor1->OnGetValueReadOnly = [this](TObject*, TLxItemProp* Item, bool& ReadOnly) {
+        if (const TLxLayoutDocument* document = LayoutDocument())
+            ReadOnly = !document->HasValueLine(Item);
+    };
     LxItemListEditor1->OnSelectCell = [this](TObject* Sender, int ACol, int ARow, bool& CanSelect) {
         LxItemListEditor1SelectCell(Sender, ACol, ARow, CanSelect);
     };
@@ -204,10 +212,12 @@ void TfrmEditINI::LayoutControls() {
         gridTop += barHeight + 4;
     }
     int gridHeight = 577 + dh - (gridTop - 16);
-    if (FindBar1 && !FindBar1->isHidden()) {
-        const int barHeight = FindBar1->sizeHint().height();
+    // The bars below the grid, the find bar lowest.
+    for (QWidget* bar : {static_cast<QWidget*>(FindBar1), static_cast<QWidget*>(LayoutBar)}) {
+        if (!bar || bar->isHidden()) continue;
+        const int barHeight = bar->sizeHint().height();
         gridHeight -= barHeight;
-        FindBar1->setGeometry(40, gridTop + gridHeight, right - 15 - 40, barHeight);
+        bar->setGeometry(40, gridTop + gridHeight, right - 15 - 40, barHeight);
     }
     LxItemListEditor1->setGeometry(40, gridTop, right - 15 - 40, gridHeight);
     // The check-box column holds five boxes: the help text, the buttons and
@@ -270,6 +280,13 @@ void TfrmEditINI::LoadFile(const QString& FileName) {
     WarnIfCut(FileName);
 }
 
+void TfrmEditINI::ShowLayoutBar(bool Show) {
+    if (Show) LayoutBar->ShowMessage(Format(AppConsts::SLayoutNotice, {FSession->DisplayName()}));
+    if (!Show && LayoutBar->isHidden()) return;
+    LayoutBar->setVisible(Show);
+    LayoutControls();
+}
+
 void TfrmEditINI::WarnIfCut(const QString& FileName) {
     const TLxDocument* document = FSession->Document();
     if (document->CutAt() >= 0)
@@ -282,8 +299,7 @@ void TfrmEditINI::MarkSections() {
     TLxItemProps* items = LxItemListEditor1->Items();
     for (int i = 0; i < items->Count(); ++i) {
         TLxItemProp* item = items->Items(i);
-        const QString& name = item->Name();
-        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        if (LxIsSectionName(item->Name()))
             item->Font()->SetStyle(item->Font()->Style().With(TFontStyle::fsBold));
     }
 }
@@ -419,6 +435,7 @@ void TfrmEditINI::CreateDailyUse() {
         CutMark->setText(dropped > 0 ? Format(AppConsts::SCutMark, {QString::number(dropped)})
                                      : QString());
         CutMark->setVisible(dropped > 0);
+        ShowLayoutBar(FSession->SaveRewritesFile());
         if (!FileChangedBar->isHidden()) {
             FileChangedBar->hide();
             LayoutControls();
@@ -432,6 +449,10 @@ void TfrmEditINI::CreateDailyUse() {
     };
     AskSaveAsUtf8 = [this](const QString& Encoding) { return AskSaveAsUtf8Box(this, Encoding); };
 
+    LayoutBar = new TLayoutNoticeBar(client);
+    connect(LayoutBar->Action, &QPushButton::clicked, this,
+            [this] { cbKeepLayout->setChecked(true); });
+    connect(LayoutBar->Dismiss, &QPushButton::clicked, this, [this] { ShowLayoutBar(false); });
     FileChangedBar = new TFileChangedBar(client);
     connect(FileChangedBar->Reload, &QPushButton::clicked, this, [this] { ReloadClick(); });
     connect(FileChangedBar->Ignore, &QPushButton::clicked, this, [this] { IgnoreClick(); });

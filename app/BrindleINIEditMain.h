@@ -24,6 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class TFileChangedBar;
+class TLayoutNoticeBar;
 class TLxItemListEditor;
 class TLxItemUndo;
 class TLxLayoutDocument;
@@ -126,6 +127,9 @@ public:
     void ReloadClick();
     void IgnoreClick();
     TFileChangedBar* FileChangedBar = nullptr;
+    // Below the grid after a load in the plain format when a save would
+    // rewrite lines of the file: offers to keep the file's layout.
+    TLayoutNoticeBar* LayoutBar = nullptr;
 
     // The recent files: the menu of RecentButton beside Load. Choosing a
     // file loads it as OpenFile does; a file that is gone leaves the list.
@@ -155,6 +159,7 @@ private:
     void CreateHelpAndStatusBar(QWidget* client);
     void LayoutControls();
     int WidestCheckBox() const;
+    void ShowLayoutBar(bool Show);
     // After a load: a warning when the file's text was cut at a NUL.
     void WarnIfCut(const QString& FileName);
     // Marks top-level section lines ([Name]) bold.

@@ -43,7 +43,12 @@ TLxItemProp* TLxCustomItemListEditor::FindRowItem(const TLxItemKey& Index, bool 
 bool TLxCustomItemListEditor::CanModifyCell() {
     if (!TCustomDrawGrid::CanEditModify()) return false;
     TLxItemProp* item = CurrentItem();
-    return !item || !item->ReadOnly();
+    if (!item) return true;
+    if (item->ReadOnly()) return false;
+    bool valueReadOnly = false;
+    if (OnGetValueReadOnly && IsValueColumn(Col(), Row()))
+        OnGetValueReadOnly(Self(), item, valueReadOnly);
+    return !valueReadOnly;
 }
 
 QString TLxCustomItemListEditor::GetCellEditText(int ACol, int ARow) {

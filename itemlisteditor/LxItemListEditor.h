@@ -200,6 +200,11 @@ public:
     TLxGetPickListEvent OnGetPickList;
     TLxOnShowHintsEvent OnShowHints;
     TLxOnValidateEvent OnValidate;
+    // Asked before Item's value is edited in a cell: ReadOnly true keeps
+    // the value as it is there (the item's name and its other cells are
+    // not affected). A program whose values of some items go nowhere (the
+    // rows of sections and groups of a file that keeps its layout) says so.
+    std::function<void(TObject* Sender, TLxItemProp* Item, bool& ReadOnly)> OnGetValueReadOnly;
     const TLxOnValidateEvent& OnValidateHandler() const override { return OnValidate; }
 
     // --- Editing (LxEditorEditing.cpp, LxEditorKeys.cpp) ---------------------

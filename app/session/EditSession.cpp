@@ -5,7 +5,9 @@
 #include "itemlisteditor/model/LxDocument.h"
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
+#include "platform/runtime/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,7 +97,7 @@ void TEditSession::SetKeepLayout(bool Keep) {
             throw;
         }
         FDocument = std::move(document);
-        Loaded(stamp);
+        Loaded(FCurrentFile, stamp);
         FileIsCurrent(FCurrentFile, stamp);
         return;
     }
@@ -138,13 +140,14 @@ void TEditSession::Load(const QString& FileName) {
     } else {
         LoadInto(*FDocument, FileName);
     }
-    Loaded(stamp);
+    Loaded(FileName, stamp);
     FileIsCurrent(FileName, stamp);
 }
 
 void TEditSession::Save(const QString& FileName) {
     FDocument->SaveToFile(FileName);
     FDroppedOnSave = 0;
+    FSaveRewritesFile = false;
     FileIsCurrent(FileName, StampOf(FileName));
 }
 
@@ -172,7 +175,15 @@ TSaveOutcome TEditSession::Save(const QString& FileName, const TSaveQuestions& A
     return TSaveOutcome::Saved;
 }
 
-void TEditSession::Loaded(const TDiskStamp& Stamp) {
+void TEditSession::Loaded(const QString& FileName, const TDiskStamp& Stamp) {
+    FSaveRewritesFile = false;
+    if (!FDocument->KeepsLayout() && Stamp.Size <= LayoutCheckLimit) {
+        try {
+            FSaveRewritesFile = !FDocument->SavesAsRead(ReadFileBytes(FileName));
+        } catch (const Exception&) {
+            // Gone since it was read: there is nothing to compare with.
+        }
+    }
     const qint64 cutAt = FDocument->CutAt();
     FDroppedOnSave =
         cutAt >= 0 && !FDocument->KeepsCutTail() ? std::max<qint64>(0, Stamp.Size - cutAt) : 0;

@@ -102,6 +102,11 @@ public:
     // NUL when it was loaded, in a format that does not keep it; 0 when
     // none (also once the file was saved without them).
     qint64 DroppedOnSave() const { return FDroppedOnSave; }
+    // Whether a save without edits would rewrite lines of the file last
+    // loaded (the plain format: comments, sections, blank lines, line
+    // ends); checked for files up to LayoutCheckLimit bytes.
+    bool SaveRewritesFile() const { return FSaveRewritesFile; }
+    static constexpr qint64 LayoutCheckLimit = 16 << 20;
     // Runs at the end of every load, as part of it: what it changes in the
     // tree is no change of the document (the window marks sections bold).
     std::function<void()> OnLoaded;
@@ -164,7 +169,7 @@ private:
     // Reads FileName into Document, then OnLoaded.
     void LoadInto(TLxDocument& Document, const QString& FileName);
     // After a load: what a save would drop.
-    void Loaded(const TDiskStamp& Stamp);
+    void Loaded(const QString& FileName, const TDiskStamp& Stamp);
     void FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp);
     void ProgramChanged();
     void ModifiedMayHaveChanged();
@@ -189,5 +194,6 @@ private:
     int FOwnWork = 0;
     TDiskStamp FDiskStamp;
     qint64 FDroppedOnSave = 0;
+    bool FSaveRewritesFile = false;
     std::optional<TDiskStamp> FIgnoredStamp;
 };

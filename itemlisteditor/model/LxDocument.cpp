@@ -42,3 +42,8 @@ bool TLxLineDocument::NeedsUtf8() const {
     });
     return beyond;
 }
+
+bool TLxLineDocument::SavesAsRead(const QByteArray& Bytes) const {
+    // The save writes the lines as the text codec encodes the whole text.
+    return CutAt() < 0 && EncodeText(FLines->Text(), Encoding()) == Bytes;
+}

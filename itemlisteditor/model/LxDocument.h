@@ -32,6 +32,9 @@ public:
     // What a save does with the bytes from that NUL on: False, it drops
     // them; True, it writes them back unchanged.
     virtual bool KeepsCutTail() const = 0;
+    // Whether a save without edits writes exactly Bytes, the file as the
+    // last load read it.
+    virtual bool SavesAsRead(const QByteArray& Bytes) const = 0;
     // Whether unchanged lines are saved as they were read (comments, blank
     // lines, spacing), or every item is written as a line of its own.
     virtual bool KeepsLayout() const = 0;
@@ -50,6 +53,7 @@ public:
     bool NeedsUtf8() const override;
     bool KeepsCutTail() const override { return false; }
     bool KeepsLayout() const override { return false; }
+    bool SavesAsRead(const QByteArray& Bytes) const override;
 
 private:
     TLxItemStrings* FLines;

@@ -391,6 +391,14 @@ bool TLxLayoutDocument::IsSection(const TLxItemProp* Item) const {
     return !Item->Category() && LxIsSectionName(Item->Name());
 }
 
+bool TLxLayoutDocument::HasValueLine(const TLxItemProp* Item) const {
+    if (!Item || Item->Category() || IsSection(Item)) return false;
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i)
+        if (!FLines[size_t(FByItem[i])].Gone) return true;
+    return FAdded.contains(Item);
+}
+
 QString TLxLayoutDocument::KeyName(const TLxItemProp* Item) const {
     QString name;
     for (const TLxItemProp* p = Item; p; p = p->ParentItem()) {
@@ -703,8 +711,8 @@ bool TLxLayoutDocument::NeedsNewLine(const TLxItemProp* Item) const {
     if (Item->Category()) return false;
     if (!FAdded.contains(Item) && !(FChanged.contains(Item) && !ItemValue(Item).isEmpty()))
         return false;
-    // An item without name, value or sub-items would make an empty line.
-    return !(Item->Name().isEmpty() && Item->ItemCount() == 0 && ItemValue(Item).isEmpty());
+    // A new row gets its line once it has a name.
+    return !Item->Name().isEmpty();
 }
 
 bool TLxLayoutDocument::RewriteLine(const TLine& Line, const QString& Text, QString& Out) const {
@@ -829,5 +837,8 @@ bool TLxLayoutDocument::EmitLines(const TSavePlan& Plan, const TSink& Sink, bool
 
 bool TLxLayoutDocument::NeedsUtf8() const {
     // A dry run of the save in the file's own encoding.
-    return FEncoding == TTextEncoding::Latin1 && !WriteLines([](QByteArrayView) {}, false);
+    if (FEncoding != TTextEncoding::Latin1) return false;
+    if (!FAllChanged && FChanged.isEmpty() && FAdded.isEmpty()) return false;
+    return !EmitLines(
+        PlanSave(), [](QByteArrayView) {}, false);
 }

@@ -73,8 +73,14 @@ public:
     bool NeedsUtf8() const override;
     bool KeepsCutTail() const override { return true; }
     bool KeepsLayout() const override { return true; }
+    // Unchanged, the lines are written as they were read.
+    bool SavesAsRead(const QByteArray&) const override { return true; }
     // Number of lines of the file loaded.
     int LineCount() const { return static_cast<int>(FLines.size()); }
+    // Whether a value of Item goes to a line of the file: a key's line, or
+    // the line a new item gets. A section's line and an implied group
+    // (a parent that only its sub-items' names make) have no place for one.
+    bool HasValueLine(const TLxItemProp* Item) const;
     // Whether Item is a section of the file (its line is [Name]).
     bool IsSection(const TLxItemProp* Item) const;
 

@@ -1,7 +1,7 @@
 // The bar above the grid when the file open in the editor changed on disk:
 // checked when the window is activated; Reload and Ignore; the program's own
 // saves never show it.
-#include "app/FileChangedBar.h"
+#include "app/MessageBar.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "tests/TempFiles.h"
 #include "tests/app/WindowTestSupport.h"

@@ -16,6 +16,13 @@ namespace {
 
 using namespace windowtest;
 
+// A temporary folder for a test without a fixture.
+class TTempFileFolder : protected TTempFiles {
+public:
+    QString Write(const char* Name, const QByteArray& Bytes) { return write(Name, Bytes); }
+    static QByteArray Read(const QString& Path) { return read(Path); }
+};
+
 // A window with one file loaded, in either mode, whose save questions are
 // recorded and answered as set.
 class SaveQuestionsTest : public ::testing::TestWithParam<bool>, protected TTempFiles {
@@ -153,6 +160,45 @@ TEST_P(SaveQuestionsTest, AnEditTakenBackLeavesNoMark) {
     W.Press(Qt::Key_Down);
     EXPECT_FALSE(W.Window.IsModified());
     EXPECT_TRUE(Asked.isEmpty());
+}
+
+// Keeping the layout, the rows of sections and of groups that only their
+// keys' names make have no line for a value: their value cells take no
+// typing, a key's still does.
+TEST(LayoutValueCellsTest, SectionAndGroupValuesAreReadOnly) {
+    TTempFileFolder folder;
+    const QByteArray file = "[Journal]\n#Storage=auto\nnet.ipv4.x=1\nCompress=yes\n";
+    const QString path = folder.Write("journald.conf", file);
+    TEditedWindow w;
+    w.Window.cbKeepLayout->setChecked(true);
+    w.Window.LoadFile(path);
+    w.Grid()->FullExpand();
+    struct TCase {
+        const char* Path;
+        bool Editable;
+    };
+    const TCase cases[] = {
+        {"[Journal]", false},           {"[Journal].net", false},     {"[Journal].net.ipv4", false},
+        {"[Journal].net.ipv4.x", true}, {"[Journal].Compress", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Path);
+        TLxItemProp* item = w.Grid()->Items()->FindByPath(c.Path);
+        ASSERT_NE(item, nullptr);
+        const QString before = item->Value();
+        const int row = w.Grid()->IndexOfVisibleItem(item) + w.Grid()->FixedRows();
+        w.FocusCell(1, row);
+        w.Grid()->ShowEditor();
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        EXPECT_EQ(item->Value() != before, c.Editable);
+    }
+    w.Press(Qt::Key_Up);
+    ASSERT_TRUE(w.Window.SaveCurrent());
+    const QString x = w.Grid()->Items()->FindByPath("[Journal].net.ipv4.x")->Value();
+    const QString compress = w.Grid()->Items()->FindByPath("[Journal].Compress")->Value();
+    EXPECT_EQ(
+        TTempFileFolder::Read(path),
+        ("[Journal]\n#Storage=auto\nnet.ipv4.x=" + x + "\nCompress=" + compress + "\n").toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SaveQuestionsTest, ::testing::Bool(),

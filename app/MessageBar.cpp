@@ -1,0 +1,50 @@
+#include "app/MessageBar.h"
+
+#include "app/AppConsts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+TMessageBar::TMessageBar(QWidget* parent, const QString& ObjectName, const char* ActionCaption,
+                         const char* DismissCaption)
+    : QFrame(parent) {
+    setObjectName(ObjectName);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Plain);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setForegroundRole(QPalette::ToolTipText);
+    setAutoFillBackground(true);
+
+    Message = new QLabel(this);
+    Message->setTextFormat(Qt::PlainText);
+    Message->setForegroundRole(QPalette::ToolTipText);
+    // A long file name is cut at the bar's end rather than widening it.
+    Message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Action = new QPushButton(Tr(ActionCaption), this);
+    Dismiss = new QPushButton(Tr(DismissCaption), this);
+    for (QPushButton* button : {Action, Dismiss})
+        button->setAutoDefault(false);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 2, 2, 2);
+    layout->addWidget(Message, 1);
+    layout->addWidget(Action);
+    layout->addWidget(Dismiss);
+    hide();
+}
+
+void TMessageBar::ShowMessage(const QString& Text, bool ShowAction) {
+    Message->setText(Text);
+    Message->setToolTip(Text);
+    Action->setVisible(ShowAction);
+    show();
+}
+
+TFileChangedBar::TFileChangedBar(QWidget* parent)
+    : TMessageBar(parent, QStringLiteral("FileChangedBar"), AppConsts::SReload, AppConsts::SIgnore),
+      Reload(Action), Ignore(Dismiss) {}
+
+TLayoutNoticeBar::TLayoutNoticeBar(QWidget* parent)
+    : TMessageBar(parent, QStringLiteral("LayoutNoticeBar"), AppConsts::SKeepLayoutAction,
+                  AppConsts::SDismiss) {}
