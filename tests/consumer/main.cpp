@@ -7,6 +7,12 @@
 
 #include <cstdio>
 
+// The item model's internals stay out of the installation: the name index,
+// the path hint and the helpers its files share.
+static_assert(!__has_include("itemlisteditor/model/LxNameIndex.h"));
+static_assert(!__has_include("itemlisteditor/model/LxItemPropsDetail.h"));
+static_assert(!__has_include("itemlisteditor/model/LxTreeWalk.h"));
+
 namespace {
 
 int failures = 0;
