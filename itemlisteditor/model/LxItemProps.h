@@ -357,6 +357,8 @@ private:
     friend class TLxNameIndex;
     // Reads names, values and states of plain items without a copy.
     friend class TLxItemFinder;
+    // Asks for the memory of the parents it holds.
+    friend class TLxPathHint;
     // Asks for the memory of names ahead of a walk.
     template <typename D> friend class TLxPreOrderCursor;
     // Runs ShowStateChanged when CanShow changed from Before.

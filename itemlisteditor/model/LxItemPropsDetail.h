@@ -4,6 +4,7 @@
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxNameIndex.h"
 
+#include <QVarLengthArray>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -32,8 +33,36 @@ public:
     TLxPathHint(const TLxPathHint&) = delete;
     TLxPathHint& operator=(const TLxPathHint&) = delete;
 
+    // The items of a path's first steps, top first, and the items of a
+    // path's steps before its last one, each with where its delimiter ends.
+    using TKnown = QVarLengthArray<TLxItemProp*, 8>;
+    using TParents = QVarLengthArray<std::pair<TLxItemProp*, qsizetype>, 8>;
+    // What a path added through the hint takes from it: in Known, the items
+    // of the first steps that need no lookup (those the previous path
+    // shares with it, or those of all steps before the last from the
+    // cache), as long as the tree edit count stays Edits.
+    struct TPlan {
+        // Where the steps before the last one end.
+        qsizetype ParentsEnd = 0;
+        // The cache does not know the path's parents: they go into it.
+        bool PutInCache = false;
+    };
+    TPlan Prepare(const TLxItemProps* Top, const QString& Delimiter, QStringView Path,
+                  quint64 Edits, TKnown& Known);
+    // The parents of the path just added, for the paths to come.
+    void Remember(QStringView Path, const TParents& Parents, quint64 Edits, const TPlan& Plan);
+
 private:
-    friend class TLxItemProps;
+    // Starts over for another collection or delimiter; forgets the cache
+    // when the tree changed since it was filled.
+    void Follow(const TLxItemProps* Top, const QString& Delimiter, quint64 Edits);
+    // Appends to Known the items of the steps the previous path shares with
+    // Path; returns where those steps end.
+    qsizetype TakeShared(QStringView Path, quint64 Edits, TKnown& Known) const;
+    // Appends to Known the items of Path's steps before the last from the
+    // cache, when it knows them.
+    bool TakeCached(QStringView Path, qsizetype ParentsEnd, TKnown& Known) const;
+
     // The collection the path started at, the delimiter, and the path's
     // steps before its last one, each with the delimiter after it.
     const TLxItemProps* FTop = nullptr;
