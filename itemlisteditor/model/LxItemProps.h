@@ -465,6 +465,10 @@ public:
     // An owner calls this when its name comparison changes (case): steps
     // of paths may find other items from then on.
     static void NameRuleChanged();
+    // An owner calls this on its top collection when its rule for which
+    // items can show changes (doShowReadOnly): the row counts the tree
+    // keeps (SubRowCount) are forgotten and counted again when read.
+    void ShowRuleChanged();
 
     void BeginUpdate() override;
     virtual void BeforeChange();

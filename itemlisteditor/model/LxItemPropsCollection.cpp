@@ -2,6 +2,7 @@
 #include "itemlisteditor/model/LxItemPropsDetail.h"
 
 #include "itemlisteditor/model/LxConsts.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/runtime/RtlConsts.h"
 #include "platform/runtime/ScopeGuard.h"
 
@@ -347,6 +348,16 @@ int TLxItemProps::CompareNames(const QString& S1, const QString& S2) const {
 
 void TLxItemProps::NameRuleChanged() {
     TreeEdited();
+}
+
+void TLxItemProps::ShowRuleChanged() {
+    // Any item may show or not now: every kept count goes, not only those
+    // above a change.
+    LxWalkUnder(this, [](TLxItemProp* Item) {
+        if (!Item->SubItems()) return false;
+        Item->StoreSubRows(-1);
+        return true;
+    });
 }
 
 void TLxItemProps::BeginUpdate() {
