@@ -160,8 +160,7 @@ template <typename U> inline qsizetype TLxFoldedMatcher::Scan(const U* T, qsizet
 // item's full name in the buffer and what is known of it.
 class TLxItemFinder::TCursor {
 public:
-    TCursor(const TLxItemFinder& Finder, const TLxItemProps* Top)
-        : FFinder(Finder), FCursor(Top, LxItemPropsDetail::PrefetchFindItems, true) {
+    TCursor(const TLxItemFinder& Finder, const TLxItemProps* Top) : FFinder(Finder), FCursor(Top) {
         const TLxItemOwner* editor = Top->Editor();
         FShowReadOnly =
             !editor || editor->DisplayOptions().Contains(TILEDisplayOption::doShowReadOnly);
@@ -202,7 +201,7 @@ private:
         // The full name contains the text.
         bool NameMatch = false;
     };
-    using TWalk = TLxPreOrderCursor<TFrameData>;
+    using TWalk = TLxPreOrderCursor<LxItemPropsDetail::PrefetchFindItems, true, TFrameData>;
     using TFrame = TWalk::TFrame;
 
     // Fills in what is known of each item the cursor steps onto.
@@ -268,8 +267,14 @@ private:
 
     // The value as the item's line carries it, read where it is held.
     bool ValueMatches(const TLxItemProp* Item) const {
-        return Item->ReadTrimmedValue(
-            [this](auto Value) { return FFinder.FMatcher.IndexIn(Value) >= 0; });
+        return Item->ReadTrimmedValue([this](auto Value) { return Scan(Value) >= 0; });
+    }
+    // The matcher's search, here where it is inlined into the walk.
+    qsizetype Scan(QLatin1StringView Text) const {
+        return FFinder.FMatcher.Scan(Text.data(), Text.size());
+    }
+    qsizetype Scan(QStringView Text) const {
+        return FFinder.FMatcher.Scan(reinterpret_cast<const char16_t*>(Text.data()), Text.size());
     }
 
     const TLxItemFinder& FFinder;

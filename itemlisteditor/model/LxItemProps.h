@@ -360,7 +360,7 @@ private:
     // Asks for the memory of the parents it holds.
     friend class TLxPathHint;
     // Asks for the memory of names ahead of a walk.
-    template <typename D> friend class TLxPreOrderCursor;
+    template <int, bool, typename> friend class TLxPreOrderCursor;
     // Runs ShowStateChanged when CanShow changed from Before.
     void ShowStateChangedIf(bool Before);
     // Stores a name, keeping the collection's name index in step.

@@ -125,7 +125,11 @@ TLxPathHint::TLxPathHint() : FCache(std::make_unique<TLxPathCache>()) {}
 
 TLxPathHint::~TLxPathHint() = default;
 
-void TLxPathHint::Follow(const TLxItemProps* Top, const QString& Delimiter, quint64 Edits) {
+// The hint's steps run once per line of a load: they are inlined into
+// AddPath, as one function would be.
+
+[[gnu::always_inline]] inline void TLxPathHint::Follow(const TLxItemProps* Top,
+                                                       const QString& Delimiter, quint64 Edits) {
     if (FTop != Top || FDelimiter != Delimiter) {
         FTop = Top;
         FDelimiter = Delimiter;
@@ -139,7 +143,8 @@ void TLxPathHint::Follow(const TLxItemProps* Top, const QString& Delimiter, quin
     }
 }
 
-qsizetype TLxPathHint::TakeShared(QStringView Path, quint64 Edits, TKnown& Known) const {
+[[gnu::always_inline]] inline qsizetype TLxPathHint::TakeShared(QStringView Path, quint64 Edits,
+                                                                TKnown& Known) const {
     if (FEdits != Edits || FItems.empty()) return 0;
     const qsizetype n = std::min(Path.size(), FSteps.size());
     const QChar* a = Path.data();
@@ -156,7 +161,8 @@ qsizetype TLxPathHint::TakeShared(QStringView Path, quint64 Edits, TKnown& Known
     return knownEnd;
 }
 
-bool TLxPathHint::TakeCached(QStringView Path, qsizetype ParentsEnd, TKnown& Known) const {
+[[gnu::always_inline]] inline bool TLxPathHint::TakeCached(QStringView Path, qsizetype ParentsEnd,
+                                                           TKnown& Known) const {
     if (!FCache->Find(Path.left(ParentsEnd), Known)) return false;
     // The items are where earlier lines left them, in memory not touched
     // for a while: ask for all of them at once, then for their collections,
@@ -170,8 +176,9 @@ bool TLxPathHint::TakeCached(QStringView Path, qsizetype ParentsEnd, TKnown& Kno
     return true;
 }
 
-TLxPathHint::TPlan TLxPathHint::Prepare(const TLxItemProps* Top, const QString& Delimiter,
-                                        QStringView Path, quint64 Edits, TKnown& Known) {
+[[gnu::always_inline]] inline TLxPathHint::TPlan
+TLxPathHint::Prepare(const TLxItemProps* Top, const QString& Delimiter, QStringView Path,
+                     quint64 Edits, TKnown& Known) {
     Follow(Top, Delimiter, Edits);
     const qsizetype knownEnd = TakeShared(Path, Edits, Known);
     // The steps before the last one that the previous path does not share
@@ -188,8 +195,8 @@ TLxPathHint::TPlan TLxPathHint::Prepare(const TLxItemProps* Top, const QString& 
     return plan;
 }
 
-void TLxPathHint::Remember(QStringView Path, const TParents& Parents, quint64 Edits,
-                           const TPlan& Plan) {
+[[gnu::always_inline]] inline void TLxPathHint::Remember(QStringView Path, const TParents& Parents,
+                                                         quint64 Edits, const TPlan& Plan) {
     // Good for the next path while nothing else edits the tree.
     FItems.assign(Parents.begin(), Parents.end());
     const qsizetype end = Parents.isEmpty() ? 0 : Parents.back().second;

@@ -198,7 +198,9 @@ inline bool IsPlainProps(const TLxItemProps* Props) {
 
 } // namespace LxItemPropsDetail
 
-template <typename F> decltype(auto) TLxItemProp::ReadTrimmedValue(F&& Read) const {
+// Inlined where it is called: the finder reads every item's value with it.
+template <typename F>
+[[gnu::always_inline]] inline decltype(auto) TLxItemProp::ReadTrimmedValue(F&& Read) const {
     using LxItemPropsDetail::TrimEnd;
     if (const TExtra* extra = ExtraIf(); extra && extra->Values)
         return Read(TrimEnd(QStringView(extra->Values->Text())));

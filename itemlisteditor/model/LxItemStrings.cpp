@@ -88,7 +88,7 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     // The lines' items: the visible rows, or every item in pre-order.
     const int rows = FShowVisibleOnly ? Count() : 0;
     int row = 0;
-    TLxPreOrderCursor<> cursor(FShowVisibleOnly ? nullptr : FEditor->Items(), PrefetchLineItems);
+    TLxPreOrderCursor<PrefetchLineItems> cursor(FShowVisibleOnly ? nullptr : FEditor->Items());
     auto nextItem = [&]() -> const TLxItemProp* {
         if (!FShowVisibleOnly) return cursor.Advance();
         if (row >= rows) return nullptr;

@@ -135,10 +135,11 @@ struct TLxNoFrameData {};
 // where their lines put them in memory, not side by side: each step asks
 // for the memory of the sibling Ahead positions further on (and, with
 // AheadNames, for the name's text of the one half as far), and entering a
-// collection asks for its first Ahead items at once.
+// collection asks for its first Ahead items at once. The distances are
+// named beside the item's size check (LxItemPropsDetail.h).
 //
 // The tree must not change while the cursor stands in it.
-template <typename D = TLxNoFrameData> class TLxPreOrderCursor {
+template <int Ahead, bool AheadNames = false, typename D = TLxNoFrameData> class TLxPreOrderCursor {
 public:
     struct TFrame {
         const TLxItemProp* Item;
@@ -147,8 +148,7 @@ public:
         [[no_unique_address]] D Data;
     };
 
-    TLxPreOrderCursor(const TLxItemProps* Top, int Ahead, bool AheadNames = false)
-        : FTop(Top), FAhead(Ahead), FAheadNames(AheadNames) {}
+    explicit TLxPreOrderCursor(const TLxItemProps* Top) : FTop(Top) {}
 
     bool Empty() const { return FFrames.empty(); }
     const TLxItemProp* Item() const { return FFrames.back().Item; }
@@ -231,10 +231,11 @@ public:
 
 private:
     template <typename E> void Push(const TLxItemProps* Siblings, int Index, E& Enter) {
-        const TFrame* parent = FFrames.empty() ? nullptr : &FFrames.back();
-        TFrame f{Siblings->Items(Index), Siblings, Index, D{}};
-        if constexpr (!std::is_same_v<std::decay_t<E>, TLxWalkNothing>) Enter(f, parent);
-        FFrames.push_back(f);
+        FFrames.push_back({Siblings->Items(Index), Siblings, Index, {}});
+        if constexpr (!std::is_same_v<std::decay_t<E>, TLxWalkNothing>) {
+            const std::size_t n = FFrames.size();
+            Enter(FFrames[n - 1], n > 1 ? &FFrames[n - 2] : nullptr);
+        }
     }
     template <typename T, typename E> void DescendToLast(T& Descend, E& Enter) {
         while (Descend(FFrames.back()) && Item()->ItemCount() > 0) {
@@ -251,18 +252,18 @@ private:
     // A step onto Index (Step 1 forward, -1 backward).
     void Prefetch(const TLxItemProps* Siblings, int Index, int Step) const {
         const int count = Siblings->Count();
-        const int far = Index + Step * FAhead;
+        const int far = Index + Step * Ahead;
         if (far >= 0 && far < count) PrefetchItem(Siblings->Items(far));
-        if (!FAheadNames) return;
+        if constexpr (!AheadNames) return;
         // The item asked for half as far ahead is there by now: its name.
-        const int near = Index + Step * (FAhead / 2);
+        const int near = Index + Step * (Ahead / 2);
         if (near >= 0 && near < count)
             if (const void* name = Siblings->Items(near)->FName.TextAddress())
                 __builtin_prefetch(name);
     }
     // Entering a collection at Index: the items after it at once.
     void PrefetchFirst(const TLxItemProps* Items, int Index, int Step) const {
-        for (int k = 1; k <= FAhead; ++k) {
+        for (int k = 1; k <= Ahead; ++k) {
             const int i = Index + Step * k;
             if (i < 0 || i >= Items->Count()) break;
             PrefetchItem(Items->Items(i));
@@ -270,8 +271,6 @@ private:
     }
 
     const TLxItemProps* FTop;
-    int FAhead;
-    bool FAheadNames;
     bool FStarted = false;
     std::vector<TFrame> FFrames;
 };

@@ -36,20 +36,20 @@ private:
 
 // The edits every run makes, in the order Pick draws them.
 enum class TEdit {
-    AddItem,     // a new item at the top or under any item
-    AddLine,     // a line through the line view, up to four levels deep
-    Delete,      // an item with its subtree
-    Rename,      //
-    MoveWithin,  // to another place in its collection
-    MoveUnder,   // under another item, never into its own subtree
-    Expand,      // expanded or collapsed
-    Show,        // hidden or shown
-    ReadOnly,    //
-    Enable,      // enabled or disabled
-    Category,    //
-    ShowOption,  // the owner's doShowReadOnly on or off
-    ExpandAll,   // ExpandAll or CollapseAll of an item
-    Sort,        // a collection sorted or not, or the top sorted once
+    AddItem,    // a new item at the top or under any item
+    AddLine,    // a line through the line view, up to four levels deep
+    Delete,     // an item with its subtree
+    Rename,     // another name
+    MoveWithin, // to another place in its collection
+    MoveUnder,  // under another item, never into its own subtree
+    Expand,     // expanded or collapsed
+    Show,       // hidden or shown
+    ReadOnly,   // read-only or not
+    Enable,     // enabled or disabled
+    Category,   // a category or not
+    ShowOption, // the owner's doShowReadOnly on or off
+    ExpandAll,  // ExpandAll or CollapseAll of an item
+    Sort,       // a collection sorted or not, or the top sorted once
     Count
 };
 
@@ -226,7 +226,8 @@ void Run(O& Owner, unsigned Seed, int Steps, H&& Hooks = {}) {
         SCOPED_TRACE(::testing::Message() << "step " << step);
         Hooks.BeforeStep(Owner, r);
         const int op = r.Pick(static_cast<int>(TEdit::Count) + Hooks.ExtraEdits);
-        const TEdit edit = op < static_cast<int>(TEdit::Count) ? static_cast<TEdit>(op) : TEdit::Count;
+        const TEdit edit =
+            op < static_cast<int>(TEdit::Count) ? static_cast<TEdit>(op) : TEdit::Count;
         SCOPED_TRACE(::testing::Message() << "edit " << op);
         bool onItem = true;
         if (edit == TEdit::Count)
