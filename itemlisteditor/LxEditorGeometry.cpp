@@ -29,7 +29,10 @@ void TLxCustomItemListEditor::SetDisplayOptions(TILEDisplayOptions Value) {
     AutoSizeColumns();
     // The displayed rows always match the option: switching it either way
     // rebuilds them.
-    if (Value.Contains(doShowReadOnly) != old.Contains(doShowReadOnly)) RebuildVisibleItems();
+    if (Value.Contains(doShowReadOnly) != old.Contains(doShowReadOnly)) {
+        FItems->ShowRuleChanged();
+        RebuildVisibleItems();
+    }
     RefreshRows();
 }
 

@@ -1,7 +1,8 @@
 #include "itemlisteditor/model/LxItemFind.h"
 
 #include "itemlisteditor/model/LxItemProps.h"
-#include "itemlisteditor/model/LxItemStrings.h"
+#include "itemlisteditor/model/LxItemPropsDetail.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
 
 #include <algorithm>
 #include <bit>
@@ -155,225 +156,131 @@ template <typename U> inline qsizetype TLxFoldedMatcher::Scan(const U* T, qsizet
 
 // ----------------------------------------------------------------- walk
 
-// The walk: a stack of the items from the top of the tree down to the item
-// the cursor stands on, with the place of each one's full name in the
-// buffer and what is known of it.
+// The walk: the pre-order cursor over the tree, with the place of each open
+// item's full name in the buffer and what is known of it.
 class TLxItemFinder::TCursor {
 public:
-    TCursor(const TLxItemFinder& Finder, const TLxItemProps* Top) : FFinder(Finder), FTop(Top) {
+    TCursor(const TLxItemFinder& Finder, const TLxItemProps* Top) : FFinder(Finder), FCursor(Top) {
         const TLxItemOwner* editor = Top->Editor();
         FShowReadOnly =
             !editor || editor->DisplayOptions().Contains(TILEDisplayOption::doShowReadOnly);
     }
 
-    const TLxItemProp* Item() const { return FFrames.back().Item; }
-    bool Empty() const { return FFrames.empty(); }
+    const TLxItemProp* Item() const { return FCursor.Item(); }
 
     // Stands on Item; false when Item is not in the tree under Top.
-    bool StandOn(const TLxItemProp* Item) {
-        FFrames.clear();
-        std::vector<const TLxItemProp*> chain;
-        for (const TLxItemProp* p = Item; p; p = p->ParentItem())
-            chain.push_back(p);
-        if (chain.back()->Collection() != FTop) return false;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-            Push(*it);
-        return true;
-    }
+    bool StandOn(const TLxItemProp* Item) { return FCursor.StandOn(Item, Enter()); }
     // Stands on the first item (false when the tree is empty).
-    bool First() {
-        FFrames.clear();
-        if (FTop->Count() == 0) return false;
-        Push(FTop->Items(0));
-        return true;
-    }
+    bool First() { return FCursor.First(Enter()); }
     // Stands on the last item in pre-order (false when the tree is empty).
-    bool Last() {
-        FFrames.clear();
-        if (FTop->Count() == 0) return false;
-        Push(FTop->Items(FTop->Count() - 1));
-        DescendToLast();
-        return true;
-    }
+    bool Last() { return FCursor.Last(Descend(), Enter()); }
     // The next item in pre-order, passing over the subtrees of items that
     // cannot show; false at the end.
-    bool Next() {
-        const TFrame& top = FFrames.back();
-        if (top.Shown && top.Item->ItemCount() > 0) {
-            const TLxItemProps* children = top.Item->Items();
-            PrefetchFirst(children, 0, 1);
-            Push(children->Items(0));
-            return true;
-        }
-        while (!FFrames.empty()) {
-            const TLxItemProp* item = FFrames.back().Item;
-            const TLxItemProps* siblings = item->Collection();
-            const int next = item->Index() + 1;
-            FFrames.pop_back();
-            if (next < siblings->Count()) {
-                Prefetch(siblings, next, 1);
-                Push(siblings->Items(next));
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Next() { return FCursor.Next(FCursor.Frame().Data.Shown, Enter()); }
     // The item before in pre-order, passing over the subtrees of items that
     // cannot show; false at the start.
-    bool Prior() {
-        const TLxItemProp* item = FFrames.back().Item;
-        const TLxItemProps* siblings = item->Collection();
-        const int prior = item->Index() - 1;
-        FFrames.pop_back();
-        if (prior >= 0) {
-            Prefetch(siblings, prior, -1);
-            Push(siblings->Items(prior));
-            DescendToLast();
-            return true;
-        }
-        return !FFrames.empty();
-    }
+    bool Prior() { return FCursor.Prior(Descend(), Enter()); }
     // Whether the item stood on can show and matches.
     bool IsMatch() {
-        const TFrame& top = FFrames.back();
-        return top.Shown && (top.NameMatch || ValueMatches(top.Item));
+        const TFrameData& top = FCursor.Frame().Data;
+        return top.Shown && (top.NameMatch || ValueMatches(Item()));
     }
     // Whether the item stood on matches, shown or not.
-    bool Matches() {
-        const TFrame& top = FFrames.back();
-        return top.NameMatch || ValueMatches(top.Item);
-    }
+    bool Matches() { return FCursor.Frame().Data.NameMatch || ValueMatches(Item()); }
 
 private:
-    struct TFrame {
-        const TLxItemProp* Item;
+    struct TFrameData {
         // The item's full name is FPath [Start, End).
-        qsizetype Start;
-        qsizetype End;
+        qsizetype Start = 0;
+        qsizetype End = 0;
         // The item and all its ancestors can show.
-        bool Shown;
+        bool Shown = false;
         // An item of a class of its own is on the path: the full names
         // from there down are the items' own.
-        bool Custom;
+        bool Custom = false;
         // The full name contains the text.
-        bool NameMatch;
+        bool NameMatch = false;
     };
+    using TWalk = TLxPreOrderCursor<LxItemPropsDetail::PrefetchFindItems, true, TFrameData>;
+    using TFrame = TWalk::TFrame;
 
-    // A walk over a large tree waits mostly for memory: the siblings the
-    // walk reaches next, and their names, are fetched ahead while it works
-    // on the item at Index (Step 1 forward, -1 backward).
-    static void Prefetch(const TLxItemProps* Siblings, int Index, int Step) {
-        const int count = Siblings->Count();
-        const int far = Index + Step * PrefetchItems;
-        if (far >= 0 && far < count) {
-            const char* item = reinterpret_cast<const char*>(Siblings->Items(far));
-            __builtin_prefetch(item);
-            __builtin_prefetch(item + 64);
-        }
-        // The item fetched half as far ahead is there by now: its name next.
-        const int near = Index + Step * (PrefetchItems / 2);
-        if (near >= 0 && near < count) {
-            if (const void* name = Siblings->Items(near)->FName.TextAddress())
-                __builtin_prefetch(name);
-        }
-    }
-    // On entering a collection, the first items are fetched at once.
-    static void PrefetchFirst(const TLxItemProps* Items, int Index, int Step) {
-        for (int k = 1; k <= PrefetchItems; ++k) {
-            const int i = Index + Step * k;
-            if (i < 0 || i >= Items->Count()) break;
-            const char* item = reinterpret_cast<const char*>(Items->Items(i));
-            __builtin_prefetch(item);
-            __builtin_prefetch(item + 64);
-        }
-    }
-    static constexpr int PrefetchItems = 12;
+    // Fills in what is known of each item the cursor steps onto.
+    struct TEnter {
+        TCursor* Cursor;
+        void operator()(TFrame& F, const TFrame* Parent) const { Cursor->Fill(F, Parent); }
+    };
+    TEnter Enter() { return {this}; }
+    // The items before are looked into where they can show.
+    struct TDescend {
+        bool operator()(const TFrame& F) const { return F.Data.Shown; }
+    };
+    static TDescend Descend() { return {}; }
 
-    void Push(const TLxItemProp* Item) {
-        const TFrame* parent = FFrames.empty() ? nullptr : &FFrames.back();
+    // What is known of the item the cursor steps onto, from its parent's.
+    void Fill(TFrame& F, const TFrame* ParentFrame) {
+        const TLxItemProp* Item = F.Item;
+        const TFrameData* parent = ParentFrame ? &ParentFrame->Data : nullptr;
         const qsizetype at = parent ? parent->End : 0;
-        TFrame f{Item, at, at, false, false, false};
-        f.Custom = (parent && parent->Custom) || typeid(*Item) != typeid(TLxItemProp);
+        TFrameData& f = F.Data;
+        f.Start = f.End = at;
+        const bool plain = LxItemPropsDetail::IsPlainItem(Item);
+        f.Custom = (parent && parent->Custom) || !plain;
         if (parent && !parent->Shown)
             f.Shown = false;
         else if (f.Custom)
             f.Shown = Item->CanShow();
-        else // CanShow of the plain class, with the editor's option read once
-            f.Shown = Item->FVisible &&
-                      (FShowReadOnly || !(Item->FReadOnly || !Item->FEnabled) || Item->FCategory);
+        else // the editor's option read once
+            f.Shown = Item->CanShowWith<true>(FShowReadOnly);
         const TLxFoldedMatcher& matcher = FFinder.FMatcher;
         if (FFinder.FWithinNames) {
             // No match can reach across a delimiter: a full name matches
             // when one of its names does, and no full name is needed.
-            if (typeid(*Item) != typeid(TLxItemProp))
+            if (!plain)
                 f.NameMatch = matcher.IndexIn(Item->FullName()) >= 0;
             else
                 f.NameMatch =
                     (parent && parent->NameMatch) ||
                     Item->FName.Read([&matcher](auto Name) { return matcher.IndexIn(Name); }) >= 0;
-        } else {
-            // The full name in the buffer, after the parent's.
-            FPath.truncate(at);
-            if (f.Custom) {
-                // A class of its own may name itself otherwise.
-                FPath += Item->FullName();
-                f.End = FPath.size();
-                f.NameMatch = matcher.IndexIn(QStringView(FPath).sliced(at)) >= 0;
-            } else {
-                if (parent) {
-                    FPath += FFinder.FDelimiter;
-                    f.Start = parent->Start;
-                }
-                Item->FName.AppendTo(FPath);
-                f.End = FPath.size();
-                // Only what this name adds can hold a new match: the search
-                // starts where a match could reach into it.
-                const qsizetype from = std::max(f.Start, at - (matcher.PatternSize() - 1));
-                f.NameMatch = (parent && parent->NameMatch) ||
-                              matcher.IndexIn(QStringView(FPath).sliced(from, f.End - from)) >= 0;
-            }
+            return;
         }
-        FFrames.push_back(f);
+        // The full name in the buffer, after the parent's.
+        FPath.truncate(at);
+        if (f.Custom) {
+            // A class of its own may name itself otherwise.
+            FPath += Item->FullName();
+            f.End = FPath.size();
+            f.NameMatch = matcher.IndexIn(QStringView(FPath).sliced(at)) >= 0;
+            return;
+        }
+        if (parent) {
+            FPath += FFinder.FDelimiter;
+            f.Start = parent->Start;
+        }
+        Item->FName.AppendTo(FPath);
+        f.End = FPath.size();
+        // Only what this name adds can hold a new match: the search starts
+        // where a match could reach into it.
+        const qsizetype from = std::max(f.Start, at - (matcher.PatternSize() - 1));
+        f.NameMatch = (parent && parent->NameMatch) ||
+                      matcher.IndexIn(QStringView(FPath).sliced(from, f.End - from)) >= 0;
     }
 
-    void DescendToLast() {
-        while (FFrames.back().Shown && FFrames.back().Item->ItemCount() > 0) {
-            const TLxItemProps* items = FFrames.back().Item->Items();
-            PrefetchFirst(items, items->Count() - 1, -1);
-            Push(items->Items(items->Count() - 1));
-        }
+    // The value as the item's line carries it, read where it is held.
+    bool ValueMatches(const TLxItemProp* Item) const {
+        return Item->ReadTrimmedValue([this](auto Value) { return Scan(Value) >= 0; });
     }
-
-    bool ValueMatches(const TLxItemProp* Item) {
-        // The value as the item's line carries it: a value held without a
-        // list is its one line, without trailing blanks and control
-        // characters; a list is joined as the line view joins it.
-        if (!(Item->ExtraIf() && Item->ExtraIf()->Values)) {
-            const TLxCompactValue& value = Item->FValue;
-            if (value.IsLatin1()) {
-                const QLatin1StringView v = value.Latin1View();
-                qsizetype n = v.size();
-                while (n > 0 && static_cast<uchar>(v[n - 1].toLatin1()) <= 0x20)
-                    --n;
-                return FFinder.FMatcher.Scan(v.data(), n) >= 0;
-            }
-            const QStringView v = value.WideValue();
-            qsizetype n = v.size();
-            while (n > 0 && v[n - 1].unicode() <= 0x20)
-                --n;
-            return FFinder.FMatcher.Scan(reinterpret_cast<const char16_t*>(v.data()), n) >= 0;
-        }
-        FValue.truncate(0);
-        TLxItemStrings::AppendValue(FValue, Item);
-        return FFinder.FMatcher.IndexIn(QStringView(FValue)) >= 0;
+    // The matcher's search, here where it is inlined into the walk.
+    qsizetype Scan(QLatin1StringView Text) const {
+        return FFinder.FMatcher.Scan(Text.data(), Text.size());
+    }
+    qsizetype Scan(QStringView Text) const {
+        return FFinder.FMatcher.Scan(reinterpret_cast<const char16_t*>(Text.data()), Text.size());
     }
 
     const TLxItemFinder& FFinder;
-    const TLxItemProps* FTop;
-    std::vector<TFrame> FFrames;
+    TWalk FCursor;
     bool FShowReadOnly = true;
     QString FPath;
-    QString FValue;
 };
 
 TLxItemFinder::TLxItemFinder(const QString& Text, const QString& PathDelimiter)

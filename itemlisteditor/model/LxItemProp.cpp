@@ -17,11 +17,6 @@ thread_local bool GMakingPlainItem = false;
 
 } // namespace
 
-// A tree may hold millions of items: the item must not grow (most names
-// and values are held in place, see LxCompactValue.h).
-static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 72, "TLxItemProp grew");
-static_assert(sizeof(void*) != 8 || sizeof(TLxCompactValue) == 16, "TLxCompactValue grew");
-
 // ================================================================ TLxItemProp
 
 TCollectionItem* TLxItemProp::CreateItem(TCollection* Collection) {
@@ -350,8 +345,8 @@ bool TLxItemProp::HasShownChildren() const {
 bool TLxItemProp::CanShow() const {
     if (!Visible()) return false;
     TLxItemOwner* editor = Editor();
-    return !editor || editor->DisplayOptions().Contains(TILEDisplayOption::doShowReadOnly) ||
-           !ReadOnly() || FCategory;
+    return CanShowWith(!editor ||
+                       editor->DisplayOptions().Contains(TILEDisplayOption::doShowReadOnly));
 }
 
 bool TLxItemProp::IsRowVisible() const {
@@ -362,15 +357,14 @@ bool TLxItemProp::IsRowVisible() const {
 }
 
 bool TLxItemProp::IsValueEmpty() const {
-    if (ExtraIf() && ExtraIf()->Values) return Trim(ExtraIf()->Values->Text()).isEmpty();
     // Nothing but blanks and control characters.
-    for (QChar c : PlainValue())
-        if (c.unicode() > 0x20) return false;
-    return true;
+    return ReadTrimmedValue([](auto Text) { return Text.isEmpty(); });
 }
 
 QString TLxItemProp::GetDisplayName() const {
-    return FName.ToString() + QLatin1Char('=') + TrimRight(ValueText());
+    QString text = FName.ToString() + QLatin1Char('=');
+    ReadTrimmedValue([&text](auto Value) { text += Value; });
+    return text;
 }
 
 // ------------------------------------------------------------ name, value

@@ -22,12 +22,6 @@ TLxItemPropValueStrings* TLxItemProp::MakeValues() const {
     return extra->Values.get();
 }
 
-QString TLxItemProp::ValueText() const {
-    if (ExtraIf() && ExtraIf()->Values) return ExtraIf()->Values->Text();
-    if (PlainValueIsEmpty()) return QString();
-    return PlainValue() + QLatin1String("\r\n");
-}
-
 // Whether the item's editor has its current cell in a value column of this
 // item; Column then is that logical column.
 static bool CurrentValueColumn(const TLxItemProp* Item, int& Column) {
@@ -40,8 +34,7 @@ static bool CurrentValueColumn(const TLxItemProp* Item, int& Column) {
 QString TLxItemProp::Value() const {
     int col = 0;
     if (CurrentValueColumn(this, col)) return Values()->Get(col - 1);
-    if (!(ExtraIf() && ExtraIf()->Values)) return TrimRight(PlainValue());
-    return TrimRight(ExtraIf()->Values->Text());
+    return ReadTrimmedValue([](auto Text) { return Text.toString(); });
 }
 
 void TLxItemProp::SetValue(const QString& Value) {

@@ -22,7 +22,6 @@
 
 #include "itemlisteditor/model/LxCompactValue.h"
 #include "itemlisteditor/model/LxItemOwner.h"
-#include "itemlisteditor/model/LxNameIndex.h"
 #include "itemlisteditor/model/LxTypes.h"
 #include "platform/runtime/Collection.h"
 #include "platform/runtime/Exceptions.h"
@@ -37,42 +36,11 @@
 class TLxItemProp;
 class TLxItemProps;
 
-// The parents that the previous path added through one hint went through.
-// A load whose lines share their first steps (the keys of one group) takes
-// those parents from here instead of looking each step up again; the hint
-// is dropped when the tree changes in a way that could change what a step
-// finds (an item removed, moved or renamed, a sort), so it always gives the
-// items that looking up would give. Keep one per load, on its thread.
-// Besides the previous path's parents, the hint keeps the parents of every
-// path added through it by the text of their steps (TLxPathCache): a line
-// that comes back to parents some lines above (after a section, a comment,
-// a key of another group) takes them from there, with one lookup for the
-// whole path instead of one per step, under the same rule.
-class TLxPathCache;
-class TLxPathHint {
-public:
-    TLxPathHint();
-    ~TLxPathHint();
-    TLxPathHint(const TLxPathHint&) = delete;
-    TLxPathHint& operator=(const TLxPathHint&) = delete;
-
-private:
-    friend class TLxItemProps;
-    // The collection the path started at, the delimiter, and the path's
-    // steps before its last one, each with the delimiter after it.
-    const TLxItemProps* FTop = nullptr;
-    QString FDelimiter;
-    QString FSteps;
-    // For each of those steps, its item and where its delimiter ends in
-    // FSteps.
-    std::vector<std::pair<TLxItemProp*, qsizetype>> FItems;
-    // The tree edit count the items are good for.
-    quint64 FEdits = 0;
-    // The parents of earlier paths (of FTop, with FDelimiter), and the tree
-    // edit count they are good for.
-    std::unique_ptr<TLxPathCache> FCache;
-    quint64 FCacheEdits = 0;
-};
+// Internals of the model, defined in its own headers: the path hint of a
+// load (LxItemPropsDetail.h) and the name index of a collection
+// (LxNameIndex.h).
+class TLxPathHint;
+class TLxNameIndex;
 
 // Errors of the item model ("Property name is not unique: %s",
 // "Property not found: %s").
@@ -161,6 +129,15 @@ public:
     virtual bool HasChildren() const;
     virtual bool HasShownChildren() const;
     virtual bool CanShow() const;
+    // The rule CanShow of this class applies, with the editor's
+    // doShowReadOnly given (true without an editor), for readers that have
+    // read it once for many items. KnownPlain: the caller knows the item is
+    // of this very class, and its states are read without a virtual call.
+    template <bool KnownPlain = false> bool CanShowWith(bool ShowReadOnly) const {
+        const bool visible = KnownPlain ? TLxItemProp::GetVisible() : GetVisible();
+        const bool readOnly = KnownPlain ? TLxItemProp::GetReadOnly() : GetReadOnly();
+        return visible && (ShowReadOnly || !readOnly || FCategory);
+    }
     virtual bool IsRowVisible() const;
     virtual bool IsValueEmpty() const;
 
@@ -335,9 +312,14 @@ private:
     }
     // Makes the value list from the plain value.
     TLxItemPropValueStrings* MakeValues() const;
-    // The value's whole text as the list's Text() gives it, without making
-    // the list.
-    QString ValueText() const;
+    // Calls Read with the value's whole text (the value list's strings,
+    // each followed by a line break, or the one line held without a list)
+    // less its trailing blanks, line breaks and control characters, without
+    // making the list: a QLatin1StringView or QStringView of the value as
+    // it is held, or of the list's joined text. Value, the display name,
+    // the line view and the finder read the value through it
+    // (LxItemPropsDetail.h).
+    template <typename F> decltype(auto) ReadTrimmedValue(F&& Read) const;
     // The value held without a list (see FValue).
     QString PlainValue() const { return FValue.ToString(); }
     // Text is Value as a string when the caller has one.
@@ -375,6 +357,10 @@ private:
     friend class TLxNameIndex;
     // Reads names, values and states of plain items without a copy.
     friend class TLxItemFinder;
+    // Asks for the memory of the parents it holds.
+    friend class TLxPathHint;
+    // Asks for the memory of names ahead of a walk.
+    template <int, bool, typename> friend class TLxPreOrderCursor;
     // Runs ShowStateChanged when CanShow changed from Before.
     void ShowStateChangedIf(bool Before);
     // Stores a name, keeping the collection's name index in step.
@@ -479,6 +465,10 @@ public:
     // An owner calls this when its name comparison changes (case): steps
     // of paths may find other items from then on.
     static void NameRuleChanged();
+    // An owner calls this on its top collection when its rule for which
+    // items can show changes (doShowReadOnly): the row counts the tree
+    // keeps (SubRowCount) are forgotten and counted again when read.
+    void ShowRuleChanged();
 
     void BeginUpdate() override;
     virtual void BeforeChange();

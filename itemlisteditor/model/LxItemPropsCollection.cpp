@@ -2,6 +2,7 @@
 #include "itemlisteditor/model/LxItemPropsDetail.h"
 
 #include "itemlisteditor/model/LxConsts.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/runtime/RtlConsts.h"
 #include "platform/runtime/ScopeGuard.h"
 
@@ -124,6 +125,88 @@ TLxPathHint::TLxPathHint() : FCache(std::make_unique<TLxPathCache>()) {}
 
 TLxPathHint::~TLxPathHint() = default;
 
+// The hint's steps run once per line of a load: they are inlined into
+// AddPath, as one function would be.
+
+[[gnu::always_inline]] inline void TLxPathHint::Follow(const TLxItemProps* Top,
+                                                       const QString& Delimiter, quint64 Edits) {
+    if (FTop != Top || FDelimiter != Delimiter) {
+        FTop = Top;
+        FDelimiter = Delimiter;
+        FItems.clear();
+        FSteps.clear();
+        FCache->Reset();
+        FCacheEdits = Edits;
+    } else if (FCacheEdits != Edits) {
+        FCache->Reset();
+        FCacheEdits = Edits;
+    }
+}
+
+[[gnu::always_inline]] inline qsizetype TLxPathHint::TakeShared(QStringView Path, quint64 Edits,
+                                                                TKnown& Known) const {
+    if (FEdits != Edits || FItems.empty()) return 0;
+    const qsizetype n = std::min(Path.size(), FSteps.size());
+    const QChar* a = Path.data();
+    const QChar* b = FSteps.constData();
+    qsizetype same = 0;
+    while (same < n && a[same] == b[same])
+        ++same;
+    qsizetype knownEnd = 0;
+    for (const auto& [item, stepEnd] : FItems) {
+        if (stepEnd > same) break;
+        Known.push_back(item);
+        knownEnd = stepEnd;
+    }
+    return knownEnd;
+}
+
+[[gnu::always_inline]] inline bool TLxPathHint::TakeCached(QStringView Path, qsizetype ParentsEnd,
+                                                           TKnown& Known) const {
+    if (!FCache->Find(Path.left(ParentsEnd), Known)) return false;
+    // The items are where earlier lines left them, in memory not touched
+    // for a while: ask for all of them at once, then for their collections,
+    // instead of one after another on the way down.
+    for (TLxItemProp* item : Known) {
+        __builtin_prefetch(item);
+        __builtin_prefetch(reinterpret_cast<const char*>(item) + 64);
+    }
+    for (TLxItemProp* item : Known)
+        if (const TLxItemProps* items = item->SubItems()) __builtin_prefetch(items);
+    return true;
+}
+
+[[gnu::always_inline]] inline TLxPathHint::TPlan
+TLxPathHint::Prepare(const TLxItemProps* Top, const QString& Delimiter, QStringView Path,
+                     quint64 Edits, TKnown& Known) {
+    Follow(Top, Delimiter, Edits);
+    const qsizetype knownEnd = TakeShared(Path, Edits, Known);
+    // The steps before the last one that the previous path does not share
+    // (cut as NextStep cuts them). One of them is looked up next to the
+    // parents just used; more come from the cache.
+    TPlan plan;
+    int unknown = 0;
+    plan.ParentsEnd = knownEnd;
+    if (!Delimiter.isEmpty())
+        for (qsizetype p; (p = FindDelimiter(Path, Delimiter, plan.ParentsEnd)) >= 0;
+             plan.ParentsEnd = p + Delimiter.size())
+            ++unknown;
+    if (unknown >= 2) plan.PutInCache = !TakeCached(Path, plan.ParentsEnd, Known);
+    return plan;
+}
+
+[[gnu::always_inline]] inline void TLxPathHint::Remember(QStringView Path, const TParents& Parents,
+                                                         quint64 Edits, const TPlan& Plan) {
+    // Good for the next path while nothing else edits the tree.
+    FItems.assign(Parents.begin(), Parents.end());
+    const qsizetype end = Parents.isEmpty() ? 0 : Parents.back().second;
+    if (FSteps.size() != end || QStringView(FSteps) != Path.left(end))
+        FSteps = Path.left(end).toString();
+    FEdits = Edits;
+    if (Plan.PutInCache && end == Plan.ParentsEnd && GTreeEdits == Edits)
+        FCache->Put(Path.left(end), Parents);
+}
+
 // ============================================================== TLxItemProps
 
 TLxItemProps::TLxItemProps(TPersistent* Owner, TCollectionItemClass ItemClass)
@@ -211,65 +294,9 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
                                    const QString* ValueText, bool AlwaysNew, TLxPathHint* Hint) {
     const QString delimiter = PathDelimiterOf(Editor());
     const quint64 editsBefore = GTreeEdits;
-    // The items of the first steps that need no lookup: those of the steps
-    // the previous path shares with this one (each step with the delimiter
-    // after it), or those of all steps before the last from the cache.
-    QVarLengthArray<TLxItemProp*, 8> known;
-    qsizetype parentsEnd = 0;
-    bool putInCache = false;
-    if (Hint) {
-        if (Hint->FTop != this || Hint->FDelimiter != delimiter) {
-            Hint->FTop = this;
-            Hint->FDelimiter = delimiter;
-            Hint->FItems.clear();
-            Hint->FSteps.clear();
-            Hint->FCache->Reset();
-            Hint->FCacheEdits = editsBefore;
-        } else if (Hint->FCacheEdits != editsBefore) {
-            Hint->FCache->Reset();
-            Hint->FCacheEdits = editsBefore;
-        }
-        // Where the steps the previous path shares end.
-        qsizetype knownEnd = 0;
-        if (Hint->FEdits == editsBefore && !Hint->FItems.empty()) {
-            const qsizetype n = std::min(Path.size(), Hint->FSteps.size());
-            const QChar* a = Path.data();
-            const QChar* b = Hint->FSteps.constData();
-            qsizetype same = 0;
-            while (same < n && a[same] == b[same])
-                ++same;
-            for (const auto& [item, stepEnd] : Hint->FItems) {
-                if (stepEnd > same) break;
-                known.push_back(item);
-                knownEnd = stepEnd;
-            }
-        }
-        // The steps before the last one that the previous path does not
-        // share (cut as NextStep cuts them). One of them is looked up next
-        // to the parents just used; more come from the cache.
-        int unknown = 0;
-        parentsEnd = knownEnd;
-        if (!delimiter.isEmpty())
-            for (qsizetype p; (p = FindDelimiter(Path, delimiter, parentsEnd)) >= 0;
-                 parentsEnd = p + delimiter.size())
-                ++unknown;
-        if (unknown >= 2) {
-            if (Hint->FCache->Find(Path.left(parentsEnd), known)) {
-                // The items are where earlier lines left them, in memory
-                // not touched for a while: ask for all of them at once,
-                // then for their collections, instead of one after another
-                // on the way down.
-                for (TLxItemProp* item : known) {
-                    __builtin_prefetch(item);
-                    __builtin_prefetch(reinterpret_cast<const char*>(item) + 64);
-                }
-                for (TLxItemProp* item : known)
-                    if (const TLxItemProps* items = item->SubItems()) __builtin_prefetch(items);
-            } else {
-                putInCache = true;
-            }
-        }
-    }
+    TLxPathHint::TKnown known;
+    TLxPathHint::TPlan plan;
+    if (Hint) plan = Hint->Prepare(this, delimiter, Path, editsBefore, known);
     // Walks down level by level; each level visited reports its change on
     // the way out, innermost first, also when a step raises.
     QVarLengthArray<TLxItemProps*, 8> visited;
@@ -277,7 +304,7 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
         for (auto it = visited.rbegin(); it != visited.rend(); ++it)
             (*it)->Changed();
     });
-    QVarLengthArray<std::pair<TLxItemProp*, qsizetype>, 8> parents;
+    TLxPathHint::TParents parents;
     TLxItemProps* level = this;
     qsizetype start = 0;
     QStringView head;
@@ -300,16 +327,7 @@ TLxItemProp* TLxItemProps::AddPath(QStringView Path, const QString* PathText, QS
         }
         if (!split) {
             item->SetValueView(Value, ValueText);
-            if (Hint) {
-                // Good for the next path while nothing else edits the tree.
-                Hint->FItems.assign(parents.begin(), parents.end());
-                const qsizetype end = parents.isEmpty() ? 0 : parents.back().second;
-                if (Hint->FSteps.size() != end || QStringView(Hint->FSteps) != Path.left(end))
-                    Hint->FSteps = Path.left(end).toString();
-                Hint->FEdits = editsBefore;
-                if (putInCache && end == parentsEnd && GTreeEdits == editsBefore)
-                    Hint->FCache->Put(Path.left(end), parents);
-            }
+            if (Hint) Hint->Remember(Path, parents, editsBefore, plan);
             return item;
         }
         parents.push_back({item, start});
@@ -337,6 +355,16 @@ int TLxItemProps::CompareNames(const QString& S1, const QString& S2) const {
 
 void TLxItemProps::NameRuleChanged() {
     TreeEdited();
+}
+
+void TLxItemProps::ShowRuleChanged() {
+    // Any item may show or not now: every kept count goes, not only those
+    // above a change.
+    LxWalkUnder(this, [](TLxItemProp* Item) {
+        if (!Item->SubItems()) return false;
+        Item->StoreSubRows(-1);
+        return true;
+    });
 }
 
 void TLxItemProps::BeginUpdate() {

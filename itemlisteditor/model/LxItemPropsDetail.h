@@ -2,30 +2,110 @@
 // Helpers shared by the files of the item model (not for its users).
 
 #include "itemlisteditor/model/LxItemProps.h"
+#include "itemlisteditor/model/LxNameIndex.h"
 
+#include <QVarLengthArray>
+#include <memory>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+// The parents that the previous path added through one hint went through.
+// A load whose lines share their first steps (the keys of one group) takes
+// those parents from here instead of looking each step up again; the hint
+// is dropped when the tree changes in a way that could change what a step
+// finds (an item removed, moved or renamed, a sort), so it always gives the
+// items that looking up would give. Keep one per load, on its thread.
+// Besides the previous path's parents, the hint keeps the parents of every
+// path added through it by the text of their steps (TLxPathCache): a line
+// that comes back to parents some lines above (after a section, a comment,
+// a key of another group) takes them from there, with one lookup for the
+// whole path instead of one per step, under the same rule.
+class TLxPathCache;
+class TLxPathHint {
+public:
+    TLxPathHint();
+    ~TLxPathHint();
+    TLxPathHint(const TLxPathHint&) = delete;
+    TLxPathHint& operator=(const TLxPathHint&) = delete;
+
+    // The items of a path's first steps, top first, and the items of a
+    // path's steps before its last one, each with where its delimiter ends.
+    using TKnown = QVarLengthArray<TLxItemProp*, 8>;
+    using TParents = QVarLengthArray<std::pair<TLxItemProp*, qsizetype>, 8>;
+    // What a path added through the hint takes from it: in Known, the items
+    // of the first steps that need no lookup (those the previous path
+    // shares with it, or those of all steps before the last from the
+    // cache), as long as the tree edit count stays Edits.
+    struct TPlan {
+        // Where the steps before the last one end.
+        qsizetype ParentsEnd = 0;
+        // The cache does not know the path's parents: they go into it.
+        bool PutInCache = false;
+    };
+    TPlan Prepare(const TLxItemProps* Top, const QString& Delimiter, QStringView Path,
+                  quint64 Edits, TKnown& Known);
+    // The parents of the path just added, for the paths to come.
+    void Remember(QStringView Path, const TParents& Parents, quint64 Edits, const TPlan& Plan);
+
+private:
+    // Starts over for another collection or delimiter; forgets the cache
+    // when the tree changed since it was filled.
+    void Follow(const TLxItemProps* Top, const QString& Delimiter, quint64 Edits);
+    // Appends to Known the items of the steps the previous path shares with
+    // Path; returns where those steps end.
+    qsizetype TakeShared(QStringView Path, quint64 Edits, TKnown& Known) const;
+    // Appends to Known the items of Path's steps before the last from the
+    // cache, when it knows them.
+    bool TakeCached(QStringView Path, qsizetype ParentsEnd, TKnown& Known) const;
+
+    // The collection the path started at, the delimiter, and the path's
+    // steps before its last one, each with the delimiter after it.
+    const TLxItemProps* FTop = nullptr;
+    QString FDelimiter;
+    QString FSteps;
+    // For each of those steps, its item and where its delimiter ends in
+    // FSteps.
+    std::vector<std::pair<TLxItemProp*, qsizetype>> FItems;
+    // The tree edit count the items are good for.
+    quint64 FEdits = 0;
+    // The parents of earlier paths (of FTop, with FDelimiter), and the tree
+    // edit count they are good for.
+    std::unique_ptr<TLxPathCache> FCache;
+    quint64 FCacheEdits = 0;
+};
+
 namespace LxItemPropsDetail {
 
-// Text without trailing characters at or below the blank (blanks, tabs,
-// line breaks and other control characters).
-inline QString TrimRight(const QString& S) {
-    qsizetype n = S.size();
-    while (n > 0 && S.at(n - 1).unicode() <= 0x20)
-        --n;
-    return S.left(n);
-}
+// A tree may hold millions of items: the item must not grow (most names
+// and values are held in place, see LxCompactValue.h).
+static_assert(sizeof(void*) != 8 || sizeof(TLxItemProp) <= 72, "TLxItemProp grew");
+static_assert(sizeof(void*) != 8 || sizeof(TLxCompactValue) == 16, "TLxCompactValue grew");
 
-inline QString Trim(const QString& S) {
-    qsizetype b = 0;
-    const qsizetype e = TrimRight(S).size();
-    while (b < e && S.at(b).unicode() <= 0x20)
-        ++b;
-    return S.mid(b, e - b);
+// How far ahead walks over many items ask for memory. An item takes two
+// cache lines; a walk waits mostly for them, since siblings are where
+// their lines put them in memory, not side by side.
+// LxWalk: siblings ahead, the item's second line (flags and sub-items).
+constexpr int PrefetchWalkItems = 4;
+// The line view's save and Text: items ahead (both lines), and lines ahead
+// for the texts of names and values not held in place.
+constexpr int PrefetchLineItems = 16;
+constexpr int PrefetchLineTexts = 8;
+// The finder: siblings ahead, and their names half as far.
+constexpr int PrefetchFindItems = 12;
+
+// Text (a QStringView or QLatin1StringView) without its trailing
+// characters at or below the blank (blanks, tabs, line breaks and other
+// control characters).
+template <typename V> V TrimEnd(V Text) {
+    qsizetype n = Text.size();
+    while (n > 0 && Text[n - 1].unicode() <= 0x20)
+        --n;
+    return Text.first(n);
 }
 
 // The first character in [P, Stop) that is A or B, Stop for none. Eight
@@ -117,3 +197,13 @@ inline bool IsPlainProps(const TLxItemProps* Props) {
 }
 
 } // namespace LxItemPropsDetail
+
+// Inlined where it is called: the finder reads every item's value with it.
+template <typename F>
+[[gnu::always_inline]] inline decltype(auto) TLxItemProp::ReadTrimmedValue(F&& Read) const {
+    using LxItemPropsDetail::TrimEnd;
+    if (const TExtra* extra = ExtraIf(); extra && extra->Values)
+        return Read(TrimEnd(QStringView(extra->Values->Text())));
+    if (FValue.IsLatin1()) return Read(TrimEnd(FValue.Latin1View()));
+    return Read(TrimEnd(QStringView(FValue.WideValue())));
+}

@@ -2,6 +2,7 @@
 
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemPropsDetail.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCodec.h"
 
@@ -66,19 +67,8 @@ int TLxItemStrings::IndexOfName(const QString& Name) const {
 
 namespace {
 
-// Drops the characters at or below the blank from the end of Line, back to
-// position Start at most.
-void TrimLineEnd(QString& Line, qsizetype Start) {
-    qsizetype n = Line.size();
-    while (n > Start && Line.at(n - 1).unicode() <= 0x20)
-        --n;
-    Line.truncate(n);
-}
-
-// How many lines ahead the walk over the lines asks for an item's memory,
-// and for its name's text.
-constexpr int PrefetchItem = 16;
-constexpr int PrefetchText = 8;
+using LxItemPropsDetail::PrefetchLineItems;
+using LxItemPropsDetail::PrefetchLineTexts;
 
 // Asks for the memory of an item that a walk reaches soon: the part with its
 // name, value, flags and links.
@@ -88,70 +78,27 @@ void PrefetchItemMemory(const TLxItemProp* Item) {
     __builtin_prefetch(at + 64);
 }
 
-// Every item under a top collection in pre-order, one at a time, as the
-// all-items list holds them, without making that list (a million items
-// would take 8 MiB of it). It asks for the memory of items some siblings
-// ahead, since siblings are where their lines put them, not side by side.
-class TPreOrderCursor {
-public:
-    explicit TPreOrderCursor(const TLxItemProps* Top) {
-        if (Top) FStack.push_back({Top, 0});
-    }
-    // The next item, nullptr after the last one.
-    const TLxItemProp* Next() {
-        while (!FStack.empty()) {
-            auto& [props, next] = FStack.back();
-            if (next >= props->Count()) {
-                FStack.pop_back();
-                continue;
-            }
-            if (next + PrefetchItem < props->Count())
-                PrefetchItemMemory(props->Items(next + PrefetchItem));
-            const TLxItemProp* item = props->Items(next++);
-            if (item->ItemCount() > 0) FStack.push_back({item->Items(), 0});
-            return item;
-        }
-        return nullptr;
-    }
-
-private:
-    std::vector<std::pair<const TLxItemProps*, int>> FStack;
-};
-
 } // namespace
 
 void TLxItemStrings::AppendValue(QString& Line, const TLxItemProp* Item) {
-    // The strings of the value joined by line breaks, without trailing
-    // blanks and control characters.
-    const qsizetype start = Line.size();
-    if (const TLxItemPropValueStrings* values =
-            Item->ExtraIf() ? Item->ExtraIf()->Values.get() : nullptr) {
-        const int n = values->Count();
-        for (int i = 0; i < n; ++i) {
-            Line += values->TStringList::Get(i);
-            Line += QLatin1String("\r\n");
-        }
-    } else {
-        Item->AppendPlainValue(Line);
-    }
-    TrimLineEnd(Line, start);
+    Item->ReadTrimmedValue([&Line](auto Value) { Line += Value; });
 }
 
 template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     // The lines' items: the visible rows, or every item in pre-order.
     const int rows = FShowVisibleOnly ? Count() : 0;
     int row = 0;
-    TPreOrderCursor cursor(FShowVisibleOnly ? nullptr : FEditor->Items());
+    TLxPreOrderCursor<PrefetchLineItems> cursor(FShowVisibleOnly ? nullptr : FEditor->Items());
     auto nextItem = [&]() -> const TLxItemProp* {
-        if (!FShowVisibleOnly) return cursor.Next();
+        if (!FShowVisibleOnly) return cursor.Advance();
         if (row >= rows) return nullptr;
-        if (row + PrefetchItem < rows) PrefetchItemMemory(ItemAt(row + PrefetchItem));
+        if (row + PrefetchLineItems < rows) PrefetchItemMemory(ItemAt(row + PrefetchLineItems));
         return ItemAt(row++);
     };
-    // The items of the next lines, taken PrefetchText lines ahead of their
+    // The items of the next lines, taken PrefetchLineTexts lines ahead of their
     // line: the texts of their names and values where they are not held in
     // place are asked for when they are taken.
-    const TLxItemProp* ahead[PrefetchText] = {};
+    const TLxItemProp* ahead[PrefetchLineTexts] = {};
     auto take = [&]() -> const TLxItemProp* {
         const TLxItemProp* item = nextItem();
         if (item) {
@@ -177,9 +124,9 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     int customOnStack = 0; // items of classes of their own on Stack
     QString line;
     for (int i = 0;; ++i) {
-        const TLxItemProp* item = ahead[i % PrefetchText];
+        const TLxItemProp* item = ahead[i % PrefetchLineTexts];
         if (!item) break;
-        ahead[i % PrefetchText] = take();
+        ahead[i % PrefetchLineTexts] = take();
         const TLxItemProp* parent = item->ParentItem();
         while (!stack.empty() && stack.back().first != parent) {
             if (typeid(*stack.back().first) != typeid(TLxItemProp)) --customOnStack;

@@ -28,7 +28,10 @@ TLxItemTree::~TLxItemTree() {
 
 void TLxItemTree::SetDisplayOptions(TILEDisplayOptions Value) {
     if (Value == FDisplayOptions) return;
+    const bool showRule = Value.Contains(TILEDisplayOption::doShowReadOnly) !=
+                          FDisplayOptions.Contains(TILEDisplayOption::doShowReadOnly);
     FDisplayOptions = Value;
+    if (showRule) Items()->ShowRuleChanged();
     FRows.MarkVisibleItems();
 }
 

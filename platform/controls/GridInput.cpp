@@ -209,77 +209,16 @@ void TCustomDrawGrid::KeyDown(int& Key, TShiftState Shift) {
     using enum TShiftStateMember;
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
     if (Key == 0) return;
+    if (EditorKeyDown(Key)) return;
+    TKeyMove move{FCurrent, -1, !(Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect))};
+    const bool moves =
+        Key == Qt::Key_Tab ? TabKeyMove(Shift, move) : NavigationKeyMove(Key, Shift, move);
+    if (moves) ApplyKeyMove(move);
+}
 
-    const bool ctrl = Shift.Contains(ssCtrl);
-    const bool rowSelect = FOptions.Contains(goRowSelect);
-    bool moveAnchor = !(Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect));
-    TGridCoord target = FCurrent;
-    int newTop = -1;
-
+bool TCustomDrawGrid::EditorKeyDown(int Key) {
+    using enum TGridOption;
     switch (Key) {
-    case Qt::Key_Up:
-        --target.Y;
-        break;
-    case Qt::Key_Down:
-        ++target.Y;
-        break;
-    case Qt::Key_Left:
-        if (rowSelect)
-            SetLeftCol(FTopLeft.X - 1);
-        else
-            --target.X;
-        break;
-    case Qt::Key_Right:
-        if (rowSelect)
-            SetLeftCol(FTopLeft.X + 1);
-        else
-            ++target.X;
-        break;
-    case Qt::Key_PageUp: {
-        const int page = std::max(1, VisibleRowCount());
-        target.Y -= page;
-        newTop = FTopLeft.Y - page;
-        break;
-    }
-    case Qt::Key_PageDown: {
-        const int page = std::max(1, VisibleRowCount());
-        target.Y += page;
-        newTop = FTopLeft.Y + page;
-        break;
-    }
-    case Qt::Key_Home:
-        if (ctrl || rowSelect) target.Y = FRows.Fixed();
-        if (!rowSelect) target.X = FCols.Fixed();
-        break;
-    case Qt::Key_End:
-        if (ctrl || rowSelect) target.Y = FRows.Count() - 1;
-        if (!rowSelect) target.X = FCols.Count() - 1;
-        break;
-    case Qt::Key_Tab:
-        // Alt+Tab is the window system's; Ctrl+Tab counts as Tab (the
-        // in-place editor hands on the same ones).
-        if (Shift.Contains(ssAlt)) return;
-        if (!FOptions.Contains(goTabs)) {
-            FocusNextControl(!Shift.Contains(ssShift));
-            return;
-        }
-        moveAnchor = true;
-        if (!Shift.Contains(ssShift)) {
-            if (target.X < FCols.Count() - 1 && !rowSelect) {
-                ++target.X;
-            } else if (target.Y < FRows.Count() - 1) {
-                target.X = FCols.Fixed();
-                ++target.Y;
-            }
-        } else {
-            if (target.X > FCols.Fixed() && !rowSelect) {
-                --target.X;
-            } else if (target.Y > FRows.Fixed()) {
-                target.X = FCols.Count() - 1;
-                --target.Y;
-            }
-        }
-        break;
     case Qt::Key_Return:
         if (FOptions.Contains(goEditing) && !FOptions.Contains(goAlwaysShowEditor)) {
             if (FEditorMode)
@@ -287,28 +226,105 @@ void TCustomDrawGrid::KeyDown(int& Key, TShiftState Shift) {
             else
                 ShowEditor();
         }
-        return;
+        return true;
     case Qt::Key_Escape:
         if (FInplaceEdit && FInplaceCol != -1) {
             FInplaceEdit->Reset();
             if (!FOptions.Contains(goAlwaysShowEditor)) HideEditor();
         }
-        return;
+        return true;
     case Qt::Key_F2:
         ShowEditor();
         if (FInplaceEdit && FInplaceCol != -1) FInplaceEdit->deselect();
-        return;
+        return true;
     default:
-        return;
+        return false;
     }
+}
 
+bool TCustomDrawGrid::NavigationKeyMove(int Key, TShiftState Shift, TKeyMove& Move) {
+    const bool ctrl = Shift.Contains(TShiftStateMember::ssCtrl);
+    const bool rowSelect = FOptions.Contains(TGridOption::goRowSelect);
+    TGridCoord& target = Move.Target;
+    switch (Key) {
+    case Qt::Key_Up:
+        --target.Y;
+        return true;
+    case Qt::Key_Down:
+        ++target.Y;
+        return true;
+    case Qt::Key_Left:
+        if (rowSelect)
+            SetLeftCol(FTopLeft.X - 1);
+        else
+            --target.X;
+        return true;
+    case Qt::Key_Right:
+        if (rowSelect)
+            SetLeftCol(FTopLeft.X + 1);
+        else
+            ++target.X;
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int page = std::max(1, VisibleRowCount()) * (Key == Qt::Key_PageUp ? -1 : 1);
+        target.Y += page;
+        Move.NewTop = FTopLeft.Y + page;
+        return true;
+    }
+    case Qt::Key_Home:
+        if (ctrl || rowSelect) target.Y = FRows.Fixed();
+        if (!rowSelect) target.X = FCols.Fixed();
+        return true;
+    case Qt::Key_End:
+        if (ctrl || rowSelect) target.Y = FRows.Count() - 1;
+        if (!rowSelect) target.X = FCols.Count() - 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TCustomDrawGrid::TabKeyMove(TShiftState Shift, TKeyMove& Move) {
+    using enum TShiftStateMember;
+    // Alt+Tab is the window system's; Ctrl+Tab counts as Tab (the in-place
+    // editor hands on the same ones).
+    if (Shift.Contains(ssAlt)) return false;
+    if (!FOptions.Contains(TGridOption::goTabs)) {
+        FocusNextControl(!Shift.Contains(ssShift));
+        return false;
+    }
+    const bool rowSelect = FOptions.Contains(TGridOption::goRowSelect);
+    TGridCoord& target = Move.Target;
+    Move.MoveAnchor = true;
+    if (!Shift.Contains(ssShift)) {
+        if (target.X < FCols.Count() - 1 && !rowSelect) {
+            ++target.X;
+        } else if (target.Y < FRows.Count() - 1) {
+            target.X = FCols.Fixed();
+            ++target.Y;
+        }
+    } else {
+        if (target.X > FCols.Fixed() && !rowSelect) {
+            --target.X;
+        } else if (target.Y > FRows.Fixed()) {
+            target.X = FCols.Count() - 1;
+            --target.Y;
+        }
+    }
+    return true;
+}
+
+void TCustomDrawGrid::ApplyKeyMove(TKeyMove Move) {
+    TGridCoord target = Move.Target;
+    const int newTop = Move.NewTop;
     target.X = std::clamp(target.X, FCols.Fixed(), FCols.Count() - 1);
     target.Y = std::clamp(target.Y, FRows.Fixed(), FRows.Count() - 1);
-    if (target == FCurrent && moveAnchor == true && FAnchor == FCurrent) {
+    if (target == FCurrent && Move.MoveAnchor && FAnchor == FCurrent) {
         if (newTop >= 0) SetTopRow(newTop);
         return;
     }
-    if (MoveCurrent(target.X, target.Y, moveAnchor, newTop < 0)) {
+    if (MoveCurrent(target.X, target.Y, Move.MoveAnchor, newTop < 0)) {
         if (newTop >= 0) {
             SetTopRow(newTop);
             ClampInView();

@@ -386,6 +386,21 @@ private:
     // Returns whether the key was used.
     bool DispatchKey(QKeyEvent* Event);
     bool IsGridKey(int Key) const;
+    // The steps of KeyDown: where a key moves the current cell (and the top
+    // row for a page), and whether the anchor of the selection follows.
+    struct TKeyMove {
+        TGridCoord Target;
+        int NewTop;
+        bool MoveAnchor;
+    };
+    // Return, Escape and F2 act on the in-place editor; false for others.
+    bool EditorKeyDown(int Key);
+    // Arrows, pages, Home and End; false for other keys.
+    bool NavigationKeyMove(int Key, TShiftState Shift, TKeyMove& Move);
+    // Tab and Shift+Tab within the grid (goTabs); false when the key leaves
+    // the grid or is the window system's.
+    bool TabKeyMove(TShiftState Shift, TKeyMove& Move);
+    void ApplyKeyMove(TKeyMove Move);
     void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& Rect);
     void EndDrag(bool Apply);
     void PlaceEditorIfShown();

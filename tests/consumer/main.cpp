@@ -7,6 +7,16 @@
 
 #include <cstdio>
 
+// The item model's internals stay out of the installation: the name index,
+// the path hint and the helpers its files share.
+#if __has_include("itemlisteditor/model/LxNameIndex.h")
+#error "the name index is installed"
+#elif __has_include("itemlisteditor/model/LxItemPropsDetail.h")
+#error "the helpers of the model's files are installed"
+#elif __has_include("itemlisteditor/model/LxTreeWalk.h")
+#error "the tree walks are installed"
+#endif
+
 namespace {
 
 int failures = 0;

@@ -1,16 +1,36 @@
 // The row map: the flat lists beside the tree, cells to items and texts,
 // the row count, and categories.
 #include "ComponentTestUtil.h"
+#include "RandomEdits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 
 using namespace lxtest;
 using enum TILEDisplayOption;
 
 namespace {
+
+// The grid's own edits beside the shared ones: the orientation, and the
+// component's full expand and collapse; the row count follows the
+// displayed items.
+struct TGridHooks : randomedits::TNoHooks {
+    static constexpr int ExtraEdits = 2;
+    void Edit(TLxItemListEditor& E, randomedits::TRandom& R, int Index, int) {
+        if (Index == 0)
+            E.SetOrientation(E.Orientation() == TLxGridOrientation::goVertical
+                                 ? TLxGridOrientation::goHorizontal
+                                 : TLxGridOrientation::goVertical);
+        else
+            R.Pick(2) ? E.FullExpand() : E.FullCollapse();
+    }
+    void Check(TLxItemListEditor& E) {
+        EXPECT_EQ(E.GetLogical(TLxLogicalValue::lvRowCount),
+                  E.GetLogical(TLxLogicalValue::lvFixedRows) +
+                      std::max<int>(1, E.VisibleItemCount()));
+    }
+};
 
 class RowMapTest : public ::testing::Test {
 protected:
@@ -20,83 +40,16 @@ protected:
     // must follow the displayed items.
     void ExpectConsistent(const char* Where) {
         SCOPED_TRACE(Where);
-        const auto All = PreOrder(E);
-        ASSERT_EQ(AllList(E), All);
-        std::vector<TLxItemProp*> Shown;
-        for (TLxItemProp* I : All)
-            if (I->IsRowVisible()) Shown.push_back(I);
-        ASSERT_EQ(VisibleList(E), Shown);
-        EXPECT_EQ(E.GetLogical(TLxLogicalValue::lvRowCount),
-                  E.GetLogical(TLxLogicalValue::lvFixedRows) + std::max<int>(1, Shown.size()));
-        // The position maps answer what a plain search of the lists finds.
-        for (size_t K = 0; K < All.size(); ++K) {
-            const TLxItemProp* I = All[K];
-            const auto Row = std::find(Shown.begin(), Shown.end(), I);
-            const int Expected = Row == Shown.end() ? -1 : static_cast<int>(Row - Shown.begin());
-            ASSERT_EQ(E.IndexOfAllItem(I), static_cast<int>(K));
-            ASSERT_EQ(I->AbsoluteIndex(), static_cast<int>(K));
-            ASSERT_EQ(E.IndexOfVisibleItem(I), Expected) << I->Name().toStdString();
-            ASSERT_EQ(I->RowIndex(), Expected);
-        }
+        randomedits::ExpectMatchesFreshWalk(E);
+        if (HasFatalFailure()) return;
+        TGridHooks().Check(E);
     }
 };
 
 TEST_F(RowMapTest, RandomEditsKeepListsInStepWithTheTree) {
     for (unsigned Seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-        SCOPED_TRACE(::testing::Message() << "seed " << Seed);
-        E.Items()->Clear();
-        std::mt19937 Rng(Seed);
-        auto Pick = [&](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
-        auto AnyItem = [&]() -> TLxItemProp* {
-            return E.AllItemCount() ? E.AllItems(Pick(E.AllItemCount())) : nullptr;
-        };
-        for (int Step = 0; Step < 400; ++Step) {
-            TLxItemProp* I = AnyItem();
-            switch (Pick(11)) {
-            case 0:
-            case 1: { // add at the top or under any item
-                TLxItemProps* Into = (I && Pick(3) > 0) ? I->Items() : E.Items();
-                Into->Add()->SetName(QStringLiteral("n%1").arg(Step));
-                break;
-            }
-            case 2: // delete an item with its subtree
-                if (I && Pick(2) == 0) delete I;
-                break;
-            case 3:
-                if (I) I->SetName(QStringLiteral("r%1").arg(Pick(50)));
-                break;
-            case 4: // move within its collection
-                if (I) I->SetIndex(Pick(I->Collection()->Count()));
-                break;
-            case 5:
-                if (I) I->SetExpanded(!I->Expanded());
-                break;
-            case 6:
-                if (I) I->SetVisible(Pick(3) > 0);
-                break;
-            case 7:
-                if (I) I->SetReadOnly(Pick(2) == 0);
-                break;
-            case 8:
-                E.SetDisplayOptions(E.DisplayOptions().Contains(doShowReadOnly)
-                                        ? E.DisplayOptions().Without(doShowReadOnly)
-                                        : E.DisplayOptions().With(doShowReadOnly));
-                break;
-            case 9:
-                E.SetOrientation(E.Orientation() == TLxGridOrientation::goVertical
-                                     ? TLxGridOrientation::goHorizontal
-                                     : TLxGridOrientation::goVertical);
-                break;
-            case 10:
-                if (Pick(4) == 0)
-                    Pick(2) ? E.FullExpand() : E.FullCollapse();
-                else if (I)
-                    Pick(2) ? I->ExpandAll() : I->CollapseAll();
-                break;
-            }
-            ExpectConsistent("after a random step");
-            if (::testing::Test::HasFatalFailure()) return;
-        }
+        randomedits::Run(E, Seed, 400, TGridHooks{});
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -4,6 +4,7 @@
 // collapses, sorts and goes away without exhausting the stack.
 
 #include "ModelTestSupport.h"
+#include "itemlisteditor/model/LxNameIndex.h"
 
 #include <QLocale>
 #include <QSet>

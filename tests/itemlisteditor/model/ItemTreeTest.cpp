@@ -527,4 +527,23 @@ TEST_F(FontTest, ValueFontsFollowTheParentUntilSetDirectly) {
     EXPECT_EQ(B->ValueFont()->Color(), TColor(Qt::green));
 }
 
+// The owner's show rule reaches the row counts kept in the tree: a
+// read-only item is a row below its parent only while the owner shows
+// read-only items.
+TEST_F(TreeTest, RowCountsFollowTheShowReadOnlyOption) {
+    using enum TILEDisplayOption;
+    AddLines(Tree, {QStringLiteral("A.x=1"), QStringLiteral("A.y.z=2")});
+    TLxItemProp* a = Top()->Items(0);
+    a->ExpandAll();
+    a->Items()->Items(1)->SetReadOnly(true);
+    for (bool show : {false, true, false}) {
+        SCOPED_TRACE(show);
+        const TILEDisplayOptions options = Tree.DisplayOptions();
+        Tree.SetDisplayOptions(show ? options.With(doShowReadOnly)
+                                    : options.Without(doShowReadOnly));
+        EXPECT_EQ(a->SubRowCount(), show ? 3 : 1);
+        EXPECT_EQ(Tree.VisibleItemCount(), show ? 4 : 2);
+    }
+}
+
 } // namespace
