@@ -212,8 +212,9 @@ void TfrmEditINI::LayoutControls() {
         gridTop += barHeight + 4;
     }
     int gridHeight = 577 + dh - (gridTop - 16);
-    // The bars below the grid, the find bar lowest.
-    for (QWidget* bar : {static_cast<QWidget*>(FindBar1), static_cast<QWidget*>(LayoutBar)}) {
+    // The bars below the grid, the layout notice lowest: the find bar
+    // takes the grid's bottom whichever shows.
+    for (QWidget* bar : {static_cast<QWidget*>(LayoutBar), static_cast<QWidget*>(FindBar1)}) {
         if (!bar || bar->isHidden()) continue;
         const int barHeight = bar->sizeHint().height();
         gridHeight -= barHeight;

@@ -5,6 +5,7 @@
 #include "itemlisteditor/LxItemListEditor.h"
 #include "platform/runtime/Exceptions.h"
 #include "tests/TempFiles.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,20 +17,14 @@ namespace {
 
 class BadFilesWindowTest : public ::testing::Test, protected TTempFiles {
 protected:
+    windowtest::TCleanSettings clean;
     TfrmEditINI window;
-    QStringList messages;
-    QTimer answer;
+    // Message boxes are read and closed instead of waiting for a click.
+    windowtest::TModalAnswerer answerer;
+    QStringList& messages = answerer.Boxes;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        // Message boxes are read and closed instead of waiting for a click.
-        QObject::connect(&answer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                messages << box->text();
-                box->accept();
-            }
-        });
-        answer.start(10);
         window.LoadFile(write("start.ini", start));
         messages.clear();
     }

@@ -4,6 +4,7 @@
 #include "platform/controls/Application.h"
 #include "platform/runtime/Exceptions.h"
 #include "tests/TempFiles.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,29 +14,14 @@
 
 namespace {
 
-struct TBox {
-    QString Title;
-    QString Text;
-    Qt::TextFormat Format = Qt::AutoText;
-    QMessageBox::Icon Icon = QMessageBox::NoIcon;
-};
-
 class ErrorBoxTest : public ::testing::Test, protected TTempFiles {
 protected:
+    windowtest::TCleanSettings clean;
     TfrmEditINI window;
-    std::vector<TBox> boxes;
-    QTimer answer;
+    windowtest::TModalAnswerer answerer;
+    std::vector<windowtest::TModalAnswerer::TSeenBox>& boxes = answerer.SeenBoxes;
 
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QObject::connect(&answer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxes.push_back({box->windowTitle(), box->text(), box->textFormat(), box->icon()});
-                box->accept();
-            }
-        });
-        answer.start(10);
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 };
 
 TEST_F(ErrorBoxTest, TheWindowGivesTheApplicationItsTitle) {

@@ -2,6 +2,7 @@
 // first filter, and the proposed file name keeps its own extension.
 #include "app/BrindleINIEditMain.h"
 #include "tests/TempFiles.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -13,6 +14,7 @@ namespace {
 
 class FileDialogTest : public ::testing::Test, protected TTempFiles {
 protected:
+    windowtest::TCleanSettings clean;
     TfrmEditINI window;
 
     struct TSeen {
@@ -28,17 +30,13 @@ protected:
         // A widget, so that the test can read and answer it.
         Dialog->setOption(QFileDialog::DontUseNativeDialog);
         TSeen seen;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d) return;
-            answer.stop();
+        windowtest::TModalAnswerer answerer;
+        answerer.OnFileDialog = [&](QFileDialog* d) {
             seen.Filter = d->selectedNameFilter();
             seen.Files = d->selectedFiles();
             d->selectNameFilter(d->nameFilters().last());
             d->reject();
-        });
-        answer.start(10);
+        };
         Command();
         return seen;
     }

@@ -6,6 +6,7 @@
 #include "app/BrindleINIEditMain.h"
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +19,7 @@ namespace {
 
 class FindBarTest : public ::testing::Test {
 protected:
+    windowtest::TCleanSettings Clean;
     TfrmEditINI Window;
     QTemporaryDir Dir;
     TLxItemListEditor* Grid() { return Window.LxItemListEditor1; }

@@ -5,6 +5,7 @@
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "tests/TempFiles.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QSettings>
@@ -14,18 +15,7 @@
 
 namespace {
 
-// The windows of these tests keep their options in a folder of their own,
-// never in the user's configuration folder.
-const bool SettingsInTempFolder = [] {
-    static QTemporaryDir folder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    return true;
-}();
-
-QSettings Settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brindle",
-                     "brindle-ini-editor");
-}
+using windowtest::Settings;
 
 const QByteArray Unit = "# A unit\n"
                         "[Unit]\n"
@@ -37,12 +27,10 @@ const QByteArray Unit = "# A unit\n"
 
 class KeepLayoutWindowTest : public ::testing::Test, protected TTempFiles {
 protected:
-    void SetUp() override { Settings().clear(); }
-    void TearDown() override { Settings().clear(); }
+    windowtest::TCleanSettings clean;
 };
 
 TEST_F(KeepLayoutWindowTest, StartsUncheckedAndRemembersTheOption) {
-    ASSERT_TRUE(SettingsInTempFolder);
     {
         TfrmEditINI window;
         ASSERT_NE(window.cbKeepLayout, nullptr);

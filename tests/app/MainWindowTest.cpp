@@ -1,5 +1,6 @@
 #include "app/BrindleINIEditMain.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -15,6 +16,7 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    windowtest::TCleanSettings clean;
     TfrmEditINI window;
     QTemporaryDir dir;
     TLxItemListEditor* grid() { return window.LxItemListEditor1; }

@@ -4,6 +4,7 @@
 #include "app/BrindleINIEditMain.h"
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QStatusBar>
 #include <QTest>
@@ -13,6 +14,7 @@ namespace {
 
 class PickListInWindowTest : public ::testing::Test {
 protected:
+    windowtest::TCleanSettings Clean;
     TfrmEditINI Window;
     TLxItemProp* Item = nullptr;
     TLxItemListEditor* Grid() { return Window.LxItemListEditor1; }

@@ -4,6 +4,7 @@
 #include "app/ProgramEnd.h"
 #include "app/BrindleINIEditMain.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 namespace {
 
 TEST(ProgramEndTest, TheWindowHidesAndItsTreeIsLeftToTheSystem) {
+    const windowtest::TCleanSettings clean;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("end.ini"));
     {

@@ -2,6 +2,7 @@
 // changes, the questions a save asks (a file cut at a NUL, an encoding that
 // cannot hold the text, the file changed on disk) and the modified mark of
 // an edit taken back, through the window as a user meets them.
+#include "app/MessageBar.h"
 #include "tests/TempFiles.h"
 #include "tests/app/WindowTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -199,6 +201,45 @@ TEST(LayoutValueCellsTest, SectionAndGroupValuesAreReadOnly) {
     EXPECT_EQ(
         TTempFileFolder::Read(path),
         ("[Journal]\n#Storage=auto\nnet.ipv4.x=" + x + "\nCompress=" + compress + "\n").toUtf8());
+}
+
+// In the plain format, a bar below the grid says when a save would rewrite
+// lines of the file, and offers to keep its layout.
+TEST(LayoutNoticeTest, ShownForAFileThePlainSaveWouldRewrite) {
+    struct TCase {
+        const char* What;
+        QByteArray File;
+        bool Shown;
+    };
+    const TCase cases[] = {
+        {"a comment", "; settings\r\nName=Old\r\n", true},
+        {"a section", "[General]\r\nName=Old\r\n", true},
+        {"a blank line", "Name=Old\r\n\r\nOther=1\r\n", true},
+        {"a line without =", "Name=Old\r\nflag\r\n", true},
+        {"LF line ends", "Name=Old\nOther=1\n", true},
+        {"round trips", "Name=Old\r\nWindow=\r\nWindow.Width=800\r\n", false},
+    };
+    TTempFileFolder folder;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TEditedWindow w;
+        const QString path = folder.Write("settings.ini", c.File);
+        w.Window.LoadFile(path);
+        w.ShowActive();
+        EXPECT_EQ(w.Window.LayoutBar->isVisible(), c.Shown);
+        if (!c.Shown) continue;
+        const int gridBottom = w.Grid()->geometry().bottom();
+        EXPECT_LT(gridBottom, w.Window.LayoutBar->geometry().top()) << "below the grid";
+        w.Window.LayoutBar->Action->click();
+        EXPECT_TRUE(w.Window.cbKeepLayout->isChecked());
+        EXPECT_NE(w.Window.LayoutDocument(), nullptr);
+        EXPECT_FALSE(w.Window.LayoutBar->isVisible());
+        w.Window.cbKeepLayout->setChecked(false);
+        EXPECT_TRUE(w.Window.LayoutBar->isVisible()) << "the plain format again";
+        w.Window.LayoutBar->Dismiss->click();
+        EXPECT_FALSE(w.Window.LayoutBar->isVisible());
+        EXPECT_EQ(TTempFileFolder::Read(path), c.File) << "the bar writes nothing";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SaveQuestionsTest, ::testing::Bool(),

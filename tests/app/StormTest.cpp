@@ -7,6 +7,7 @@
 #include "fuzz/ModelTargets.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "platform/controls/Application.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +76,7 @@ const TStormKey StormKeys[] = {
 
 class StormTest : public ::testing::Test {
 protected:
+    windowtest::TCleanSettings clean;
     TfrmEditINI window;
     QTemporaryDir dir;
     std::mt19937 rng{StormSeed};

@@ -5,6 +5,7 @@
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "tests/TempFiles.h"
+#include "tests/app/WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -55,6 +56,7 @@ void CheckNameCells(TLxItemListEditor* E, const QFont& Expected, const QStringLi
 
 class WindowFontTest : public ::testing::Test, protected TTempFiles {
 protected:
+    windowtest::TCleanSettings clean;
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs a real X server";

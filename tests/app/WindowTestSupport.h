@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace windowtest {
 
@@ -60,7 +61,15 @@ public:
 // when that is empty) that shows while it lives.
 class TModalAnswerer {
 public:
+    // Each message box seen: its text in Boxes, the whole box in SeenBoxes.
+    struct TSeenBox {
+        QString Title;
+        QString Text;
+        Qt::TextFormat Format = Qt::AutoText;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    };
     QStringList Boxes;
+    std::vector<TSeenBox> SeenBoxes;
     int FileDialogs = 0;
     std::function<void(QFileDialog*)> OnFileDialog;
 
@@ -69,6 +78,8 @@ public:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 Boxes << box->text();
+                SeenBoxes.push_back(
+                    {box->windowTitle(), box->text(), box->textFormat(), box->icon()});
                 box->accept();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 ++FileDialogs;
