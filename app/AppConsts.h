@@ -56,7 +56,8 @@ inline const char* const SSaveAsUtf8 = "Save as &UTF-8";
 inline const char* const SCutMark = "Cut at a NUL byte: %s bytes not loaded";
 // The bar below the grid when a save in the plain format would rewrite
 // lines of the file loaded.
-inline const char* const SLayoutNotice =
+inline const char* const SLayoutNotice = "Saving here rewrites the file's layout.";
+inline const char* const SLayoutNoticeDetail =
     "Saving %s in this mode rewrites its comments, sections, blank lines or line ends.";
 inline const char* const SKeepLayoutAction = "Keep the file's la&yout";
 inline const char* const SDismiss = "&Dismiss";

@@ -282,7 +282,9 @@ void TfrmEditINI::LoadFile(const QString& FileName) {
 }
 
 void TfrmEditINI::ShowLayoutBar(bool Show) {
-    if (Show) LayoutBar->ShowMessage(Format(AppConsts::SLayoutNotice, {FSession->DisplayName()}));
+    if (Show)
+        LayoutBar->ShowMessage(Tr(AppConsts::SLayoutNotice), true,
+                               Format(AppConsts::SLayoutNoticeDetail, {FSession->DisplayName()}));
     if (!Show && LayoutBar->isHidden()) return;
     LayoutBar->setVisible(Show);
     LayoutControls();

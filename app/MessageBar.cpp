@@ -34,9 +34,9 @@ TMessageBar::TMessageBar(QWidget* parent, const QString& ObjectName, const char*
     hide();
 }
 
-void TMessageBar::ShowMessage(const QString& Text, bool ShowAction) {
+void TMessageBar::ShowMessage(const QString& Text, bool ShowAction, const QString& Detail) {
     Message->setText(Text);
-    Message->setToolTip(Text);
+    Message->setToolTip(Detail.isEmpty() ? Text : Detail);
     Action->setVisible(ShowAction);
     show();
 }

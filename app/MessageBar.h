@@ -14,8 +14,10 @@ public:
     TMessageBar(QWidget* parent, const QString& ObjectName, const char* ActionCaption,
                 const char* DismissCaption);
 
-    // Shows Text; the action is offered only when ShowAction.
-    void ShowMessage(const QString& Text, bool ShowAction = true);
+    // Shows Text, with Detail (default: Text) as its tooltip; the action
+    // is offered only when ShowAction.
+    void ShowMessage(const QString& Text, bool ShowAction = true,
+                     const QString& Detail = QString());
 
     QLabel* Message = nullptr;
     QPushButton* Action = nullptr;
