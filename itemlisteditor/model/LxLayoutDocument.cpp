@@ -829,5 +829,8 @@ bool TLxLayoutDocument::EmitLines(const TSavePlan& Plan, const TSink& Sink, bool
 
 bool TLxLayoutDocument::NeedsUtf8() const {
     // A dry run of the save in the file's own encoding.
-    return FEncoding == TTextEncoding::Latin1 && !WriteLines([](QByteArrayView) {}, false);
+    if (FEncoding != TTextEncoding::Latin1) return false;
+    if (!FAllChanged && FChanged.isEmpty() && FAdded.isEmpty()) return false;
+    return !EmitLines(
+        PlanSave(), [](QByteArrayView) {}, false);
 }
