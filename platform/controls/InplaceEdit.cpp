@@ -88,7 +88,7 @@ void TInplaceEdit::TakeWholeText() {
     if (!ShowsPart()) return;
     const qsizetype shown = text().size();
     const int start = selectionStart();
-    const qsizetype selected = hasSelectedText() ? selectedText().size() : 0;
+    const qsizetype selected = hasSelectedText() ? selectionEnd() - start : 0;
     const int caret = cursorPosition();
     WriteQuietly(FLoadedText);
     FShownText = text();
@@ -104,7 +104,7 @@ void TInplaceEdit::TakeWholeText() {
 }
 
 bool TInplaceEdit::ReplacesAll(const QKeyEvent* Event) const {
-    if (!hasSelectedText() || selectedText().size() != text().size()) return false;
+    if (selectionStart() != 0 || selectionEnd() != text().size()) return false;
     if (Event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
     const QString typed = Event->text();
     return (!typed.isEmpty() && typed[0].isPrint()) || Event->key() == Qt::Key_Backspace ||
@@ -305,7 +305,7 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* Event) {
         if (ch.isNull()) return;
     }
     RefreshReadOnly();
-    if (!ReplacesAll(Event)) TakeWholeText();
+    if (ShowsPart() && !ReplacesAll(Event)) TakeWholeText();
     QLineEdit::keyPressEvent(Event);
     // Typed text belongs to the editor even when the edit refused it (mask,
     // length limit); passed on, the grid would start editing with it again.

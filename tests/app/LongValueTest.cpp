@@ -31,6 +31,10 @@ struct TLongCase {
     bool EditOther; // "x" typed over with "y" before the save
 };
 
+void PrintTo(const TLongCase& C, std::ostream* Os) {
+    *Os << C.What;
+}
+
 class LongValueTest : public ::testing::TestWithParam<TLongCase>, protected TTempFiles {};
 
 TEST_P(LongValueTest, PassingOverItChangesNothing) {
@@ -63,8 +67,9 @@ TEST_P(LongValueTest, PassingOverItChangesNothing) {
     w.Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(read(file), expected);
     EXPECT_EQ(w.Window.windowTitle(), QString("long.ini - Brindle INI Editor"));
-    if (!c.EditOther)
+    if (!c.EditOther) {
         EXPECT_EQ(w.Window.statusBar()->currentMessage(), QString("No changes to save."));
+    }
     EXPECT_TRUE(answerer.Boxes.isEmpty());
 }
 

@@ -31,28 +31,35 @@ struct TVisitCase {
     QString Mask;
 };
 
+void PrintTo(const TVisitCase& C, std::ostream* Os) {
+    *Os << C.What;
+}
+
 class LongValueVisit : public ::testing::TestWithParam<TVisitCase> {};
 
 // The cursor comes onto the value cell and leaves it again, by keys.
 TEST_P(LongValueVisit, LeavesTheItemAsItWas) {
     TEditorHost host;
-    TLxItemProp* item = host.Add("Key", GetParam().Value);
-    if (!GetParam().Mask.isEmpty()) item->SetEditMask(GetParam().Mask);
+    // The cursor is on the first row: the value arrives before it comes.
     host.Add("Other", "x");
-    // The value as stored, all its lines (a value column each) and blanks.
-    const QString stored = item->Values()->Text();
+    // The cell's text as given: a value line may hold line breaks too.
+    TLxItemProp* item = host.Add("Key");
+    item->Values()->Put(0, GetParam().Value);
+    if (!GetParam().Mask.isEmpty()) item->SetEditMask(GetParam().Mask);
+    const QStringList stored = item->Values()->Lines();
+    ASSERT_EQ(stored, QStringList{GetParam().Value});
     int changes = 0;
     item->Values()->OnChange = [&](TObject*) { ++changes; };
-    host.Goto(1, 2);
-    host.Key(Qt::Key_Up);
-    ASSERT_EQ(host.Editor->Row(), 1);
-    ASSERT_TRUE(host.Inplace()->isVisible());
-    EXPECT_EQ(host.Inplace()->Text(), host.Editor->GetCellText(1, 1))
-        << "the editor hands the cell's text back whole";
+    host.Goto(1, 1);
     host.Key(Qt::Key_Down);
     ASSERT_EQ(host.Editor->Row(), 2);
+    ASSERT_TRUE(host.Inplace()->isVisible());
+    EXPECT_EQ(host.Inplace()->Text(), host.Editor->GetCellText(1, 2))
+        << "the editor hands the cell's text back whole";
+    host.Key(Qt::Key_Up);
+    ASSERT_EQ(host.Editor->Row(), 1);
     host.Editor->HideEditor();
-    EXPECT_EQ(item->Values()->Text(), stored);
+    EXPECT_EQ(item->Values()->Lines(), stored);
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(host.Errors.empty());
 }
@@ -64,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         TVisitCase{"Shown_in_part_with_a_surrogate_pair_at_the_cut", PairAcrossTheShownStart(), {}},
         TVisitCase{"Line_feed", QStringLiteral("line one\nline two"), {}},
         TVisitCase{"CR_LF_and_CR", QStringLiteral("one\r\ntwo\rthree"), {}},
-        TVisitCase{"Control_characters", QStringLiteral("a\x01" "b\x1f" "c\x7f"), {}},
+        TVisitCase{"Control_characters",
+                   QStringLiteral("a\x01"
+                                  "b\x1f"
+                                  "c\x7f"),
+                   {}},
         TVisitCase{"Line_separator", QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b"), {}},
         TVisitCase{"Trailing_blanks_and_tab", QStringLiteral("value \t "), {}},
         TVisitCase{"Outside_its_mask", QStringLiteral("12 x"), QStringLiteral("999;_")}),
