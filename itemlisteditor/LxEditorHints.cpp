@@ -4,6 +4,7 @@
 
 #include "itemlisteditor/LxHintWindow.h"
 #include "platform/controls/SystemInfo.h"
+#include "platform/controls/TextStart.h"
 
 void TLxCustomItemListEditor::MouseMove(TShiftState Shift, int X, int Y) {
     HandleMouseMove(Shift, X, Y);
@@ -59,7 +60,11 @@ void TLxCustomItemListEditor::HandleMouseMove(TShiftState, int X, int Y) {
 
 void TLxCustomItemListEditor::GetItemHint(TLxItemProp* Item, int ACol, int ARow,
                                           QString& HintString) {
-    const QString text = GetCellText(ACol, ARow);
+    // A long text's start, as the cell shows it: the hint is measured and
+    // laid out whole, on every move of the mouse.
+    const QString whole = GetCellText(ACol, ARow);
+    QString text = ShownTextStart(whole);
+    if (text.size() < whole.size()) text += QChar(0x2026);
     if (IsValueColumn(ACol, ARow)) {
         switch (FShowItemHintStyle) {
         case TGridShowHints::shNone:

@@ -4,6 +4,7 @@
 #include "itemlisteditor/LxItemListEditor.h"
 
 #include "platform/controls/InplaceEdit.h"
+#include "platform/controls/TextStart.h"
 #include "platform/runtime/Picture.h"
 
 #include <QApplication>
@@ -62,7 +63,8 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
              Options().Contains(TGridOption::goRowSelect)))
             textColor = palette().color(QPalette::Active, QPalette::HighlightedText);
 
-        const QString text = GetCellText(ACol, ARow);
+        // What fits in the cell: a long value's start alone is laid out.
+        const QString text = ShownTextStart(GetCellText(ACol, ARow));
         if (!text.isEmpty() && r.width() > 0) {
             p.save();
             p.setClipRect(r, Qt::IntersectClip);

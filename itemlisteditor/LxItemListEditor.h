@@ -257,7 +257,8 @@ protected:
     // Run after the title captions or the orientation changed.
     virtual void TitleCaptionsChanged();
     virtual void OrientationChanged();
-    // The hint of Item in cell (ACol, ARow), before OnShowHints sees it.
+    // The hint of Item in cell (ACol, ARow), before OnShowHints sees it; of
+    // a long text its start (ShownTextStart) and an ellipsis.
     virtual void GetItemHint(TLxItemProp* Item, int ACol, int ARow, QString& HintString);
     // Brings the rows of Item's subtree in step after Item joined the tree
     // (the recursive part of ItemShowStateChanged); ParentShown tells

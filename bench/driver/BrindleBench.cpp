@@ -25,6 +25,9 @@
 //                                             painted at 100 places (mean, max)
 //   brindle-bench find FILE [--text T]        find steps through the grid:
 //                                             near, far (T), absent, wrapping
+//   brindle-bench longvalue [--length N]      the cursor moved onto a value of
+//                                             N characters (20,000,000) and
+//                                             off it, each with a paint
 //
 // The commands that load accept [--delimiter D] [--unique]; load, save,
 // roundtrip and edit also --keep-layout: the file goes through a layout
@@ -705,6 +708,55 @@ int RunScroll(TArgs& Args) {
     return 0;
 }
 
+// The cursor moved onto the value cell of an item whose value is Length
+// characters long (words and blanks), then back onto a short value, as an
+// arrow key moves it (FocusCell: the always-shown editor loads the cell);
+// each step includes a synchronous paint of the viewport, the editor in it.
+// Five rounds after a first one; the figures are the mean and the maximum
+// of a step. The long value must come out unchanged.
+int RunLongValue(TArgs& Args) {
+    const std::optional<QString> lengthArg = Args.TakeValue(QStringLiteral("--length"));
+    Args.Positional(0);
+    bool ok = true;
+    const qsizetype length = lengthArg ? lengthArg->toLongLong(&ok) : 20'000'000;
+    if (!ok || length < 0) throw TUsageError{QStringLiteral("--length needs a count")};
+    QString value;
+    value.reserve(length + 16);
+    for (int i = 0; value.size() < length; ++i)
+        value += QStringLiteral("word%1 ").arg(i);
+    value.truncate(length);
+    TGrid grid;
+    grid->Items()->AddByPath(QStringLiteral("short"), QStringLiteral("a short value"), false);
+    TLxItemProp* item = grid->Items()->AddByPath(QStringLiteral("long"), value, false);
+    const int fixed = grid->FixedRows();
+    const int shortRow = fixed;
+    const int longRow = fixed + item->RowIndex();
+    QWidget* viewport = grid->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    auto step = [&](TSeries& Series, int Row) {
+        TStopwatch watch;
+        grid->FocusCell(1, Row, true);
+        viewport->render(&image);
+        Series.Add(watch.Ms());
+    };
+    TSeries enter;
+    TSeries leave;
+    TSeries first;
+    step(first, longRow);
+    step(first, shortRow);
+    for (int i = 0; i < 5; ++i) {
+        step(enter, longRow);
+        step(leave, shortRow);
+    }
+    if (item->Value() != value) throw Exception(QStringLiteral("the long value changed"));
+    Figure("length", double(length), "chars");
+    first.Print("first round");
+    enter.Print("enter");
+    leave.Print("leave");
+    PrintPeak();
+    return 0;
+}
+
 // Find steps as the main window's find bar runs them: the search from an
 // item (FindItemText, the whole tree, collapsed) and the selection of the
 // match (SelectItem: its ancestors expand, its row becomes current). Each
@@ -814,6 +866,7 @@ const TCommand Commands[] = {
     {"edit", "edit FILE [--keep-layout] [--delimiter D] [--unique]", RunEdit},
     {"scroll", "scroll FILE [--delimiter D] [--unique]", RunScroll},
     {"find", "find FILE [--text T] [--delimiter D] [--unique]", RunFind},
+    {"longvalue", "longvalue [--length N]", RunLongValue},
 };
 
 int Usage(const QString& Problem) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <limits>
 
 namespace {
 // Remembers the Qt event behind a running mouse hook.
@@ -43,9 +44,16 @@ void TInplaceEdit::WriteQuietly(const QString& Value) {
     FLastText = text();
 }
 
+QString TInplaceEdit::Text() const {
+    const QString shown = text();
+    return shown == FShownText ? FLoadedText : shown;
+}
+
 void TInplaceEdit::SetText(const QString& Value) {
-    WriteQuietly(Value);
     FLoadedText = Value;
+    FPart = Value.size() > ShownTextLength && inputMask().isEmpty();
+    WriteQuietly(FPart ? ShownTextStart(Value) : Value);
+    FShownText = text();
     FCanUndo = false;
     FModified = false;
     Change();
@@ -64,8 +72,43 @@ void TInplaceEdit::SetEditMask(const QString& Value) {
     FLastText = text();
 }
 
+int TInplaceEdit::MaxLength() const {
+    return maxLength() == std::numeric_limits<int>::max() ? 0 : maxLength();
+}
+
 void TInplaceEdit::SetMaxLength(int Value) {
-    setMaxLength(Value > 0 ? Value : 32767);
+    // The edit cuts what it holds to a new limit; that is no user change.
+    ++FQuiet;
+    setMaxLength(Value > 0 ? Value : std::numeric_limits<int>::max());
+    --FQuiet;
+    FLastText = text();
+}
+
+void TInplaceEdit::TakeWholeText() {
+    if (!ShowsPart()) return;
+    const qsizetype shown = text().size();
+    const int start = selectionStart();
+    const qsizetype selected = hasSelectedText() ? selectionEnd() - start : 0;
+    const int caret = cursorPosition();
+    WriteQuietly(FLoadedText);
+    FShownText = text();
+    FPart = false;
+    // The shown start is the whole text's start: places in it stay; its end
+    // stands for the whole text's end.
+    if (selected == shown)
+        selectAll();
+    else if (selected > 0)
+        setSelection(start, int(selected));
+    else
+        setCursorPosition(caret == shown ? int(text().size()) : caret);
+}
+
+bool TInplaceEdit::ReplacesAll(const QKeyEvent* Event) const {
+    if (selectionStart() != 0 || selectionEnd() != text().size()) return false;
+    if (Event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+    const QString typed = Event->text();
+    return (!typed.isEmpty() && typed[0].isPrint()) || Event->key() == Qt::Key_Backspace ||
+           Event->key() == Qt::Key_Delete;
 }
 
 void TInplaceEdit::TextChanged() {
@@ -204,7 +247,9 @@ void TInplaceEdit::KeyPress(QChar& Key) {
 void TInplaceEdit::KeyUp(int&, TShiftState) {}
 
 void TInplaceEdit::MouseDown(TMouseButton, TShiftState, int, int) {
-    if (FMouseEvent) QLineEdit::mousePressEvent(FMouseEvent);
+    if (!FMouseEvent) return;
+    TakeWholeText();
+    QLineEdit::mousePressEvent(FMouseEvent);
 }
 
 void TInplaceEdit::MouseMove(TShiftState, int, int) {
@@ -235,6 +280,8 @@ bool TInplaceEdit::event(QEvent* Event) {
             keyPressEvent(tab);
             return true;
         }
+        // Text dropped or composed goes into the whole text.
+        if (Event->type() == QEvent::Drop || Event->type() == QEvent::InputMethod) TakeWholeText();
         return QLineEdit::event(Event);
     });
 }
@@ -258,6 +305,7 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* Event) {
         if (ch.isNull()) return;
     }
     RefreshReadOnly();
+    if (ShowsPart() && !ReplacesAll(Event)) TakeWholeText();
     QLineEdit::keyPressEvent(Event);
     // Typed text belongs to the editor even when the edit refused it (mask,
     // length limit); passed on, the grid would start editing with it again.
@@ -291,6 +339,7 @@ void TInplaceEdit::mouseReleaseEvent(QMouseEvent* Event) {
 }
 
 void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* Event) {
+    TakeWholeText();
     QLineEdit::mouseDoubleClickEvent(Event);
     DblClick();
 }
@@ -324,6 +373,7 @@ void TInplaceEdit::focusOutEvent(QFocusEvent* Event) {
 
 void TInplaceEdit::contextMenuEvent(QContextMenuEvent* Event) {
     RefreshReadOnly();
+    TakeWholeText(); // copy and select all take the whole text
     QMenu* menu = createStandardContextMenu();
     // The edit keeps one undo step of its own; the menu uses it.
     for (QAction* action : menu->actions()) {

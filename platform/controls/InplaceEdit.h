@@ -5,10 +5,19 @@
 // (SetText) also becomes the text that Reset returns to and clears what Undo
 // would revert. Navigation keys go to the grid.
 //
+// The text the grid gets back is the cell's text exactly as it was set for
+// as long as the edit holds what it made of it: a mask, a length limit or
+// the shown start of a long text may make the edit's own text differ, and
+// a cell the user only visits must not change. A text longer than
+// ShownTextLength is laid out only in part (a line edit lays its whole text
+// out, seconds for megabytes): the edit takes the whole text when the user
+// first works inside it, not when typing replaces all of it.
+//
 // Derived editors override the virtual hooks; the mouse hooks run the edit's
 // own mouse handling only when they reach this class's implementation.
 
 #include "platform/controls/ControlTypes.h"
+#include "platform/controls/TextStart.h"
 #include "platform/runtime/Font.h"
 
 #include <QLineEdit>
@@ -25,17 +34,24 @@ public:
 
     TCustomDrawGrid* Grid() const { return FGrid; }
 
+    // The cell's text as set from outside while the edit holds what it made
+    // of it (see above), else the edit's text.
+    QString Text() const;
     // The text, set from outside: raises the change notification, becomes
     // the text Reset restores, clears the modified mark and the undo step.
-    QString Text() const { return text(); }
     void SetText(const QString& Value);
     // Writes Value straight into the edit: no change notification, the
     // restore text and the modified mark stay as they are.
     void WriteText(const QString& Value);
     QString EditMask() const { return inputMask(); }
     void SetEditMask(const QString& Value);
-    int MaxLength() const { return maxLength(); }
+    // Longest text the user can make; 0 for no limit. A longer text set
+    // from outside stays whole until the user changes it.
+    int MaxLength() const;
     void SetMaxLength(int Value); // 0 for no limit
+    // Only the start of the text set from outside is in the edit (a long
+    // text the user has not worked inside yet).
+    bool ShowsPart() const { return FPart && text() == FShownText; }
 
     bool Modified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
@@ -101,9 +117,17 @@ private:
     // The edit refuses changes while the grid's CanEditModify says no.
     void RefreshReadOnly();
     void WriteQuietly(const QString& Value);
+    // Gives the edit the whole of a text it shows in part, keeping the
+    // selection and the caret; before the user works inside the text.
+    void TakeWholeText();
+    // The key replaces the whole text (typed over or deleted while all of it
+    // is selected): it needs no more of the text than is shown.
+    bool ReplacesAll(const QKeyEvent* Event) const;
 
     TCustomDrawGrid* FGrid;
     QString FLoadedText; // text last set from outside
+    QString FShownText;  // what the edit made of it
+    bool FPart = false;  // FShownText is the start of a long FLoadedText
     QString FLastText;   // text after the last change
     QString FUndoText;   // text before the last user change
     bool FCanUndo = false;

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -24,13 +25,15 @@ struct TEditorHost {
     QLineEdit* Other = nullptr; // another control to move the focus to
     std::vector<QString> Errors;
 
-    explicit TEditorHost(QSize Size = QSize(420, 300)) {
+    // Make makes the editor (a derived one) in its parent, when given.
+    explicit TEditorHost(QSize Size = QSize(420, 300),
+                         const std::function<TLxItemListEditor*(QWidget*)>& Make = {}) {
         TApplication::OnException = [this](TObject*, const std::exception& E) {
             Errors.push_back(ExceptionMessage(E));
         };
         auto* layout = new QVBoxLayout(Window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        Editor = new TLxItemListEditor(Window.get());
+        Editor = Make ? Make(Window.get()) : new TLxItemListEditor(Window.get());
         layout->addWidget(Editor);
         Other = new QLineEdit(Window.get());
         layout->addWidget(Other);
