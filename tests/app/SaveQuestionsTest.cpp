@@ -139,8 +139,9 @@ TEST_P(SaveQuestionsTest, ASaveAsksWhenTheFileChangedOnDisk) {
         EXPECT_EQ(Asked, QStringList{"disk settings.ini"});
         EXPECT_EQ(read(file), c.After);
         EXPECT_EQ(W.Window.IsModified(), c.Modified);
-        if (c.Answer == TDiskAnswer::Reload)
+        if (c.Answer == TDiskAnswer::Reload) {
             EXPECT_NE(W.Grid()->Items()->FindByPath("Added"), nullptr) << "their text loaded";
+        }
     }
 }
 
