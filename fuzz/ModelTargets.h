@@ -106,6 +106,15 @@ inline std::string CheckFlatLists(const TLxItemTree& Tree) {
 
 // Each operation is one byte (kind) followed by its arguments. Items are
 // chosen by a byte taken modulo the number of items.
+// Moves Item (if any) under Target, to the top without one, unless Target
+// lies in Item's own subtree.
+inline void MoveUnlessInside(TLxItemTree& Tree, TLxItemProp* Item, TLxItemProp* Target) {
+    if (!Item) return;
+    for (TLxItemProp* p = Target; p; p = p->ParentItem())
+        if (p == Item) return;
+    Item->SetCollection(Target ? Target->Items() : Tree.Items());
+}
+
 inline std::string RunModelOps(const std::uint8_t* Data, std::size_t Size) {
     TByteReader in(Data, Size);
     TLxItemTree tree;
@@ -151,11 +160,7 @@ inline std::string RunModelOps(const std::uint8_t* Data, std::size_t Size) {
             case 5: { // move to another collection, never into its own subtree
                 TLxItemProp* item = pick();
                 TLxItemProp* target = (in.Byte() & 1) ? pick() : nullptr;
-                if (!item) break;
-                bool inside = false;
-                for (TLxItemProp* p = target; p; p = p->ParentItem())
-                    inside = inside || p == item;
-                if (!inside) item->SetCollection(target ? target->Items() : tree.Items());
+                MoveUnlessInside(tree, item, target);
                 break;
             }
             case 6: // sort
@@ -381,11 +386,7 @@ inline std::string RunLayoutDocument(const std::uint8_t* Data, std::size_t Size)
             case 7: { // moved to another collection, never into its own subtree
                 TLxItemProp* item = pick();
                 TLxItemProp* target = (in.Byte() & 1) ? pick() : nullptr;
-                if (!item) break;
-                bool inside = false;
-                for (TLxItemProp* p = target; p; p = p->ParentItem())
-                    inside = inside || p == item;
-                if (!inside) item->SetCollection(target ? target->Items() : tree.Items());
+                MoveUnlessInside(tree, item, target);
                 break;
             }
             case 8: // sorted

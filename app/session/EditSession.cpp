@@ -7,6 +7,7 @@
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
+#include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCodec.h"
 
 #include <QFile>
@@ -36,17 +37,6 @@ QString TextEncodingName(TTextEncoding Encoding) {
     return QString();
 }
 
-// Counts the session's own work on the tree while it lives.
-class TOwnWork {
-public:
-    explicit TOwnWork(int& Depth) : FDepth(Depth) { ++FDepth; }
-    ~TOwnWork() { --FDepth; }
-    TOwnWork(const TOwnWork&) = delete;
-    TOwnWork& operator=(const TOwnWork&) = delete;
-
-private:
-    int& FDepth;
-};
 } // namespace
 
 TEditSession::TEditSession(TLxItemOwner* Owner, TLxItemStrings* Lines, bool KeepLayout,
@@ -105,7 +95,7 @@ void TEditSession::SetKeepLayout(bool Keep) {
         // No file: an empty tree is taken over as an empty file.
         std::unique_ptr<TLxDocument> document = MakeDocument(Keep);
         if (auto* layout = dynamic_cast<TLxLayoutDocument*>(document.get())) {
-            const TOwnWork own(FOwnWork);
+            const TFlagScope<bool> own(FOwnWork, true);
             const TLxChangeOriginScope program(FOwner, TLxChangeOrigin::Program);
             layout->LoadFromBytes(QByteArray());
         }
@@ -122,7 +112,7 @@ QString TEditSession::DisplayName() const {
 }
 
 void TEditSession::LoadInto(TLxDocument& Document, const QString& FileName) {
-    const TOwnWork own(FOwnWork);
+    const TFlagScope<bool> own(FOwnWork, true);
     const TLxChangeOriginScope program(FOwner, TLxChangeOrigin::Program);
     Document.LoadFromFile(FileName);
     if (OnLoaded) OnLoaded();
@@ -218,20 +208,14 @@ void TEditSession::ModifiedMayHaveChanged() {
     emit ModifiedChanged(modified);
 }
 
-void TEditSession::ProgramChanged() {
-    if (FProgramChanged) return;
-    FProgramChanged = true;
-    ModifiedMayHaveChanged();
-}
-
 void TEditSession::ItemNotified(TLxItemProp*, TCollectionNotification, TLxChangeOrigin Origin) {
-    if (FOwnWork == 0 && Origin == TLxChangeOrigin::Program) ProgramChanged();
+    if (!FOwnWork && Origin == TLxChangeOrigin::Program) SetModified(true);
 }
 
 void TEditSession::ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) {
     // A collection reported as a whole (an update bracket closing, as
     // expanding every row does) is no change of its own.
-    if (FOwnWork == 0 && Item && Origin == TLxChangeOrigin::Program) ProgramChanged();
+    if (!FOwnWork && Item && Origin == TLxChangeOrigin::Program) SetModified(true);
 }
 
 bool TEditSession::ConfirmDiscard(const std::function<TSaveAnswer(const QString&)>& Ask,

@@ -171,7 +171,6 @@ private:
     // After a load: what a save would drop.
     void Loaded(const QString& FileName, const TDiskStamp& Stamp);
     void FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp);
-    void ProgramChanged();
     void ModifiedMayHaveChanged();
     // Edits the stored list (read again first: another window of the
     // program may have changed it).
@@ -190,8 +189,8 @@ private:
     bool FProgramChanged = false;
     bool FModified = false;
     bool FKeepsRecentFiles = false;
-    // Depth of the session's own work on the tree (loads).
-    int FOwnWork = 0;
+    // The session is doing its own work on the tree (a load).
+    bool FOwnWork = false;
     TDiskStamp FDiskStamp;
     qint64 FDroppedOnSave = 0;
     bool FSaveRewritesFile = false;

@@ -3,8 +3,6 @@
 #include "itemlisteditor/model/LxItemStrings.h"
 #include "itemlisteditor/model/LxTreeWalk.h"
 
-#include <algorithm>
-
 void TLxLineDocument::LoadFromFile(const QString& FileName) {
     FLines->LoadFromFile(FileName);
 }
@@ -21,12 +19,6 @@ qint64 TLxLineDocument::CutAt() const {
     return FLines->LoadCutAt();
 }
 
-namespace {
-bool BeyondLatin1(QStringView Text) {
-    return std::any_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() > 0xFF; });
-}
-} // namespace
-
 bool TLxLineDocument::NeedsUtf8() const {
     if (FLines->Encoding() != TTextEncoding::Latin1) return false;
     // The names and values the lines are made of, each line's value as the
@@ -37,7 +29,7 @@ bool TLxLineDocument::NeedsUtf8() const {
         if (beyond) return false;
         value.clear();
         TLxItemStrings::AppendValue(value, Item);
-        beyond = BeyondLatin1(Item->Name()) || BeyondLatin1(value);
+        beyond = !FitsLatin1(Item->Name()) || !FitsLatin1(value);
         return !beyond;
     });
     return beyond;
