@@ -28,9 +28,11 @@ int main(int argc, char** argv) {
         if (commandLine.ExitCode == 0 && Ends(commandLine)) return 0;
     }
     // Then the whole command line, once the application object has taken
-    // out the window system's own options (-platform, -style, ...).
-    TApplication app(argc, argv);
-    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
+    // out the window system's own options (-platform, -style, ...) from
+    // what comes before "--"; what follows it are file names only.
+    TArgumentSplit split = SplitArguments(argc, argv);
+    TApplication app(split.Argc, split.WindowSystem.data());
+    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments() + split.Rest);
     if (Ends(commandLine)) return commandLine.ExitCode;
     const std::unique_ptr<TfrmEditINI> window = OpenEditor(commandLine);
     const int result = app.exec();

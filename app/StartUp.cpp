@@ -5,12 +5,31 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+
+#include <cstring>
+
+TArgumentSplit SplitArguments(int Argc, char** Argv) {
+    TArgumentSplit split;
+    int i = 0;
+    for (; i < Argc && std::strcmp(Argv[i], "--") != 0; ++i)
+        split.WindowSystem.push_back(Argv[i]);
+    for (; i < Argc; ++i)
+        split.Rest.append(QFile::decodeName(Argv[i]));
+    split.Argc = int(split.WindowSystem.size());
+    // argv ends with a null pointer, as the application object expects.
+    split.WindowSystem.push_back(nullptr);
+    return split;
+}
 
 TCommandLine ParseCommandLine(const QStringList& Arguments) {
     QCoreApplication::setApplicationName(Tr(AppConsts::SSettingsApplication));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
 
     QCommandLineParser parser;
+    // "-reverse" is the window system's option (taken out before the
+    // second reading), not "-r -e -v ..." with a version among them.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(Tr(AppConsts::SDescription));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();

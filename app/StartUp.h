@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TfrmEditINI;
 
@@ -26,6 +27,22 @@ struct TCommandLine {
 // Needs an application object, but no window system: help and version
 // print without a display.
 TCommandLine ParseCommandLine(const QStringList& Arguments);
+
+// The program's arguments split at the first "--": what the window system
+// may read (the program and the options before it) and what must reach the
+// command line untouched (the names after it, with the "--" that makes them
+// file names). The window system would otherwise take "-- -platform x" as
+// its own option.
+struct TArgumentSplit {
+    // The arguments before "--", for the application object; points into
+    // the program's argv, which outlives it. Argc is their number.
+    std::vector<char*> WindowSystem;
+    int Argc = 0;
+    // "--" and the arguments after it, to be appended to what the
+    // application object leaves of the arguments before it.
+    QStringList Rest;
+};
+TArgumentSplit SplitArguments(int Argc, char** Argv);
 
 // The main window for a command line that does not end the program, shown,
 // with its file loaded. A file that cannot be loaded is reported as Load

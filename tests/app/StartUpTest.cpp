@@ -5,6 +5,8 @@
 #include "tests/TempFiles.h"
 #include "tests/app/WindowTestSupport.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +32,14 @@ TEST(CommandLineTest, HelpVersionAndUnusableLinesEndTheProgram) {
         {{"--bogus", "--help"}, true, 0, "Usage: ", {}, {}},
         {{"--bogus"}, true, 1, {}, "bogus", {}},
         {{"a.ini", "b.ini"}, true, 1, {}, "Only one file", {}},
+        // After "--" only file names.
+        {{"--", "--help"}, false, 0, {}, {}, "--help"},
+        {{"--", "-v"}, false, 0, {}, {}, "-v"},
+        // The window system's options are not read as letters of ours
+        // ("-reverse" holds a "v", "-stylesheet" an "h"); left over, they
+        // are unknown (the application object takes them out first).
+        {{"-reverse"}, true, 1, {}, "reverse", {}},
+        {{"-stylesheet"}, true, 1, {}, "stylesheet", {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
@@ -46,6 +56,66 @@ TEST(CommandLineTest, HelpVersionAndUnusableLinesEndTheProgram) {
     const TCommandLine help = ParseCommandLine({"brindle-ini-editor", "--help"});
     for (const char* part : {"[options] [file]", "--help", "--version"})
         EXPECT_TRUE(help.Output.contains(part)) << part << '\n' << help.Output.toStdString();
+}
+
+TEST(CommandLineTest, OnlyWhatComesBeforeTheDoubleDashReachesTheWindowSystem) {
+    struct TCase {
+        QStringList Arguments;
+        QStringList WindowSystem;
+        QStringList Rest;
+    } cases[] = {
+        {{"p"}, {"p"}, {}},
+        {{"p", "-platform", "x", "a.ini"}, {"p", "-platform", "x", "a.ini"}, {}},
+        {{"p", "--", "-platform", "x"}, {"p"}, {"--", "-platform", "x"}},
+        {{"p", "-reverse", "--", "--", "b"}, {"p", "-reverse"}, {"--", "--", "b"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        std::vector<QByteArray> bytes;
+        for (const QString& a : c.Arguments)
+            bytes.push_back(a.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        const TArgumentSplit split = SplitArguments(int(bytes.size()), argv.data());
+        ASSERT_EQ(split.Argc, c.WindowSystem.size());
+        ASSERT_EQ(split.WindowSystem.size(), c.WindowSystem.size() + 1);
+        EXPECT_EQ(split.WindowSystem.back(), nullptr);
+        for (int i = 0; i < split.Argc; ++i)
+            EXPECT_EQ(QString::fromUtf8(split.WindowSystem[i]), c.WindowSystem[i]);
+        EXPECT_EQ(split.Rest, c.Rest);
+    }
+}
+
+// The whole program: Qt's options before "--" are Qt's, names after it are
+// ours, and single-dash words of Qt's never end the program as help or
+// version would.
+TEST(CommandLineTest, TheProgramKeepsTheWindowSystemsOptionsApartFromFileNames) {
+    struct TCase {
+        QStringList Arguments;
+        int ExitCode;
+        const char* Errors; // the error output contains it
+    } cases[] = {
+        // Two file names after "--": the window system did not take them.
+        {{"--", "-platform", "bogus"}, 1, "Only one file"},
+        // Taken by the window system before "--", then two names too many.
+        {{"-reverse", "-stylesheet", "none.qss", "a.ini", "b.ini"}, 1, "Only one file"},
+        {{"-reverse", "--version"}, 0, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(BRINDLE_EDITOR_PROGRAM, c.Arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.ExitCode) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.Errors)) << errors.toStdString();
+    }
 }
 
 class StartUpTest : public ::testing::Test, protected TTempFiles {
