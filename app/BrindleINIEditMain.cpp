@@ -5,6 +5,7 @@
 #include "app/FileDrops.h"
 #include "app/FindBar.h"
 #include "app/MessageBar.h"
+#include "app/WindowPlace.h"
 #include "app/session/EditSession.h"
 #include "itemlisteditor/LxHintWindow.h"
 #include "itemlisteditor/LxItemListEditor.h"
@@ -63,8 +64,7 @@ TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
     resize(std::max(LayoutClientWidth, 504 + WidestCheckBox() + 20), LayoutClientHeight);
     // The place the window had when it last closed; the layout's on the
     // first start.
-    const QByteArray geometry = AppSettings().value(Tr(AppConsts::SSettingsGeometry)).toByteArray();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    RestoreWindowPlace(*this, AppSettings().value(Tr(AppConsts::SSettingsGeometry)).toByteArray());
     LayoutControls();
 }
 
@@ -154,7 +154,7 @@ void TfrmEditINI::CreateButtonsAndOptions(QWidget* client) {
     // Unchecked on the first start; afterwards as the user left it. The
     // tree is empty now: a document of an empty file takes it over.
     cbKeepLayout = makeBox(AppConsts::SKeepLayout,
-                           AppSettings().value(Tr(AppConsts::SSettingsKeepLayout), false).toBool());
+                           StoredBool(AppSettings(), Tr(AppConsts::SSettingsKeepLayout), false));
     FSession = std::make_unique<TEditSession>(LxItemListEditor1, LxItemListEditor1->Strings(),
                                               cbKeepLayout->isChecked());
     FSession->SetKeepsRecentFiles(true);

@@ -22,6 +22,16 @@ QSettings AppSettings() {
                      Tr(AppConsts::SSettingsOrganization), Tr(AppConsts::SSettingsApplication));
 }
 
+bool StoredBool(const QSettings& Settings, const QString& Key, bool Default) {
+    const QVariant value = Settings.value(Key);
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    if (value.typeId() != QMetaType::QString) return Default;
+    const QString text = value.toString();
+    if (text == QLatin1String("true")) return true;
+    if (text == QLatin1String("false")) return false;
+    return Default;
+}
+
 namespace {
 QString TextEncodingName(TTextEncoding Encoding) {
     switch (Encoding) {

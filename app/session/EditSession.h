@@ -61,6 +61,9 @@ enum class TSaveOutcome { Saved, Cancelled, Reloaded };
 
 // The program's settings between runs (QSettings under the program's name).
 QSettings AppSettings();
+// A yes/no setting: only "true" and "false" (as written back) count; a
+// missing or hand-garbled value gives Default.
+bool StoredBool(const QSettings& Settings, const QString& Key, bool Default);
 
 class TEditSession : public QObject, private TLxItemListener {
     Q_OBJECT

@@ -5,8 +5,11 @@
 #include "tests/app/WindowTestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -113,6 +116,60 @@ TEST_F(RememberedBetweenRunsTest, TheWindowKeepsItsSizeAndPlace) {
     EXPECT_EQ(again.geometry(), first);
     // The controls follow the remembered size: the grid grows with it.
     EXPECT_GT(again.LxItemListEditor1->height(), 577);
+}
+
+// A settings file cut short, edited by hand or written on another screen
+// gives the defaults, never a sliver of a window, a window out of reach or a
+// wrong option.
+TEST_F(RememberedBetweenRunsTest, UnusableStoredSettingsGiveTheDefaults) {
+    QRect defaults;
+    QByteArray good;
+    {
+        TfrmEditINI window;
+        defaults = window.geometry();
+        window.show();
+        window.setGeometry(240, 180, 900, 720);
+        good = window.saveGeometry();
+    }
+    QByteArray sliver;
+    QByteArray elsewhere;
+    {
+        QWidget plain;
+        plain.setGeometry(100, 100, 1, 30);
+        sliver = plain.saveGeometry();
+        plain.setGeometry(20000, 20000, 900, 700);
+        elsewhere = plain.saveGeometry();
+    }
+    struct TCase {
+        const char* Name;
+        QVariant Geometry;
+        QVariant KeepLayout;
+        bool Keeps;
+        // Else the window is only somewhere on the screen (the window
+        // system may bring it back itself).
+        bool Defaults = true;
+    } cases[] = {
+        {"cut short", good.left(good.size() / 2), "banana", false},
+        {"garbled", QByteArray("not a geometry"), "1", false},
+        {"a sliver", sliver, "TRUE", false},
+        {"off every screen", elsewhere, 17, false, false},
+        {"a number", 42, "true", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Settings().setValue("Window/Geometry", c.Geometry);
+        Settings().setValue("Options/KeepLayout", c.KeepLayout);
+        TfrmEditINI window;
+        if (c.Defaults)
+            EXPECT_EQ(window.geometry(), defaults);
+        else
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(
+                window.geometry().topLeft()));
+        EXPECT_GE(window.width(), 240);
+        EXPECT_GE(window.height(), 160);
+        EXPECT_EQ(window.cbKeepLayout->isChecked(), c.Keeps);
+        EXPECT_EQ(window.LayoutDocument() != nullptr, c.Keeps);
+    }
 }
 
 } // namespace
