@@ -30,6 +30,9 @@ inline const char* const STextCut =
 inline const char* const STextCutKept =
     "The file \"%s\" contains a NUL byte at byte offset %d. Only the text before it was loaded; "
     "saving the file writes the rest back unchanged.";
+inline const char* const STextOddByte =
+    "The UTF-16 file \"%s\" ends in a single byte at byte offset %d, which is not a whole "
+    "character. Only the text before it was loaded; saving the file will drop that byte.";
 // The window's title: the file's name, with a mark while it has unsaved
 // changes, then the program's name.
 inline const char* const STitle = "%s - %s";
@@ -49,11 +52,20 @@ inline const char* const SOverwrite = "&Overwrite";
 inline const char* const SReloadFromDisk = "&Reload";
 inline const char* const SDropCutTailQuestion =
     "%s was cut at a NUL byte when it was loaded. Saving it drops the %s bytes from there on.";
+inline const char* const SDropOddByteQuestion =
+    "%s ended in a single byte that is not a whole UTF-16 character when it was loaded. Saving "
+    "it drops that byte.";
 inline const char* const SDropCutTailDetail = "Save the file without them?";
+inline const char* const SLargeSaveQuestion =
+    "Saving %s writes about %s; the file had %s when it was loaded.";
+inline const char* const SLargeSaveDetail =
+    "In this format every item is a line of its own that repeats the names of all its parents. "
+    "Save it anyway?";
 inline const char* const SSaveAsUtf8Question =
     "The text holds characters that cannot be stored in %s; save the file as UTF-8?";
 inline const char* const SSaveAsUtf8 = "Save as &UTF-8";
 inline const char* const SCutMark = "Cut at a NUL byte: %s bytes not loaded";
+inline const char* const SOddByteMark = "Odd last byte not loaded";
 // The bar below the grid when a save in the plain format would rewrite
 // lines of the file loaded.
 inline const char* const SLayoutNotice = "Saving here rewrites the file's layout.";

@@ -278,7 +278,7 @@ void TfrmEditINI::LoadFile(const QString& FileName) {
     // The save dialog proposes the file by its whole path, also when it
     // was named relative to the working folder.
     SaveProposal = CurrentFile();
-    WarnIfCut(FileName);
+    WarnIfCut(this, FileName, *FSession->Document());
 }
 
 void TfrmEditINI::ShowLayoutBar(bool Show) {
@@ -288,14 +288,6 @@ void TfrmEditINI::ShowLayoutBar(bool Show) {
     if (!Show && LayoutBar->isHidden()) return;
     LayoutBar->setVisible(Show);
     LayoutControls();
-}
-
-void TfrmEditINI::WarnIfCut(const QString& FileName) {
-    const TLxDocument* document = FSession->Document();
-    if (document->CutAt() >= 0)
-        ShowWarning(this,
-                    Format(document->KeepsCutTail() ? AppConsts::STextCutKept : AppConsts::STextCut,
-                           {FileName, QString::number(document->CutAt())}));
 }
 
 void TfrmEditINI::MarkSections() {
@@ -312,12 +304,13 @@ bool TfrmEditINI::SaveFile(const QString& FileName) {
     ask.DiskChanged = AskDiskChanged;
     ask.DropCutTail = AskDropCutTail;
     ask.SaveAsUtf8 = AskSaveAsUtf8;
+    ask.LargeSave = AskLargeSave;
     switch (FSession->Save(FileName, ask)) {
     case TSaveOutcome::Saved:
         OpenProposal = CurrentFile();
         return true;
     case TSaveOutcome::Reloaded:
-        WarnIfCut(CurrentFile());
+        WarnIfCut(this, CurrentFile(), *FSession->Document());
         return false;
     case TSaveOutcome::Cancelled:
         break;
@@ -387,7 +380,7 @@ void TfrmEditINI::cbKeepLayoutClick() {
     if (!CurrentFile().isEmpty() && !ConfirmUnsavedChanges()) return;
     FSession->SetKeepLayout(keep);
     switched = true;
-    if (!CurrentFile().isEmpty()) WarnIfCut(CurrentFile());
+    if (!CurrentFile().isEmpty()) WarnIfCut(this, CurrentFile(), *FSession->Document());
     AppSettings().setValue(Tr(AppConsts::SSettingsKeepLayout), keep);
 }
 
@@ -435,8 +428,9 @@ void TfrmEditINI::CreateDailyUse() {
     connect(FSession.get(), &TEditSession::FileMadeCurrent, this, [this] {
         UpdateTitle();
         const qint64 dropped = FSession->DroppedOnSave();
-        CutMark->setText(dropped > 0 ? Format(AppConsts::SCutMark, {QString::number(dropped)})
-                                     : QString());
+        CutMark->setText(FSession->Document()->CutAtOddByte()
+                             ? Tr(AppConsts::SOddByteMark)
+                             : Format(AppConsts::SCutMark, {QString::number(dropped)}));
         CutMark->setVisible(dropped > 0);
         ShowLayoutBar(FSession->SaveRewritesFile());
         if (!FileChangedBar->isHidden()) {
@@ -448,9 +442,12 @@ void TfrmEditINI::CreateDailyUse() {
     AskSaveChanges = [this](const QString& Question) { return AskSaveChangesBox(this, Question); };
     AskDiskChanged = [this](const QString& Name) { return AskDiskChangedBox(this, Name); };
     AskDropCutTail = [this](const QString& Name, qint64 Bytes) {
-        return AskDropCutTailBox(this, Name, Bytes);
+        return AskDropCutTailBox(this, Name, Bytes, FSession->Document()->CutAtOddByte());
     };
     AskSaveAsUtf8 = [this](const QString& Encoding) { return AskSaveAsUtf8Box(this, Encoding); };
+    AskLargeSave = [this](const QString& Name, qint64 Loaded, qint64 Saved) {
+        return AskLargeSaveBox(this, Name, Loaded, Saved);
+    };
 
     LayoutBar = new TLayoutNoticeBar(client);
     connect(LayoutBar->Action, &QPushButton::clicked, this,

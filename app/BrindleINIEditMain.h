@@ -118,6 +118,7 @@ public:
     std::function<TDiskAnswer(const QString& Name)> AskDiskChanged;
     std::function<bool(const QString& Name, qint64 Bytes)> AskDropCutTail;
     std::function<bool(const QString& Encoding)> AskSaveAsUtf8;
+    std::function<bool(const QString& Name, qint64 LoadedBytes, qint64 SavedBytes)> AskLargeSave;
 
     // The file on disk: compared with what it was when loaded or saved
     // whenever the window is activated; a change shows FileChangedBar.
@@ -161,7 +162,6 @@ private:
     int WidestCheckBox() const;
     void ShowLayoutBar(bool Show);
     // After a load: a warning when the file's text was cut at a NUL.
-    void WarnIfCut(const QString& FileName);
     // Marks top-level section lines ([Name]) bold.
     void MarkSections();
 

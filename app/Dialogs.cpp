@@ -1,11 +1,13 @@
 #include "app/Dialogs.h"
 
 #include "app/AppConsts.h"
+#include "itemlisteditor/model/LxDocument.h"
 #include "platform/runtime/RtlConsts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -106,9 +108,27 @@ TDiskAnswer AskDiskChangedBox(QWidget* Parent, const QString& Name) {
     }
 }
 
-bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes) {
-    return AskBox(Parent, Format(AppConsts::SDropCutTailQuestion, {Name, QString::number(Bytes)}),
-                  Tr(AppConsts::SDropCutTailDetail), {Tr(AppConsts::SSave)}) == 0;
+void WarnIfCut(QWidget* Parent, const QString& FileName, const TLxDocument& Document) {
+    if (Document.CutAt() < 0) return;
+    ShowWarning(Parent, Format(Document.CutAtOddByte()   ? AppConsts::STextOddByte
+                               : Document.KeepsCutTail() ? AppConsts::STextCutKept
+                                                         : AppConsts::STextCut,
+                               {FileName, QString::number(Document.CutAt())}));
+}
+
+bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes, bool OddByte) {
+    const QString question =
+        OddByte ? Format(AppConsts::SDropOddByteQuestion, {Name})
+                : Format(AppConsts::SDropCutTailQuestion, {Name, QString::number(Bytes)});
+    return AskBox(Parent, question, Tr(AppConsts::SDropCutTailDetail), {Tr(AppConsts::SSave)}) == 0;
+}
+
+bool AskLargeSaveBox(QWidget* Parent, const QString& Name, qint64 LoadedBytes, qint64 SavedBytes) {
+    const QLocale locale;
+    return AskBox(Parent,
+                  Format(AppConsts::SLargeSaveQuestion, {Name, locale.formattedDataSize(SavedBytes),
+                                                         locale.formattedDataSize(LoadedBytes)}),
+                  Tr(AppConsts::SLargeSaveDetail), {Tr(AppConsts::SSave)}) == 0;
 }
 
 bool AskSaveAsUtf8Box(QWidget* Parent, const QString& Encoding) {

@@ -22,11 +22,18 @@ bool RunFileDialog(QFileDialog* Dialog, QString& Proposal);
 // A warning titled with the application's name, its text shown as it is.
 void ShowWarning(QWidget* Parent, const QString& Text);
 
+// Warns when the text of FileName, loaded into Document, ended early (at a
+// NUL, or at the odd last byte of a UTF-16 file), saying what a save does
+// with the rest.
+void WarnIfCut(QWidget* Parent, const QString& FileName, const TLxDocument& Document);
+
 // Asks Question with Save, Discard and Cancel (Escape), Save the default.
 TSaveAnswer AskSaveChangesBox(QWidget* Parent, const QString& Question);
 
 // The save's questions as message boxes (see TSaveQuestions); the choice
 // that writes nothing is each box's default.
 TDiskAnswer AskDiskChangedBox(QWidget* Parent, const QString& Name);
-bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes);
+// OddByte: the text ended at the odd last byte of a UTF-16 file, not a NUL.
+bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes, bool OddByte);
+bool AskLargeSaveBox(QWidget* Parent, const QString& Name, qint64 LoadedBytes, qint64 SavedBytes);
 bool AskSaveAsUtf8Box(QWidget* Parent, const QString& Encoding);

@@ -33,8 +33,8 @@ bool RestoreWindowPlace(QWidget& Window, const QByteArray& Stored) {
     // Never smaller than this, whatever the window's own minimum says.
     const QSize floor = Window.minimumSize().expandedTo(QSize(240, 160));
     if (Window.restoreGeometry(Stored)) {
-        const QRect now = Window.normalGeometry().isValid() ? Window.normalGeometry()
-                                                            : Window.geometry();
+        const QRect now =
+            Window.normalGeometry().isValid() ? Window.normalGeometry() : Window.geometry();
         if (now.width() >= floor.width() && now.height() >= floor.height() && OnAScreen(now))
             return true;
     }

@@ -19,10 +19,18 @@ bool TLxCustomItemListEditor::SelectItem(TLxItemProp* Item) {
     if (!Item->CanShow()) return false;
     for (TLxItemProp* p : ancestors)
         if (!p->CanShow()) return false;
-    // Outermost first: each expansion then adds only the rows of one
-    // collection, the rest of the way staying collapsed.
-    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
-        if (!(*it)->Expanded()) (*it)->SetExpanded(true);
+    // Outermost first; more than one collapsed parent (a deep tree may have
+    // thousands) in one batch, with the rows walked once at its end.
+    const auto collapsed = std::count_if(ancestors.begin(), ancestors.end(),
+                                         [](const TLxItemProp* p) { return !p->Expanded(); });
+    auto expand = [&] {
+        for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+            if (!(*it)->Expanded()) (*it)->SetExpanded(true);
+    };
+    if (collapsed > 1)
+        ExpandInOneBatch(expand);
+    else
+        expand();
     const int dataRow = Item->RowIndex();
     if (dataRow < 0) return false;
     const int fixed = GetLogical(TLxLogicalValue::lvFixedRows);

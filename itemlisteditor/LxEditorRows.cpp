@@ -305,6 +305,17 @@ void TLxCustomItemListEditor::ReloadEditor() {
 // ---------------------------------------------------------------- expansion
 
 void TLxCustomItemListEditor::SetExpandedEverywhere(bool Expand) {
+    ExpandInOneBatch([&] {
+        for (int i = 0; i < FItems->Count(); ++i) {
+            if (Expand)
+                FItems->Items(i)->ExpandAll();
+            else
+                FItems->Items(i)->CollapseAll();
+        }
+    });
+}
+
+void TLxCustomItemListEditor::ExpandInOneBatch(const std::function<void()>& Expand) {
     FItems->BeginUpdate();
     {
         TScopeGuard end([&] {
@@ -317,12 +328,7 @@ void TLxCustomItemListEditor::SetExpandedEverywhere(bool Expand) {
             FItems->EndUpdate();
             RebuildVisibleItems();
         });
-        for (int i = 0; i < FItems->Count(); ++i) {
-            if (Expand)
-                FItems->Items(i)->ExpandAll();
-            else
-                FItems->Items(i)->CollapseAll();
-        }
+        Expand();
     }
 }
 

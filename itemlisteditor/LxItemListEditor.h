@@ -28,6 +28,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -433,6 +434,10 @@ private:
     void BeforeDestruction();
     // FullExpand (Expand) and FullCollapse.
     void SetExpandedEverywhere(bool Expand);
+    // Runs Expand (which expands or collapses items) inside the tree's
+    // update bracket, and walks the rows once at its end instead of after
+    // every item it opens.
+    void ExpandInOneBatch(const std::function<void()>& Expand);
     // Shows the in-place editor again after a step that hid it.
     void RestoreEditor(bool WasEditing);
     // Reloads the in-place editor from the current cell, or shows it again.

@@ -168,6 +168,12 @@ TSaveOutcome TEditSession::Save(const QString& FileName, const TSaveQuestions& A
     }
     if (FDroppedOnSave > 0 && Ask.DropCutTail && !Ask.DropCutTail(DisplayName(), FDroppedOnSave))
         return TSaveOutcome::Cancelled;
+    if (Ask.LargeSave && !FCurrentFile.isEmpty()) {
+        const qint64 saved = FDocument->SavedSize();
+        if (IsLargeSave(FDiskStamp.Size, saved) &&
+            !Ask.LargeSave(DisplayName(), FDiskStamp.Size, saved))
+            return TSaveOutcome::Cancelled;
+    }
     if (Ask.SaveAsUtf8 && FDocument->NeedsUtf8() &&
         !Ask.SaveAsUtf8(TextEncodingName(FDocument->Encoding())))
         return TSaveOutcome::Cancelled;

@@ -54,6 +54,9 @@ struct TSaveQuestions {
     // The text holds characters that Encoding (the file's, by its name)
     // cannot store. True saves the file as UTF-8.
     std::function<bool(const QString& Encoding)> SaveAsUtf8;
+    // The save would write SavedBytes, many times the LoadedBytes of the
+    // file loaded (see TEditSession::IsLargeSave). True saves.
+    std::function<bool(const QString& Name, qint64 LoadedBytes, qint64 SavedBytes)> LargeSave;
 };
 
 // How a save with questions ended.
@@ -110,6 +113,16 @@ public:
     // ends); checked for files up to LayoutCheckLimit bytes.
     bool SaveRewritesFile() const { return FSaveRewritesFile; }
     static constexpr qint64 LayoutCheckLimit = 16 << 20;
+    // Whether a save of SavedBytes is worth a question for a file of
+    // LoadedBytes: more than LargeSaveFactor times as large and more than
+    // LargeSaveMinimum (a tree of deep paths, each line repeating its
+    // parents' names, can grow a small file past what the disk holds).
+    static bool IsLargeSave(qint64 LoadedBytes, qint64 SavedBytes) {
+        return LoadedBytes >= 0 && SavedBytes > LargeSaveMinimum &&
+               SavedBytes > LargeSaveFactor * LoadedBytes;
+    }
+    static constexpr qint64 LargeSaveFactor = 16;
+    static constexpr qint64 LargeSaveMinimum = qint64(64) << 20;
     // Runs at the end of every load, as part of it: what it changes in the
     // tree is no change of the document (the window marks sections bold).
     std::function<void()> OnLoaded;

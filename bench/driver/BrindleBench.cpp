@@ -340,7 +340,8 @@ int RunGenerate(TArgs& Args) {
     const QStringList a = Args.Positional(3);
     const QString kind = a.at(0);
     if (kind != QLatin1String("flat") && kind != QLatin1String("sections") &&
-        kind != QLatin1String("tree") && kind != QLatin1String("mixed"))
+        kind != QLatin1String("tree") && kind != QLatin1String("mixed") &&
+        kind != QLatin1String("deep"))
         throw TUsageError{QStringLiteral("unknown kind ") + kind};
     bool ok = false;
     const qint64 lines = a.at(1).toLongLong(&ok);
@@ -349,6 +350,15 @@ int RunGenerate(TArgs& Args) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EFCreateError(a.at(2) + QStringLiteral(": ") + out.errorString());
     QByteArray chunk;
+    // deep: one line of LINES levels, "d.d.d...=deepest".
+    if (kind == QLatin1String("deep")) {
+        for (qint64 i = 0; i < lines; ++i)
+            chunk += i ? ".d" : "d";
+        chunk += "=deepest\r\n";
+        out.write(chunk);
+        if (!out.flush()) throw EFCreateError(a.at(2) + QStringLiteral(": ") + out.errorString());
+        return 0;
+    }
     for (qint64 i = 0; i < lines; ++i) {
         chunk += kind == QLatin1String("mixed") ? MixedLine(i) : GeneratedLine(kind, i);
         chunk += "\r\n";
@@ -852,7 +862,7 @@ struct TCommand {
 };
 
 const TCommand Commands[] = {
-    {"generate", "generate flat|sections|tree|mixed LINES OUT", RunGenerate},
+    {"generate", "generate flat|sections|tree|mixed|deep LINES OUT", RunGenerate},
     {"load", "load FILE [--headless] [--keep-layout] [--delimiter D] [--unique]", RunLoad},
     {"save", "save FILE OUT [--headless] [--keep-layout] [--delimiter D] [--unique]", RunSave},
     {"roundtrip",

@@ -19,6 +19,17 @@ qint64 TLxLineDocument::CutAt() const {
     return FLines->LoadCutAt();
 }
 
+qint64 TLxLineDocument::SavedSize() const {
+    // A character a byte (UTF-8 may take more), two in UTF-16.
+    const TTextEncoding encoding = Encoding();
+    const bool utf16 = encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE;
+    return FLines->TextLength() * (utf16 ? 2 : 1);
+}
+
+bool TLxLineDocument::CutAtOddByte() const {
+    return FLines->LoadCutAtOddByte();
+}
+
 bool TLxLineDocument::NeedsUtf8() const {
     if (FLines->Encoding() != TTextEncoding::Latin1) return false;
     // The names and values the lines are made of, each line's value as the

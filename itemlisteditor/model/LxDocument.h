@@ -25,6 +25,9 @@ public:
     // of the NUL that ended its text (-1 when none did).
     virtual TTextEncoding Encoding() const = 0;
     virtual qint64 CutAt() const = 0;
+    // Whether the text ended there at the odd last byte of a UTF-16 file
+    // rather than at a NUL.
+    virtual bool CutAtOddByte() const { return false; }
     // Whether the tree holds text the file's encoding cannot store (a
     // character beyond Latin-1 in a Latin-1 file); a save then writes the
     // file as UTF-8 rather than lose it.
@@ -35,6 +38,9 @@ public:
     // Whether a save without edits writes exactly Bytes, the file as the
     // last load read it.
     virtual bool SavesAsRead(const QByteArray& Bytes) const = 0;
+    // About how many bytes a save would write; -1 when the format cannot
+    // tell without writing.
+    virtual qint64 SavedSize() const { return -1; }
     // Whether unchanged lines are saved as they were read (comments, blank
     // lines, spacing), or every item is written as a line of its own.
     virtual bool KeepsLayout() const = 0;
@@ -50,10 +56,12 @@ public:
     void SaveToFile(const QString& FileName) const override;
     TTextEncoding Encoding() const override;
     qint64 CutAt() const override;
+    bool CutAtOddByte() const override;
     bool NeedsUtf8() const override;
     bool KeepsCutTail() const override { return false; }
     bool KeepsLayout() const override { return false; }
     bool SavesAsRead(const QByteArray& Bytes) const override;
+    qint64 SavedSize() const override;
 
 private:
     TLxItemStrings* FLines;

@@ -158,6 +158,36 @@ template <typename F> bool TLxItemStrings::ForEachLine(F&& Emit) const {
     return true;
 }
 
+qint64 TLxItemStrings::TextLength() const {
+    // The walk of ForEachLine with lengths instead of texts: each line's
+    // full name is as long as its parent's, a delimiter and its name.
+    const qsizetype delimiter = FEditor->PathDelimiter().size();
+    std::vector<std::pair<const TLxItemProp*, qint64>> stack;
+    qint64 total = 0;
+    auto add = [&](const TLxItemProp* Item) {
+        const TLxItemProp* parent = Item->ParentItem();
+        while (!stack.empty() && stack.back().first != parent)
+            stack.pop_back();
+        const bool ownName = typeid(*Item) != typeid(TLxItemProp) || (parent && stack.empty());
+        const qint64 name =
+            ownName ? Item->FullName().size()
+                    : (parent ? stack.back().second + delimiter : 0) + Item->FName.Size();
+        stack.emplace_back(Item, name);
+        qint64 value = 0;
+        Item->ReadTrimmedValue([&value](auto Value) { value += Value.size(); });
+        total += name + 1 + value + 2;
+    };
+    if (FShowVisibleOnly) {
+        for (int row = 0; row < Count(); ++row)
+            add(ItemAt(row));
+    } else {
+        TLxPreOrderCursor<PrefetchLineItems> cursor(FEditor->Items());
+        while (const TLxItemProp* item = cursor.Advance())
+            add(item);
+    }
+    return total;
+}
+
 QString TLxItemStrings::Text() const {
     QString result;
     ForEachLine([&](const QString& Line) {
@@ -180,7 +210,7 @@ void TLxItemStrings::LoadFromFile(const QString& FileName) {
     // file afterwards.
     TTextFileReader reader(FileName);
     LoadLines([&](const std::function<void(QStringView)>& Piece) { reader.Read(Piece); });
-    SetLoadResult(reader.Encoding(), reader.CutAt());
+    SetLoadResult(reader.Encoding(), reader.CutAt(), reader.CutAtOddByte());
 }
 
 void TLxItemStrings::AddLine(QStringView Line, TLxPathHint& Hint) {

@@ -47,6 +47,10 @@ public:
     // collection's update counter held so that the editor rebuilds its rows
     // once, at the end.
     QString Text() const override;
+    // The number of characters of Text(), line ends included, without
+    // making it: a tree whose every line repeats a long path costs no more
+    // than its items.
+    qint64 TextLength() const;
     void SetText(const QString& Text) override;
     // Reads the file once, then removes all items and adds its lines as
     // SetText does, decoding piece by piece without the whole text in

@@ -182,6 +182,7 @@ void TStrings::LoadFromFile(const QString& FileName) {
     SetText(decoded.Text);
     FEncoding = decoded.Encoding;
     FLoadCutAt = decoded.CutAt;
+    FLoadCutAtOddByte = decoded.CutAtOddByte;
 }
 
 void TStrings::SaveToFile(const QString& FileName) const {

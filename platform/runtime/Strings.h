@@ -59,8 +59,10 @@ public:
     virtual void SaveToFile(const QString& FileName) const;
     TTextEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TTextEncoding Value) { FEncoding = Value; }
-    // Byte offset of the NUL at which the last load stopped, -1 if none.
+    // Byte offset at which the last load stopped, -1 if none: a NUL, or
+    // the odd last byte of a UTF-16 file (then LoadCutAtOddByte).
     qint64 LoadCutAt() const { return FLoadCutAt; }
+    bool LoadCutAtOddByte() const { return FLoadCutAtOddByte; }
 
     // Copies lines and objects of another string list.
     void Assign(const TPersistent* Source) override;
@@ -75,15 +77,17 @@ protected:
     virtual int CompareStrings(const QString& S1, const QString& S2) const;
     [[noreturn]] static void IndexError(int Index);
     // What a load learned about the file, for lists that load it their own way.
-    void SetLoadResult(TTextEncoding Encoding, qint64 CutAt) {
+    void SetLoadResult(TTextEncoding Encoding, qint64 CutAt, bool CutAtOddByte) {
         FEncoding = Encoding;
         FLoadCutAt = CutAt;
+        FLoadCutAtOddByte = CutAtOddByte;
     }
 
 private:
     int FUpdateCount = 0;
     TTextEncoding FEncoding = TTextEncoding::Utf8;
     qint64 FLoadCutAt = -1;
+    bool FLoadCutAtOddByte = false;
 };
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };

@@ -122,7 +122,10 @@ TTextForm ExamineText(QByteArrayView Bytes, QString& Utf16Units) {
         }
         Utf16Units.truncate(n);
         form.TextEnd = 2 + 2 * n;
-        if (n < units) form.CutAt = form.TextEnd;
+        if (n < units)
+            form.CutAt = form.TextEnd;
+        else
+            form.OddByte = (size - 2) % 2 != 0;
         return form;
     }
     const void* nul = size > 0 ? std::memchr(b, 0, size_t(size)) : nullptr;
@@ -139,6 +142,10 @@ TDecodedText DecodeText(const QByteArray& Bytes) {
     const TTextForm form = ExamineText(Bytes, r.Text);
     r.Encoding = form.Encoding;
     r.CutAt = form.CutAt;
+    if (form.OddByte) {
+        r.CutAt = form.TextEnd;
+        r.CutAtOddByte = true;
+    }
     if (IsUtf16(form.Encoding)) return r;
     const QByteArrayView body(Bytes.constData(), form.TextEnd);
     if (form.Encoding == TTextEncoding::Latin1) {
@@ -308,6 +315,7 @@ TTextFileReader::TTextFileReader(const QString& FileName) {
         TDecodedText decoded = DecodeText(ReadRest(file, FileName, chunk->Bytes().toByteArray()));
         FEncoding = decoded.Encoding;
         FCutAt = decoded.CutAt;
+        FCutAtOddByte = decoded.CutAtOddByte;
         FWholeText = std::move(decoded.Text);
         return;
     }

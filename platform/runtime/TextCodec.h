@@ -26,8 +26,11 @@ enum class TTextEncoding { Utf8, Latin1, Utf16LE, Utf16BE };
 struct TDecodedText {
     QString Text;
     TTextEncoding Encoding = TTextEncoding::Utf8;
-    // Byte offset of the NUL that ended the text, -1 when the text was whole.
+    // Byte offset where the text ended early, -1 when the text was whole:
+    // at a NUL, or at the odd last byte of a UTF-16 file (which is not a
+    // whole character), then CutAtOddByte.
     qint64 CutAt = -1;
+    bool CutAtOddByte = false;
 };
 
 TDecodedText DecodeText(const QByteArray& Bytes);
@@ -47,6 +50,8 @@ struct TTextForm {
     qint64 TextEnd = 0;
     // Byte offset of the NUL that ended the text, -1 when none did.
     qint64 CutAt = -1;
+    // Whether a UTF-16 text ended before an odd last byte (at TextEnd).
+    bool OddByte = false;
 };
 // The form of a whole file's Bytes. A UTF-16 text is decoded on the way:
 // Utf16Units receives its code units (left alone for other encodings).
@@ -117,7 +122,9 @@ public:
     TTextFileReader& operator=(const TTextFileReader&) = delete;
 
     TTextEncoding Encoding() const { return FEncoding; }
+    // Where the text ended early, as TDecodedText tells it.
     qint64 CutAt() const { return FCutAt; }
+    bool CutAtOddByte() const { return FCutAtOddByte; }
     // Calls Piece for successive pieces of the text (none for an empty
     // one). The text is handed out once: a second Read hands out nothing.
     void Read(const std::function<void(QStringView Piece)>& Piece);
@@ -135,6 +142,7 @@ public:
 private:
     TTextEncoding FEncoding = TTextEncoding::Utf8;
     qint64 FCutAt = -1;
+    bool FCutAtOddByte = false;
     // The bytes read, up to the NUL cut, in pieces of ChunkSize at most,
     // each given back to the heap as soon as it has been decoded.
     class TChunk;

@@ -99,6 +99,63 @@ TEST_P(SaveQuestionsTest, AFileCutAtANulAsksBeforeItsTailIsDropped) {
     EXPECT_EQ(Asked.size(), 2);
 }
 
+// A UTF-16 file whose last byte is not a whole character: the plain mode
+// says so as it does for a NUL and asks before the save drops that byte;
+// the layout-keeping mode writes it back.
+TEST_P(SaveQuestionsTest, AnOddLastByteOfAUtf16FileIsReportedOrKept) {
+    auto utf16 = [](const char16_t* Text) {
+        const QString text = QString::fromUtf16(Text);
+        return QByteArray("\xFF\xFE", 2) +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const QByteArray bytes = utf16(u"Name=Old\r\n") + "X";
+    const QString file = Load(bytes);
+    ASSERT_EQ(Boxes.Boxes.size(), KeepLayout() ? 0 : 1);
+    if (!KeepLayout()) {
+        EXPECT_TRUE(Boxes.Boxes[0].contains("ends in a single byte at byte offset 22"))
+            << Boxes.Boxes[0].toStdString();
+        EXPECT_EQ(W.Window.CutMark->text(), "Odd last byte not loaded");
+    }
+    EXPECT_EQ(W.Window.CutMark->isVisibleTo(&W.Window), !KeepLayout());
+    W.TypeInto(1, 1, "New");
+    CtrlS();
+    if (KeepLayout()) {
+        EXPECT_TRUE(Asked.isEmpty());
+        EXPECT_EQ(read(file), utf16(u"Name=New\r\n") + "X");
+        return;
+    }
+    EXPECT_EQ(Asked, QStringList{"drop settings.ini 1"});
+    EXPECT_EQ(read(file), bytes) << "Cancel writes nothing";
+    DropAnswer = true;
+    CtrlS();
+    EXPECT_EQ(read(file), utf16(u"Name=New\r\n"));
+}
+
+// One line of ten thousand levels: the plain mode would write a line for
+// every parent, each with its full name (about 100 MB from 20 KB), and asks
+// first; the layout-keeping mode writes about the line it read.
+TEST_P(SaveQuestionsTest, ASaveManyTimesLargerThanTheFileAsksFirst) {
+    QByteArray deep;
+    for (int i = 0; i < 10000; ++i)
+        deep += i ? ".d" : "d";
+    deep += "=1\r\n";
+    const QString file = Load(deep);
+    W.Window.AskLargeSave = [this](const QString& Name, qint64 Loaded, qint64 Saved) {
+        Asked << QStringLiteral("large %1 %2 %3").arg(Name).arg(Loaded).arg(Saved > 64 << 20);
+        return false;
+    };
+    W.TypeInto(1, 1, "x");
+    CtrlS();
+    if (KeepLayout()) {
+        EXPECT_TRUE(Asked.isEmpty());
+        EXPECT_LT(read(file).size(), 2 * deep.size());
+        return;
+    }
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("large settings.ini %1 1").arg(deep.size())});
+    EXPECT_EQ(read(file), deep) << "Cancel writes nothing";
+    EXPECT_TRUE(W.Window.IsModified());
+}
+
 TEST_P(SaveQuestionsTest, ACharacterTheEncodingCannotHoldAsksForUtf8) {
     const QByteArray latin1 = "Name=caf\xE9\r\nOther=\xE0 la carte\r\n";
     const QString file = Load(latin1);

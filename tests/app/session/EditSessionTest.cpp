@@ -169,6 +169,51 @@ TEST_F(EditSessionTest, TheFileOnDisk) {
     EXPECT_EQ(Session.CheckDisk(), TDiskChange::Removed);
 }
 
+// A small file of one deep path: the line view writes every parent as a
+// line with its full name, hundreds of megabytes from a few kilobytes. The
+// save asks first, naming both sizes; the layout-keeping mode writes the
+// line as it was and asks nothing.
+TEST_F(EditSessionTest, ASaveManyTimesTheFilesSizeAsksFirst) {
+    constexpr int levels = 10000;
+    QByteArray deep;
+    for (int i = 0; i < levels; ++i)
+        deep += i ? ".a" : "a";
+    deep += "=1\r\n";
+    const QString file = write("deep.ini", deep);
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keeping the layout" : "line view");
+        Session.SetKeepLayout(keep);
+        Session.Load(file);
+        Tree.Items()->Items(0)->SetValue("x");
+        QStringList asked;
+        TSaveQuestions ask;
+        ask.LargeSave = [&](const QString& Name, qint64 Loaded, qint64 Saved) {
+            asked << QStringLiteral("%1 %2 %3").arg(Name).arg(Loaded).arg(Saved);
+            return false;
+        };
+        const TSaveOutcome outcome = Session.Save(file, ask);
+        if (keep) {
+            EXPECT_EQ(outcome, TSaveOutcome::Saved);
+            EXPECT_TRUE(asked.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(outcome, TSaveOutcome::Cancelled);
+        // Line k of the save is k names long: about levels^2 characters,
+        // and a line of its own for the value given to the top item.
+        qint64 saved = 0;
+        for (qint64 k = 1; k <= levels; ++k)
+            saved += (2 * k - 1) + 1 + 2;
+        saved += 2; // the values: "x" of the top item, "1" of the deepest
+        EXPECT_EQ(asked, QStringList{QStringLiteral("deep.ini %1 %2").arg(deep.size()).arg(saved)});
+        EXPECT_EQ(read(file), deep) << "nothing written";
+        EXPECT_TRUE(Session.IsModified());
+    }
+    // Sizes that are small, or not many times the file's, ask nothing.
+    EXPECT_FALSE(TEditSession::IsLargeSave(1000, 60 << 20));
+    EXPECT_FALSE(TEditSession::IsLargeSave(10 << 20, 100 << 20));
+    EXPECT_TRUE(TEditSession::IsLargeSave(0, 65 << 20));
+}
+
 TEST_F(EditSessionTest, ALoadThatFailsChangesNothing) {
     Session.Load(Settings);
     for (const bool keep : {false, true}) {

@@ -59,6 +59,9 @@ TEST_F(TextFileTest, PiecesMakeTheTextOfTheWholeBytes) {
                                 "a\0=\0\xE9\0\r\0\n\0",
                                 12)},
         {"UTF-16BE with NUL", QByteArray("\xFE\xFF\0a\0\0\0b", 8)},
+        {"UTF-16LE with an odd last byte", QByteArray("\xFF\xFE"
+                                                      "a\0=\0x",
+                                                      7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -67,6 +70,7 @@ TEST_F(TextFileTest, PiecesMakeTheTextOfTheWholeBytes) {
         TTextFileReader reader(file);
         EXPECT_EQ(reader.Encoding(), whole.Encoding) << c.What;
         EXPECT_EQ(reader.CutAt(), whole.CutAt) << c.What;
+        EXPECT_EQ(reader.CutAtOddByte(), whole.CutAtOddByte) << c.What;
         QString text;
         int pieces = 0;
         reader.Read([&](QStringView Piece) {
@@ -105,6 +109,7 @@ TEST(TextForm, MarkCutAndEncodingOfWholeBytes) {
         int MarkSize;
         qint64 TextEnd, CutAt;
         QString Units; // UTF-16 only
+        bool OddByte = false;
     };
     const Case cases[] = {
         {"a=1\n", TTextEncoding::Utf8, 0, 4, -1, {}},
@@ -120,7 +125,7 @@ TEST(TextForm, MarkCutAndEncodingOfWholeBytes) {
         {QByteArray("\xFF\xFE"
                     "a\0=\0\x3D\xD8!",
                     9),
-         TTextEncoding::Utf16LE, 2, 8, -1, QString::fromUtf16(u"a=\xD83D")},
+         TTextEncoding::Utf16LE, 2, 8, -1, QString::fromUtf16(u"a=\xD83D"), true},
         {QByteArray("\xFE\xFF\0a\0\0\0b", 8), TTextEncoding::Utf16BE, 2, 4, 4, QStringLiteral("a")},
         {"\xFE\xFF", TTextEncoding::Utf16BE, 2, 2, -1, {}},
         {"", TTextEncoding::Utf8, 0, 0, -1, {}},
@@ -134,10 +139,13 @@ TEST(TextForm, MarkCutAndEncodingOfWholeBytes) {
         EXPECT_EQ(form.TextEnd, c.TextEnd);
         EXPECT_EQ(form.CutAt, c.CutAt);
         EXPECT_EQ(units, c.Units);
-        // DecodeText reads the same, and the encoders give the text's bytes back.
+        EXPECT_EQ(form.OddByte, c.OddByte);
+        // DecodeText reads the same (telling an odd last byte as where the
+        // text was cut), and the encoders give the text's bytes back.
         const TDecodedText decoded = DecodeText(c.Bytes);
         EXPECT_EQ(decoded.Encoding, form.Encoding);
-        EXPECT_EQ(decoded.CutAt, form.CutAt);
+        EXPECT_EQ(decoded.CutAt, c.OddByte ? form.TextEnd : form.CutAt);
+        EXPECT_EQ(decoded.CutAtOddByte, c.OddByte);
         EXPECT_EQ(EncodeText(decoded.Text, decoded.Encoding), c.Bytes.first(form.TextEnd));
     }
 }
