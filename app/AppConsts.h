@@ -37,6 +37,9 @@ inline const char* const STextOddByte =
 // changes, then the program's name.
 inline const char* const STitle = "%s - %s";
 inline const char* const SModifiedMark = "*";
+inline const char* const SReadOnlyMark = " (read-only)";
+// A new file named on the command line whose folder is missing.
+inline const char* const SNoSuchFolder = "The folder \"%1\" does not exist.";
 inline const char* const SUntitled = "Untitled";
 // Asked before unsaved changes would be lost.
 inline const char* const SSaveChangesQuestion = "Save changes to %s?";

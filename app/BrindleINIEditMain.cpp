@@ -300,12 +300,7 @@ void TfrmEditINI::MarkSections() {
 }
 
 bool TfrmEditINI::SaveFile(const QString& FileName) {
-    TSaveQuestions ask;
-    ask.DiskChanged = AskDiskChanged;
-    ask.DropCutTail = AskDropCutTail;
-    ask.SaveAsUtf8 = AskSaveAsUtf8;
-    ask.LargeSave = AskLargeSave;
-    switch (FSession->Save(FileName, ask)) {
+    switch (FSession->Save(FileName, SaveQuestions)) {
     case TSaveOutcome::Saved:
         OpenProposal = CurrentFile();
         return true;
@@ -440,14 +435,7 @@ void TfrmEditINI::CreateDailyUse() {
     });
 
     AskSaveChanges = [this](const QString& Question) { return AskSaveChangesBox(this, Question); };
-    AskDiskChanged = [this](const QString& Name) { return AskDiskChangedBox(this, Name); };
-    AskDropCutTail = [this](const QString& Name, qint64 Bytes) {
-        return AskDropCutTailBox(this, Name, Bytes, FSession->Document()->CutAtOddByte());
-    };
-    AskSaveAsUtf8 = [this](const QString& Encoding) { return AskSaveAsUtf8Box(this, Encoding); };
-    AskLargeSave = [this](const QString& Name, qint64 Loaded, qint64 Saved) {
-        return AskLargeSaveBox(this, Name, Loaded, Saved);
-    };
+    SaveQuestions = SaveQuestionBoxes(this, *FSession);
 
     LayoutBar = new TLayoutNoticeBar(client);
     connect(LayoutBar->Action, &QPushButton::clicked, this,
@@ -490,6 +478,7 @@ void TfrmEditINI::UpdateTitle() {
     }
     QString name = FSession->DisplayName();
     if (IsModified()) name += Tr(AppConsts::SModifiedMark);
+    if (FSession->IsReadOnly()) name += Tr(AppConsts::SReadOnlyMark);
     setWindowTitle(Format(AppConsts::STitle, {name, Tr(AppConsts::SCaption)}));
 }
 
@@ -502,12 +491,23 @@ bool TfrmEditINI::OpenFile(const QString& FileName) {
     return TApplication::Guard(nullptr, [&] { LoadFile(FileName); });
 }
 
+bool TfrmEditINI::OpenFileOrNew(const QString& FileName) {
+    const QFileInfo info(FileName);
+    if (info.exists() || info.isSymLink()) return OpenFile(FileName);
+    if (!ConfirmUnsavedChanges()) return false;
+    return TApplication::Guard(nullptr, [&] {
+        FSession->StartNew(FileName);
+        SaveProposal = CurrentFile();
+    });
+}
+
 bool TfrmEditINI::SaveCurrent() {
     bool saved = false;
     TApplication::Guard(nullptr, [&] {
-        if (CurrentFile().isEmpty()) {
+        // A file that may not be written is saved under another name.
+        if (CurrentFile().isEmpty() || FSession->IsReadOnly()) {
             saved = SaveClick();
-        } else if (!IsModified()) {
+        } else if (!IsModified() && FSession->IsOnDisk()) {
             // Nothing to write: the file stays exactly as it is.
             statusBar()->showMessage(Tr(AppConsts::SNothingToSave), 5000);
             saved = true;

@@ -53,6 +53,9 @@ public:
     // Loads FileName as the user's command: asks about unsaved changes
     // first, reports an error instead of raising it. True when loaded.
     bool OpenFile(const QString& FileName);
+    // OpenFile, or, for a name that is not on disk, a new empty file of
+    // that name (saved there by Ctrl+S), as the command line names files.
+    bool OpenFileOrNew(const QString& FileName);
     // Ctrl+S: saves to the current file without a dialog, through the save
     // dialog while there is none. Errors are reported; true when saved.
     bool SaveCurrent();
@@ -114,11 +117,8 @@ public:
     // The question, with Save, Discard and Cancel; a message box unless
     // replaced.
     std::function<TSaveAnswer(const QString& Question)> AskSaveChanges;
-    // The save's questions (TSaveQuestions); message boxes unless replaced.
-    std::function<TDiskAnswer(const QString& Name)> AskDiskChanged;
-    std::function<bool(const QString& Name, qint64 Bytes)> AskDropCutTail;
-    std::function<bool(const QString& Encoding)> AskSaveAsUtf8;
-    std::function<bool(const QString& Name, qint64 LoadedBytes, qint64 SavedBytes)> AskLargeSave;
+    // The save's questions; message boxes unless replaced.
+    TSaveQuestions SaveQuestions;
 
     // The file on disk: compared with what it was when loaded or saved
     // whenever the window is activated; a change shows FileChangedBar.

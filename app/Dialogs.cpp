@@ -95,19 +95,6 @@ int AskBox(QWidget* Parent, const QString& Question, const QString& Detail,
 }
 } // namespace
 
-TDiskAnswer AskDiskChangedBox(QWidget* Parent, const QString& Name) {
-    switch (AskBox(Parent, Format(AppConsts::SChangedOnDiskQuestion, {Name}),
-                   Tr(AppConsts::SChangedOnDiskDetail),
-                   {Tr(AppConsts::SOverwrite), Tr(AppConsts::SReloadFromDisk)})) {
-    case 0:
-        return TDiskAnswer::Overwrite;
-    case 1:
-        return TDiskAnswer::Reload;
-    default:
-        return TDiskAnswer::Cancel;
-    }
-}
-
 void WarnIfCut(QWidget* Parent, const QString& FileName, const TLxDocument& Document) {
     if (Document.CutAt() < 0) return;
     ShowWarning(Parent, Format(Document.CutAtOddByte()   ? AppConsts::STextOddByte
@@ -116,22 +103,39 @@ void WarnIfCut(QWidget* Parent, const QString& FileName, const TLxDocument& Docu
                                {FileName, QString::number(Document.CutAt())}));
 }
 
-bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes, bool OddByte) {
-    const QString question =
-        OddByte ? Format(AppConsts::SDropOddByteQuestion, {Name})
+TSaveQuestions SaveQuestionBoxes(QWidget* Parent, const TEditSession& Session) {
+    TSaveQuestions ask;
+    ask.DiskChanged = [Parent](const QString& Name) {
+        switch (AskBox(Parent, Format(AppConsts::SChangedOnDiskQuestion, {Name}),
+                       Tr(AppConsts::SChangedOnDiskDetail),
+                       {Tr(AppConsts::SOverwrite), Tr(AppConsts::SReloadFromDisk)})) {
+        case 0:
+            return TDiskAnswer::Overwrite;
+        case 1:
+            return TDiskAnswer::Reload;
+        default:
+            return TDiskAnswer::Cancel;
+        }
+    };
+    ask.DropCutTail = [Parent, &Session](const QString& Name, qint64 Bytes) {
+        const QString question =
+            Session.Document()->CutAtOddByte()
+                ? Format(AppConsts::SDropOddByteQuestion, {Name})
                 : Format(AppConsts::SDropCutTailQuestion, {Name, QString::number(Bytes)});
-    return AskBox(Parent, question, Tr(AppConsts::SDropCutTailDetail), {Tr(AppConsts::SSave)}) == 0;
-}
-
-bool AskLargeSaveBox(QWidget* Parent, const QString& Name, qint64 LoadedBytes, qint64 SavedBytes) {
-    const QLocale locale;
-    return AskBox(Parent,
-                  Format(AppConsts::SLargeSaveQuestion, {Name, locale.formattedDataSize(SavedBytes),
-                                                         locale.formattedDataSize(LoadedBytes)}),
-                  Tr(AppConsts::SLargeSaveDetail), {Tr(AppConsts::SSave)}) == 0;
-}
-
-bool AskSaveAsUtf8Box(QWidget* Parent, const QString& Encoding) {
-    return AskBox(Parent, Format(AppConsts::SSaveAsUtf8Question, {Encoding}), QString(),
-                  {Tr(AppConsts::SSaveAsUtf8)}) == 0;
+        return AskBox(Parent, question, Tr(AppConsts::SDropCutTailDetail),
+                      {Tr(AppConsts::SSave)}) == 0;
+    };
+    ask.LargeSave = [Parent](const QString& Name, qint64 LoadedBytes, qint64 SavedBytes) {
+        const QLocale locale;
+        return AskBox(Parent,
+                      Format(AppConsts::SLargeSaveQuestion,
+                             {Name, locale.formattedDataSize(SavedBytes),
+                              locale.formattedDataSize(LoadedBytes)}),
+                      Tr(AppConsts::SLargeSaveDetail), {Tr(AppConsts::SSave)}) == 0;
+    };
+    ask.SaveAsUtf8 = [Parent](const QString& Encoding) {
+        return AskBox(Parent, Format(AppConsts::SSaveAsUtf8Question, {Encoding}), QString(),
+                      {Tr(AppConsts::SSaveAsUtf8)}) == 0;
+    };
+    return ask;
 }

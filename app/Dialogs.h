@@ -30,10 +30,6 @@ void WarnIfCut(QWidget* Parent, const QString& FileName, const TLxDocument& Docu
 // Asks Question with Save, Discard and Cancel (Escape), Save the default.
 TSaveAnswer AskSaveChangesBox(QWidget* Parent, const QString& Question);
 
-// The save's questions as message boxes (see TSaveQuestions); the choice
-// that writes nothing is each box's default.
-TDiskAnswer AskDiskChangedBox(QWidget* Parent, const QString& Name);
-// OddByte: the text ended at the odd last byte of a UTF-16 file, not a NUL.
-bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes, bool OddByte);
-bool AskLargeSaveBox(QWidget* Parent, const QString& Name, qint64 LoadedBytes, qint64 SavedBytes);
-bool AskSaveAsUtf8Box(QWidget* Parent, const QString& Encoding);
+// The save's questions (see TSaveQuestions) as message boxes about
+// Session's file; the choice that writes nothing is each box's default.
+TSaveQuestions SaveQuestionBoxes(QWidget* Parent, const TEditSession& Session);

@@ -74,6 +74,6 @@ std::unique_ptr<TfrmEditINI> OpenEditor(const TCommandLine& CommandLine) {
     auto window = std::make_unique<TfrmEditINI>();
     window->show();
     // Loaded after the window shows, so that an error box has its window.
-    if (!CommandLine.File.isEmpty()) window->OpenFile(CommandLine.File);
+    if (!CommandLine.File.isEmpty()) window->OpenFileOrNew(CommandLine.File);
     return window;
 }

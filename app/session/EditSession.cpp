@@ -4,12 +4,14 @@
 #include "app/session/RecentFiles.h"
 #include "itemlisteditor/model/LxDocument.h"
 #include "itemlisteditor/model/LxItemProps.h"
+#include "itemlisteditor/model/LxItemStrings.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -144,6 +146,32 @@ void TEditSession::Load(const QString& FileName) {
     FileIsCurrent(FileName, stamp);
 }
 
+void TEditSession::StartNew(const QString& FileName) {
+    const QFileInfo info(FileName);
+    if (!info.absoluteDir().exists())
+        throw EFOpenError(
+            Format(RtlConsts::SFOpenError,
+                   {FileName, Tr(AppConsts::SNoSuchFolder).arg(info.absolutePath())}));
+    {
+        const TFlagScope<bool> own(FOwnWork, true);
+        const TLxChangeOriginScope program(FOwner, TLxChangeOrigin::Program);
+        std::unique_ptr<TLxDocument> document = MakeDocument(KeepLayout());
+        if (auto* layout = dynamic_cast<TLxLayoutDocument*>(document.get())) {
+            if (TLxLayoutDocument* old = LayoutDocument()) FOwner->RemoveItemListener(old);
+            layout->LoadFromBytes(QByteArray());
+        } else {
+            FLines->Clear();
+            FLines->SetEncoding(TTextEncoding::Utf8);
+        }
+        FDocument = std::move(document);
+        FKeepLayoutNext = false;
+        if (OnLoaded) OnLoaded();
+    }
+    FDroppedOnSave = 0;
+    FSaveRewritesFile = false;
+    FileIsCurrent(FileName, TDiskStamp(), false);
+}
+
 void TEditSession::Save(const QString& FileName) {
     FDocument->SaveToFile(FileName);
     FDroppedOnSave = 0;
@@ -195,12 +223,18 @@ void TEditSession::Loaded(const QString& FileName, const TDiskStamp& Stamp) {
         cutAt >= 0 && !FDocument->KeepsCutTail() ? std::max<qint64>(0, Stamp.Size - cutAt) : 0;
 }
 
-void TEditSession::FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp) {
+void TEditSession::FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp, bool Remember) {
     FCurrentFile = TRecentFiles::Canonical(FileName);
     FDiskStamp = Stamp;
+    // Refused by the save as it refuses it: not writable for this user, or
+    // without write permission for anybody.
+    const QFileInfo info(FCurrentFile);
+    constexpr auto writeBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    FReadOnly = Stamp.Exists && (!info.isWritable() || !(info.permissions() & writeBits));
     FIgnoredStamp.reset();
     SetModified(false);
-    if (FKeepsRecentFiles)
+    if (FKeepsRecentFiles && Remember)
         EditRecentFiles([this](TRecentFiles& Recent) { Recent.Add(FCurrentFile); });
     emit FileMadeCurrent(FCurrentFile);
 }

@@ -91,6 +91,15 @@ public:
 
     // The file last loaded or saved, absolute and clean; empty before.
     QString CurrentFile() const { return FCurrentFile; }
+    // Whether the current file is on disk (a new file is not until saved).
+    bool IsOnDisk() const { return FDiskStamp.Exists; }
+    // Whether the current file is on disk and may not be written (a save
+    // to it would be refused).
+    bool IsReadOnly() const { return FReadOnly; }
+    // Starts a new, empty file named FileName, not yet on disk: the items
+    // go, and FileName is current and unmodified; saving writes it. A name
+    // whose folder does not exist raises EFOpenError and changes nothing.
+    void StartNew(const QString& FileName);
     // The current file's name for the user: "Untitled" while there is none.
     QString DisplayName() const;
 
@@ -186,7 +195,8 @@ private:
     void LoadInto(TLxDocument& Document, const QString& FileName);
     // After a load: what a save would drop.
     void Loaded(const QString& FileName, const TDiskStamp& Stamp);
-    void FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp);
+    // Remember: add the file to the recent files.
+    void FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp, bool Remember = true);
     void ModifiedMayHaveChanged();
     // Edits the stored list (read again first: another window of the
     // program may have changed it).
@@ -208,6 +218,7 @@ private:
     // The session is doing its own work on the tree (a load).
     bool FOwnWork = false;
     TDiskStamp FDiskStamp;
+    bool FReadOnly = false;
     qint64 FDroppedOnSave = 0;
     bool FSaveRewritesFile = false;
     std::optional<TDiskStamp> FIgnoredStamp;

@@ -40,15 +40,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         W.Window.cbKeepLayout->setChecked(KeepLayout());
-        W.Window.AskDiskChanged = [this](const QString& Name) {
+        W.Window.SaveQuestions.DiskChanged = [this](const QString& Name) {
             Asked << "disk " + Name;
             return DiskAnswer;
         };
-        W.Window.AskDropCutTail = [this](const QString& Name, qint64 Bytes) {
+        W.Window.SaveQuestions.DropCutTail = [this](const QString& Name, qint64 Bytes) {
             Asked << QStringLiteral("drop %1 %2").arg(Name).arg(Bytes);
             return DropAnswer;
         };
-        W.Window.AskSaveAsUtf8 = [this](const QString& Encoding) {
+        W.Window.SaveQuestions.SaveAsUtf8 = [this](const QString& Encoding) {
             Asked << "utf-8 instead of " + Encoding;
             return Utf8Answer;
         };
@@ -140,7 +140,7 @@ TEST_P(SaveQuestionsTest, ASaveManyTimesLargerThanTheFileAsksFirst) {
         deep += i ? ".d" : "d";
     deep += "=1\r\n";
     const QString file = Load(deep);
-    W.Window.AskLargeSave = [this](const QString& Name, qint64 Loaded, qint64 Saved) {
+    W.Window.SaveQuestions.LargeSave = [this](const QString& Name, qint64 Loaded, qint64 Saved) {
         Asked << QStringLiteral("large %1 %2 %3").arg(Name).arg(Loaded).arg(Saved > 64 << 20);
         return false;
     };

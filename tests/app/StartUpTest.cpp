@@ -143,7 +143,7 @@ TEST_F(StartUpTest, AFileThatCannotBeLoadedIsReportedAndLeavesTheEditorEmpty) {
         const char* Name;
         QString File;
     } cases[] = {
-        {"missing", path("missing.ini")},
+        {"in a missing folder", path("missing/settings.ini")},
         {"a folder", dir.path()},
     };
     for (const TCase& c : cases) {
@@ -159,6 +159,49 @@ TEST_F(StartUpTest, AFileThatCannotBeLoadedIsReportedAndLeavesTheEditorEmpty) {
         EXPECT_EQ(window->windowTitle(), QString("Brindle INI Editor"));
         EXPECT_FALSE(window->IsModified());
     }
+}
+
+// A name that is not on disk yet starts a new file of that name, as text
+// editors do: empty, unmodified, titled with the name, written by Ctrl+S.
+TEST_F(StartUpTest, AFileThatDoesNotExistYetStartsANewFile) {
+    const QString file = path("new.ini");
+    TReportedErrors errors;
+    const auto window = OpenEditor(ParseCommandLine({"brindle-ini-editor", file}));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(errors.Messages.isEmpty()) << errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(window->CurrentFile(), file);
+    EXPECT_EQ(window->windowTitle(), QString("new.ini - Brindle INI Editor"));
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->LxItemListEditor1->Items()->Count(), 0);
+    EXPECT_FALSE(QFile::exists(file)) << "nothing written before a save";
+    EXPECT_TRUE(window->RecentFiles().isEmpty()) << "not a recent file before it is one";
+    // Ctrl+S writes it, also without an edit.
+    EXPECT_TRUE(window->SaveCurrent());
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(read(file), QByteArray());
+    window->LxItemListEditor1->Strings()->Add("Key=Value");
+    EXPECT_TRUE(window->SaveCurrent());
+    EXPECT_EQ(read(file), "Key=Value\r\n");
+    EXPECT_FALSE(window->IsModified());
+}
+
+// A file that may not be written says so in the title, and Ctrl+S offers to
+// save it under another name instead of failing.
+TEST_F(StartUpTest, AReadOnlyFileIsMarkedAndSavedUnderAnotherName) {
+    const QString file = write("locked.ini", "Key=Value\r\n");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+    const auto window = OpenEditor(ParseCommandLine({"brindle-ini-editor", file}));
+    EXPECT_EQ(window->windowTitle(), QString("locked.ini (read-only) - Brindle INI Editor"));
+    UseWidgetDialogs(*window);
+    const QString copy = path("copy.ini");
+    TModalAnswerer answerer;
+    answerer.OnFileDialog = [&](QFileDialog* Dialog) { ChooseFile(Dialog, copy); };
+    EXPECT_TRUE(window->SaveCurrent());
+    EXPECT_EQ(answerer.FileDialogs, 1);
+    EXPECT_EQ(read(copy), "Key=Value\r\n");
+    EXPECT_EQ(read(file), "Key=Value\r\n");
+    EXPECT_EQ(window->CurrentFile(), copy);
+    EXPECT_EQ(window->windowTitle(), QString("copy.ini - Brindle INI Editor"));
 }
 
 } // namespace
