@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/FileDrops.h"
 #include "app/FindBar.h"
+#include "app/LayoutRows.h"
 #include "app/MessageBar.h"
 #include "app/session/EditSession.h"
 #include "itemlisteditor/LxHintWindow.h"
@@ -109,12 +110,7 @@ void TfrmEditINI::CreateGrid(QWidget* client) {
     LxItemListEditor1->SetFixedCols(1);
     LxItemListEditor1->SetColWidths(0, 150);
     LxItemListEditor1->SetColWidths(1, 293);
-    // Keeping a file's layout, the rows of sections and groups have no
-    // line for a value.
-    LxItemListEditor1->OnGetValueReadOnly = [this](TObject*, TLxItemProp* Item, bool& ReadOnly) {
-        if (const TLxLayoutDocument* document = LayoutDocument())
-            ReadOnly = !document->HasValueLine(Item);
-    };
+    ConnectLayoutRows(LxItemListEditor1, [this] { return LayoutDocument(); });
     LxItemListEditor1->OnSelectCell = [this](TObject* Sender, int ACol, int ARow, bool& CanSelect) {
         LxItemListEditor1SelectCell(Sender, ACol, ARow, CanSelect);
     };
@@ -299,6 +295,8 @@ void TfrmEditINI::WarnIfCut(const QString& FileName) {
 }
 
 void TfrmEditINI::MarkSections() {
+    // Keeping the layout, the rows' look marks the sections (LayoutRows).
+    if (cbKeepLayout->isChecked()) return;
     TLxItemProps* items = LxItemListEditor1->Items();
     for (int i = 0; i < items->Count(); ++i) {
         TLxItemProp* item = items->Items(i);

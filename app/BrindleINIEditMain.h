@@ -162,7 +162,7 @@ private:
     void ShowLayoutBar(bool Show);
     // After a load: a warning when the file's text was cut at a NUL.
     void WarnIfCut(const QString& FileName);
-    // Marks top-level section lines ([Name]) bold.
+    // In the plain format, marks top-level section lines ([Name]) bold.
     void MarkSections();
 
     void CreateDailyUse();

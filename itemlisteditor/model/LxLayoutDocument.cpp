@@ -151,8 +151,11 @@ void TLxLayoutDocument::Reset() {
     FLines.shrink_to_fit();
     FByItem.clear();
     FByItem.shrink_to_fit();
+    FOffsets.clear();
+    FOffsets.shrink_to_fit();
     FChanged.clear();
     FAdded.clear();
+    FRenamed.clear();
     FEncoding = TTextEncoding::Utf8;
     FPrefix = 0;
     FUnitSize = 1;
@@ -270,6 +273,9 @@ private:
         } else {
             FSection = FTop->Add();
             FSection->SetName(Name.toString());
+            // Expanded before its keys join: the rows show the keys, and
+            // the flag costs no report while the section has none.
+            FSection->Expand();
         }
         return FSection;
     }
@@ -312,6 +318,12 @@ void TLxLayoutDocument::AddLines() {
 
 void TLxLayoutDocument::IndexLines() {
     FFinalEnd = FLines.empty() || FLines.back().End != TLineEnd::None;
+    FOffsets.reserve(FLines.size() / OffsetStep + 1);
+    qint64 offset = 0;
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        if (i % OffsetStep == 0) FOffsets.push_back(offset);
+        offset += FLines[i].Length + EndUnits(FLines[i].End);
+    }
     FByItem.reserve(FLines.size());
     for (size_t i = 0; i < FLines.size(); ++i)
         if (FLines[i].Item) FByItem.push_back(int(i));
@@ -331,6 +343,18 @@ std::pair<size_t, size_t> TLxLayoutDocument::RecordsOf(const TLxItemProp* Item) 
     while (hi != FByItem.end() && FLines[size_t(*hi)].Item == Item)
         ++hi;
     return {size_t(lo - FByItem.begin()), size_t(hi - FByItem.begin())};
+}
+
+qint64 TLxLayoutDocument::LineOffset(size_t Index) const {
+    size_t i = Index - Index % OffsetStep;
+    qint64 offset = FOffsets[i / OffsetStep];
+    for (; i < Index; ++i)
+        offset += FLines[i].Length + EndUnits(FLines[i].End);
+    return offset;
+}
+
+QString TLxLayoutDocument::LineText(size_t Index) const {
+    return DecodeLine(LineOffset(Index), FLines[Index].Length);
 }
 
 QString TLxLayoutDocument::DecodeLine(qint64 Offset, quint32 Length) const {
@@ -391,6 +415,18 @@ bool TLxLayoutDocument::IsSection(const TLxItemProp* Item) const {
     return !Item->Category() && LxIsSectionName(Item->Name());
 }
 
+void TLxLayoutDocument::PlaceBeside(const TLxItemProp* Beside, TLxItemProps*& Into,
+                                    int& Index) const {
+    if (!Beside || !Beside->Collection()) return;
+    if (IsSection(Beside)) {
+        Into = Beside->Items();
+        Index = 0;
+        return;
+    }
+    Into = Beside->Collection();
+    Index = Beside->Index() + 1;
+}
+
 bool TLxLayoutDocument::HasValueLine(const TLxItemProp* Item) const {
     if (!Item || Item->Category() || IsSection(Item)) return false;
     const auto [lo, hi] = RecordsOf(Item);
@@ -430,7 +466,7 @@ QString TLxLayoutDocument::KeyName(const TLxItemProp* Item, QStringView OldName)
         const QString& step = chain[i]->Name();
         const QStringView was = old[qsizetype(i)];
         if (step == was ||
-            (!FChanged.contains(chain[i]) && FEditor->CompareNames(step, was.toString()) == 0))
+            (FEditor->CompareNames(step, was.toString()) == 0 && !Renamed(chain[i], int(i))))
             name += was;
         else
             name += step;
@@ -438,10 +474,45 @@ QString TLxLayoutDocument::KeyName(const TLxItemProp* Item, QStringView OldName)
     return name;
 }
 
+bool TLxLayoutDocument::Renamed(const TLxItemProp* Item, int Depth) const {
+    // Reports of other changes (a font, a hint, a state) leave the name as
+    // it was loaded: the spelling of the first line still in the file that
+    // is the item's or lies beneath it.
+    if (!FChanged.contains(Item)) return false;
+    if (const auto known = FRenamed.constFind(Item); known != FRenamed.cend()) return *known;
+    const bool renamed = RenamedFromLines(Item, Depth);
+    FRenamed.insert(Item, renamed);
+    return renamed;
+}
+
+bool TLxLayoutDocument::RenamedFromLines(const TLxItemProp* Item, int Depth) const {
+    qint64 first = -1;
+    LxWalkSubtree(const_cast<TLxItemProp*>(Item), [&](const TLxItemProp* Below) {
+        const auto [lo, hi] = RecordsOf(Below);
+        for (size_t i = lo; i < hi; ++i) {
+            const TLine& line = FLines[size_t(FByItem[i])];
+            if (!line.Gone && !line.Detached && (first < 0 || FByItem[i] < first))
+                first = FByItem[i];
+        }
+        return true;
+    });
+    if (first < 0 || FLines[size_t(first)].Kind == TLineKind::Section) return true;
+    const QString text = LineText(size_t(first));
+    const TSpans s = Classify(text);
+    const QStringView name = QStringView(text).sliced(s.NameStart, s.NameEnd - s.NameStart);
+    const QList<QStringView> steps =
+        FDelimiter.isEmpty() ? QList<QStringView>{name} : name.split(FDelimiter);
+    return Depth >= steps.size() || Item->Name() != steps[Depth];
+}
+
 QString TLxLayoutDocument::ItemValue(const TLxItemProp* Item) {
-    QString value = Item->Value();
+    // Every character the item holds but the blanks and line breaks at its
+    // end, which a line cannot carry (a control character such as a form
+    // feed at the end of a value stays).
+    QString value = Item->HeldValue();
     qsizetype n = value.size();
-    while (n > 0 && value.at(n - 1).unicode() <= 0x20)
+    while (n > 0 &&
+           (LxIsIniBlank(value.at(n - 1)) || value.at(n - 1) == u'\r' || value.at(n - 1) == u'\n'))
         --n;
     value.truncate(n);
     return value;
@@ -481,7 +552,10 @@ void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification 
             FAdded.remove(Item);
         }
     } else if (Action == TCollectionNotification::cnAdded) {
-        // The sub-items of an item that comes back come back with it.
+        // The sub-items of an item that comes back come back with it; so
+        // does an implied group (no line of its own) whose sub-items' lines
+        // come back: it was in the file, it is no new item.
+        bool back = false;
         if (Item->Visible() && Item->ItemCount() > 0)
             LxWalkSubtree(Item, [&](TLxItemProp* Below) {
                 if (Below == Item) return true;
@@ -491,12 +565,12 @@ void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification 
                     if (line.Gone || !line.Detached) continue;
                     line.Detached = false;
                     --FGoneCount;
+                    back = true;
                 }
                 return true;
             });
         // A new item joins before its constructor made it visible: an item
         // at the address of one that left is a new one, not the one back.
-        bool back = false;
         bool live = false;
         for (size_t i = lo; i < hi; ++i) {
             TLine& line = FLines[size_t(FByItem[i])];
@@ -567,6 +641,7 @@ void TLxLayoutDocument::Write(const TSink& Sink, const std::function<void()>& Re
         Sink(FBytes);
         return;
     }
+    FRenamed.clear();
     const TSavePlan plan = PlanSave();
     // Latin-1 text that came to hold a character beyond Latin-1 is written
     // as UTF-8 as a whole, as the runtime writes text: the output starts
@@ -839,6 +914,7 @@ bool TLxLayoutDocument::NeedsUtf8() const {
     // A dry run of the save in the file's own encoding.
     if (FEncoding != TTextEncoding::Latin1) return false;
     if (!FAllChanged && FChanged.isEmpty() && FAdded.isEmpty()) return false;
+    FRenamed.clear();
     return !EmitLines(
         PlanSave(), [](QByteArrayView) {}, false);
 }

@@ -7,7 +7,7 @@
 //   [Name]        a section (after optional blanks, up to its first "]"; what
 //                 follows the bracket is kept): a top-level item named
 //                 "[Name]"; the key lines after it, up to the next section,
-//                 are its sub-items;
+//                 are its sub-items; it is loaded expanded;
 //   Name=Value    a key: an item added along its path (the name without the
 //                 blanks around it, split at the editor's PathDelimiter)
 //                 under its section, or at the top before the first section;
@@ -38,6 +38,7 @@
 #include "platform/runtime/TextCodec.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -83,6 +84,12 @@ public:
     bool HasValueLine(const TLxItemProp* Item) const;
     // Whether Item is a section of the file (its line is [Name]).
     bool IsSection(const TLxItemProp* Item) const;
+    // Where a new item added beside Beside goes so that the rows show it
+    // where a save writes its line: on a section, as its first key (Into
+    // its sub-items, Index 0); on a key or group, just after it among its
+    // siblings. Without Beside, Into and Index stay as they are (-1 for
+    // Index: at the end).
+    void PlaceBeside(const TLxItemProp* Beside, TLxItemProps*& Into, int& Index) const;
 
     // Whether the tree reported anything since the load (or ClearTouched).
     bool Touched() const { return FTouched; }
@@ -146,6 +153,11 @@ private:
     std::pair<size_t, size_t> RecordsOf(const TLxItemProp* Item) const;
     // The line's text as decoded from its units.
     QString DecodeLine(qint64 Offset, quint32 Length) const;
+    // The same for the line at Index of FLines, and where it starts (in
+    // units after the mark): from the offset of every OffsetStep-th line.
+    QString LineText(size_t Index) const;
+    qint64 LineOffset(size_t Index) const;
+    static constexpr size_t OffsetStep = 64;
     // The same into Out, reusing its memory (the load's hot path).
     void DecodeInto(QString& Out, qint64 Offset, quint32 Length) const;
     QByteArrayView LineEndBytes(TLineEnd End) const;
@@ -155,6 +167,13 @@ private:
     // that did not change keep the line's spelling.
     QString KeyName(const TLxItemProp* Item, QStringView OldName) const;
     static QString ItemValue(const TLxItemProp* Item);
+    // Whether Item, a step Depth below its section of a key's name, was
+    // renamed since the load: reported changed, and its name no longer
+    // spelled as in the first of its lines (its own or beneath it) still
+    // in the file. Asked only where a line spells the step otherwise than
+    // the name does; remembered for one save in FRenamed.
+    bool Renamed(const TLxItemProp* Item, int Depth) const;
+    bool RenamedFromLines(const TLxItemProp* Item, int Depth) const;
 
     TLxItemOwner* FEditor;
     // The file's bytes, all of them.
@@ -177,12 +196,16 @@ private:
     // Indexes into FLines of the lines with items, in the order of their
     // item's address: the records of an item are found by binary search.
     std::vector<int> FByItem;
+    // The offset of every OffsetStep-th line.
+    std::vector<qint64> FOffsets;
     // Lines whose item is gone or detached.
     int FGoneCount = 0;
     // Items reported changed since the load, items added since the load
     // (never dereferenced: a save walks the tree and looks its items up).
     QSet<const TLxItemProp*> FChanged;
     QSet<const TLxItemProp*> FAdded;
+    // Renamed items as a save found them (cleared when a save starts).
+    mutable QHash<const TLxItemProp*, bool> FRenamed;
     // A collection changed as a whole: every line is checked on saving.
     bool FAllChanged = false;
     bool FLoading = false;

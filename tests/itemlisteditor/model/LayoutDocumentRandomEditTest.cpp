@@ -176,6 +176,15 @@ public:
         FNew.push_back(item);
     }
 
+    // A new item at Index of Into, as the grid adds a row beside the
+    // current one.
+    void Insert(TLxItemProps* Into, int Index, const QString& Name, const QString& Value) {
+        TLxItemProp* item = Index < 0 ? Into->Add() : Into->Insert(Index);
+        item->SetName(Name);
+        item->SetValue(Value);
+        FNew.push_back(item);
+    }
+
 private:
     // The line with the edits' name and value in place of its own: the
     // blanks, the "=" and the rest of the line stay.
@@ -394,7 +403,7 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                 TLxItemProp* key = any(keys);
                 TLxItemProp* section = any(sections);
                 std::string what;
-                switch (r() % 6) {
+                switch (r() % 8) {
                 case 0:
                 case 1:
                     if (!key) continue;
@@ -433,6 +442,31 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                     what = "saved between edits";
                     doc.SaveToBytes();
                     break;
+                case 6: {
+                    // Beside a key or on a section, as Insert adds a row.
+                    TLxItemProp* beside = r() % 3 == 0 ? section : key;
+                    if (!beside) continue;
+                    what = "added beside";
+                    TLxItemProps* into = tree.Items();
+                    int index = -1;
+                    doc.PlaceBeside(beside, into, index);
+                    model.Insert(into, index, RandomText(r, 1), RandomText(r, 0));
+                    break;
+                }
+                case 7: {
+                    // Taken out of the tree and put back where it was, as
+                    // a deletion undone: a key, or the group above it.
+                    TLxItemProp* item =
+                        key && key->ParentItem() && r() % 2 ? key->ParentItem() : key;
+                    if (!item) continue;
+                    what = "taken out and put back";
+                    TLxItemProps* from = item->Collection();
+                    const int index = item->Index();
+                    item->SetCollection(nullptr);
+                    item->SetCollection(from);
+                    item->SetIndex(index);
+                    break;
+                }
                 }
                 const QByteArray expected = model.Saved();
                 ASSERT_EQ(doc.SaveToBytes().toStdString(), expected.toStdString())

@@ -197,6 +197,144 @@ TEST(LayoutDocument, SectionsAreTreeNodesAndCommentsAreNoRows) {
     EXPECT_EQ(doc.LineCount(), 14);
 }
 
+TEST(LayoutDocument, FaultsOfTheProbe) {
+    const Case cases[] = {
+        {"an implied group taken out and put back (a deletion undone) adds no line",
+         "[S]\na.x=1\na.y=2\nb=3\n",
+         [](TLxItemTree& t) {
+             std::unique_ptr<TLxItemProp> a(At(t, "[S]", "a"));
+             TLxItemProps* s = a->Collection();
+             a->SetCollection(nullptr);
+             a->SetCollection(s);
+             a.release()->SetIndex(0);
+         },
+         "[S]\na.x=1\na.y=2\nb=3\n"},
+        {"an implied group taken out for good takes its keys' lines", "[S]\na.x=1\na.y=2\nb=3\n",
+         [](TLxItemTree& t) {
+             std::unique_ptr<TLxItemProp> a(At(t, "[S]", "a"));
+             a->SetCollection(nullptr);
+         },
+         "[S]\nb=3\n"},
+        {"a parent spelled in two cases keeps both spellings when it reports other changes",
+         "[S]\nA.x=1\na.y=2\n",
+         [](TLxItemTree& t) {
+             TLxItemProp* section = At(t, "[S]", "");
+             section->Font()->SetStyle(section->Font()->Style().With(TFontStyle::fsBold));
+             At(t, "[S]", "A")->SetHint("a hint");
+         },
+         "[S]\nA.x=1\na.y=2\n"},
+        {"that parent renamed in case only takes its new spelling in every line",
+         "[S]\nA.x=1\na.y=2\n", [](TLxItemTree& t) { At(t, "[S]", "A")->SetName("a"); },
+         "[S]\na.x=1\na.y=2\n"},
+        {"values ending in control characters keep them when every line is checked",
+         "k=abc\x0C\nj=x\x1B\nq=1\n",
+         [](TLxItemTree& t) {
+             At(t, "", "j")->Values(); // the value list made
+             t.Items()->BeginUpdate(); // a collection reported as a whole
+             t.Items()->EndUpdate();
+             At(t, "", "q")->SetValue("2");
+         },
+         "k=abc\x0C\nj=x\x1B\nq=2\n"},
+        {"a new value ending in a control character keeps it", "k=1\n",
+         [](TLxItemTree& t) { At(t, "", "k")->SetValue("2\x0C"); }, "k=2\x0C\n"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(LayoutDocument, SectionsAreLoadedExpanded) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Mixed);
+    EXPECT_TRUE(At(tree, "[Unit]", "")->Expanded());
+    EXPECT_TRUE(At(tree, "[a.b]", "")->Expanded());
+    // Only the sections: a group beneath one stays as it was.
+    EXPECT_FALSE(At(tree, "[a.b]", "x")->Expanded());
+    EXPECT_GT(At(tree, "[Unit]", "Description")->RowIndex(), 0);
+}
+
+TEST(LayoutDocument, RowsAddedBesideTheCurrentOneGoWhereTheyShow) {
+    const QByteArray conf = "# top\n"
+                            "Mode=1\n"
+                            "Level=2\n"
+                            "\n"
+                            "[Journal]\n"
+                            "Storage=auto\n"
+                            "Compress=yes\n"
+                            "Seal=yes\n"
+                            "\n"
+                            "# the next one is empty\n"
+                            "[Empty]\n"
+                            "\n"
+                            "[Last]\n"
+                            "a=1\n"
+                            "# trailing comment\n";
+    struct Row {
+        const char* What;
+        QByteArray In;
+        const char* Top;
+        const char* Path;
+        const char* Name;
+        QByteArray Out;
+    };
+    const Row rows[] = {
+        {"beside the first key", conf, "[Journal]", "Storage", "New",
+         QByteArray(conf).replace("Storage=auto\n", "Storage=auto\nNew=v\n")},
+        {"beside a middle key", conf, "[Journal]", "Compress", "New",
+         QByteArray(conf).replace("Compress=yes\n", "Compress=yes\nNew=v\n")},
+        {"beside the last key: before the blank line and comment leading on", conf, "[Journal]",
+         "Seal", "New", QByteArray(conf).replace("Seal=yes\n", "Seal=yes\nNew=v\n")},
+        {"on a section row: its first key", conf, "[Journal]", "", "New",
+         QByteArray(conf).replace("[Journal]\n", "[Journal]\nNew=v\n")},
+        {"on an empty section's row", conf, "[Empty]", "", "New",
+         QByteArray(conf).replace("[Empty]\n", "[Empty]\nNew=v\n")},
+        {"beside a key before the first section", conf, "", "Mode", "New",
+         QByteArray(conf).replace("Mode=1\n", "Mode=1\nNew=v\n")},
+        {"beside the last key of the last section", conf, "[Last]", "a", "New",
+         QByteArray(conf).replace("a=1\n", "a=1\nNew=v\n")},
+        {"a file without a final line end", "[S]\nk=1", "[S]", "k", "New", "[S]\nk=1\nNew=v"},
+        {"a file with CR LF lines", "[S]\r\nk=1\r\nz=2\r\n", "[S]", "k", "New",
+         "[S]\r\nk=1\r\nNew=v\r\nz=2\r\n"},
+        {"beside a group: after its keys' lines", "[S]\nx.a=1\nx.b=2\nz=3\n", "[S]", "x", "New",
+         "[S]\nx.a=1\nx.b=2\nNew=v\nz=3\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.What);
+        TLxItemTree tree;
+        TLxLayoutDocument doc(&tree);
+        doc.LoadFromBytes(r.In);
+        // As the grid adds a row beside the current one (Insert, or Down on
+        // the last row), then the user names it and gives it a value.
+        TLxItemProp* beside = At(tree, r.Top, r.Path);
+        ASSERT_NE(beside, nullptr);
+        TLxItemProps* into = tree.Items();
+        int index = -1;
+        doc.PlaceBeside(beside, into, index);
+        TLxItemProp* item = index < 0 ? into->Add() : into->Insert(index);
+        // The rows show it just below the current row's subtree.
+        EXPECT_EQ(item->RowIndex(),
+                  beside->RowIndex() + 1 + (doc.IsSection(beside) ? 0 : beside->SubRowCount()));
+        item->SetName(QString::fromUtf8(r.Name));
+        item->SetValue("v");
+        EXPECT_EQ(doc.SaveToBytes(), r.Out);
+    }
+}
+
+TEST(LayoutDocument, ANewTopLevelRowNamedLikeASectionIsANewSection) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes("k=1\n[S]\nx=1\n");
+    TLxItemProps* into = tree.Items();
+    int index = -1;
+    doc.PlaceBeside(At(tree, "", "k"), into, index);
+    ASSERT_EQ(into, tree.Items());
+    EXPECT_EQ(index, 1);
+    TLxItemProp* section = AddItem(tree.Items(), "[New]", "");
+    EXPECT_TRUE(doc.IsSection(section));
+    AddItem(section->Items(), "y", "2");
+    EXPECT_EQ(doc.SaveToBytes(), "k=1\n[S]\nx=1\n[New]\ny=2\n");
+}
+
 class LayoutDocumentFile : public ::testing::Test, protected TTempFiles {};
 
 TEST_F(LayoutDocumentFile, SavesThroughTheSafeSaveAndReportsTheCut) {

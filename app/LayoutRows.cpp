@@ -1,0 +1,20 @@
+#include "app/LayoutRows.h"
+
+#include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/model/LxLayoutDocument.h"
+
+void ConnectLayoutRows(TLxItemListEditor* Grid, std::function<TLxLayoutDocument*()> Document) {
+    // The rows of sections and groups have no line for a value.
+    Grid->OnGetValueReadOnly = [Document](TObject*, TLxItemProp* Item, bool& ReadOnly) {
+        if (const TLxLayoutDocument* document = Document())
+            ReadOnly = !document->HasValueLine(Item);
+    };
+    Grid->OnGetRowLook = [Document](TObject*, TLxItemProp* Item, TLxRowLook& Look) {
+        if (const TLxLayoutDocument* document = Document()) Look.Strong = document->IsSection(Item);
+    };
+    Grid->OnGetNewRowPlace = [Document](TObject*, TLxItemProp* Current, bool, TLxItemProps*& Into,
+                                        int& Index) {
+        if (const TLxLayoutDocument* document = Document())
+            document->PlaceBeside(Current, Into, Index);
+    };
+}
