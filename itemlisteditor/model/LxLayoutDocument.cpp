@@ -89,7 +89,8 @@ template <typename F> void SplitLines(const unsigned char* Units, qint64 Count, 
 // to NameEnd (blanks around it excluded; a section's name is its brackets
 // and what they hold). Value: from ValueStart to ValueEnd (blanks around it
 // excluded); Equals is the "=" or -1 (then the value is empty and starts
-// and ends at NameEnd).
+// and ends at NameEnd). Comment: where the comment after the value begins
+// (its "#" or ";"), -1 without one; the blanks before it are the value's.
 struct TLxLayoutDocument::TSpans {
     TLineKind Kind = TLineKind::Blank;
     qsizetype NameStart = 0;
@@ -97,6 +98,7 @@ struct TLxLayoutDocument::TSpans {
     qsizetype Equals = -1;
     qsizetype ValueStart = 0;
     qsizetype ValueEnd = 0;
+    qsizetype Comment = -1;
 };
 
 TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
@@ -132,7 +134,8 @@ TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
     s.ValueStart = s.Equals + 1;
     while (s.ValueStart < n && LxIsIniBlank(Line[s.ValueStart]))
         ++s.ValueStart;
-    s.ValueEnd = trimEnd(s.ValueStart, n);
+    s.Comment = LxInlineCommentStart(Line, s.ValueStart, n);
+    s.ValueEnd = trimEnd(s.ValueStart, s.Comment < 0 ? n : s.Comment);
     return s;
 }
 
@@ -425,6 +428,24 @@ void TLxLayoutDocument::PlaceBeside(const TLxItemProp* Beside, TLxItemProps*& In
     }
     Into = Beside->Collection();
     Index = Beside->Index() + 1;
+}
+
+QString TLxLayoutDocument::InlineComment(const TLxItemProp* Item) const {
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const size_t at = size_t(FByItem[i]);
+        const TLine& line = FLines[at];
+        if (line.Gone || line.Detached) continue;
+        if (line.Kind != TLineKind::Key) return QString();
+        const QString text = LineText(at);
+        const TSpans s = Classify(text);
+        if (s.Comment < 0) return QString();
+        qsizetype end = text.size();
+        while (end > s.Comment && LxIsIniBlank(text[end - 1]))
+            --end;
+        return text.sliced(s.Comment, end - s.Comment);
+    }
+    return QString();
 }
 
 bool TLxLayoutDocument::HasValueLine(const TLxItemProp* Item) const {

@@ -11,7 +11,11 @@
 //   Name=Value    a key: an item added along its path (the name without the
 //                 blanks around it, split at the editor's PathDelimiter)
 //                 under its section, or at the top before the first section;
-//                 the value without the blanks around it;
+//                 the value without the blanks around it and without a
+//                 comment after it (a "#" or ";" after a blank, past the
+//                 value's first character: "port = 5432  ; default"), which
+//                 stays in the line, blanks before it included, whatever
+//                 value the key is given;
 //   # or ;        a comment, and blank lines: kept, but no item;
 //   anything else a key without value (the whole line, trimmed, is the name).
 //
@@ -84,6 +88,9 @@ public:
     bool HasValueLine(const TLxItemProp* Item) const;
     // Whether Item is a section of the file (its line is [Name]).
     bool IsSection(const TLxItemProp* Item) const;
+    // The comment after the value on Item's line ("; default"), without
+    // the blanks around it; empty when the line has none.
+    QString InlineComment(const TLxItemProp* Item) const;
     // Where a new item added beside Beside goes so that the rows show it
     // where a save writes its line: on a section, as its first key (Into
     // its sub-items, Index 0); on a key or group, just after it among its

@@ -130,4 +130,26 @@ TEST_F(KeepLayoutConfigTest, DownOnTheLastRowAddsAKeyToTheLastSection) {
     EXPECT_EQ(saved(), QByteArray(Journal).chopped(1) + "\nHost=example");
 }
 
+TEST_F(KeepLayoutConfigTest, AValueWithACommentAfterItIsEditedWithoutTheComment) {
+    const QByteArray server = "# server settings\n"
+                              "port = 5432\t\t# (needs a restart)\n"
+                              "color = #fff\n";
+    window.LoadFile(write("server.conf", server));
+    TLxItemProp* port = grid()->Items()->FindByPath("port");
+    ASSERT_NE(port, nullptr);
+    // The cell editor holds the value alone; the comment is in the hint.
+    w.FocusCell(1, rowOf(port));
+    grid()->ShowEditor();
+    ASSERT_NE(grid()->InplaceEdit(), nullptr);
+    EXPECT_EQ(grid()->InplaceEdit()->text(), QString("5432"));
+    QString hint = "5432";
+    ASSERT_TRUE(grid()->OnShowHints);
+    grid()->OnShowHints(grid(), port, hint);
+    EXPECT_EQ(hint, QString("5432\r\n# (needs a restart)"));
+    w.TypeInto(1, rowOf(port), "6543");
+    w.Press(Qt::Key_Return);
+    EXPECT_EQ(port->Value(), QString("6543"));
+    EXPECT_EQ(saved(), QByteArray(server).replace("5432", "6543"));
+}
+
 } // namespace

@@ -54,7 +54,14 @@ TParts Parse(const QString& T) {
         p.ValueStart = p.Equals + 1;
         while (p.ValueStart < T.size() && Blank(T[p.ValueStart]))
             ++p.ValueStart;
+        // A comment after the value: "#" or ";" after a blank, past the
+        // value's first character.
         p.ValueEnd = T.size();
+        for (qsizetype c = p.ValueStart + 1; c < T.size(); ++c)
+            if ((T[c] == u'#' || T[c] == u';') && Blank(T[c - 1])) {
+                p.ValueEnd = c;
+                break;
+            }
         while (p.ValueEnd > p.ValueStart && Blank(T[p.ValueEnd - 1]))
             --p.ValueEnd;
     }
@@ -363,6 +370,15 @@ const TFixture Fixtures[] = {
                                      "ais]\n"
                                      "cl\xC3\xA9=valeur \xC3\xA9t\xC3\xA9\n"
                                      "\xC3\xA9l\xC3\xA9ment.sous=1\n"},
+    {"comments after values, values starting with a comment mark",
+     "# server settings\n"
+     "listen = 'localhost'\t\t# where to listen\n"
+     "port = 5432\t\t\t# (needs a restart)\n"
+     "[colors]\n"
+     "fg = #fff\n"
+     "bg=#000 ; dark\n"
+     "mix = a#b;c ;d\n"
+     "timeout = 30 ;\n"},
     {"Latin-1",
      "[Deutsch]\nStra\xDF"
      "e=Gr\xFC\xDF"

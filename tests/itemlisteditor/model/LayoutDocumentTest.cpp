@@ -335,6 +335,61 @@ TEST(LayoutDocument, ANewTopLevelRowNamedLikeASectionIsANewSection) {
     EXPECT_EQ(doc.SaveToBytes(), "k=1\n[S]\nx=1\n[New]\ny=2\n");
 }
 
+// Modelled on a server's configuration file with comments after values.
+const QByteArray Server = "# server settings\n"
+                          "listen = 'localhost'\t\t# where to listen\n"
+                          "port = 5432\t\t\t# (needs a restart)\n"
+                          "max_clients = 100 ; default\n"
+                          "color = #fff\n"
+                          "path = a#b;c\n"
+                          "empty =   # nothing\n";
+
+TEST(LayoutDocument, ACommentAfterAValueIsNoPartOfIt) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Server);
+    struct Row {
+        const char* Name;
+        const char* Value;
+        const char* Comment;
+    };
+    const Row rows[] = {
+        {"listen", "'localhost'", "# where to listen"},
+        {"port", "5432", "# (needs a restart)"},
+        {"max_clients", "100", "; default"},
+        {"color", "#fff", ""},
+        {"path", "a#b;c", ""},
+        // The value starts with the mark: it is the value.
+        {"empty", "# nothing", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Name);
+        TLxItemProp* item = At(tree, "", r.Name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Value(), QString::fromUtf8(r.Value));
+        EXPECT_EQ(doc.InlineComment(item), QString::fromUtf8(r.Comment));
+    }
+}
+
+TEST(LayoutDocument, ANewValueKeepsTheCommentAfterIt) {
+    const Case cases[] = {
+        {"a new value, the tabs and the comment after it stay", Server,
+         [](TLxItemTree& t) { At(t, "", "port")->SetValue("6543"); },
+         QByteArray(Server).replace("port = 5432\t\t\t#", "port = 6543\t\t\t#")},
+        {"a longer value after a semicolon comment", Server,
+         [](TLxItemTree& t) { At(t, "", "max_clients")->SetValue("250"); },
+         QByteArray(Server).replace("max_clients = 100 ;", "max_clients = 250 ;")},
+        {"a renamed key keeps its comment", Server,
+         [](TLxItemTree& t) { At(t, "", "listen")->SetName("listen_addresses"); },
+         QByteArray(Server).replace("listen =", "listen_addresses =")},
+        {"a value that starts with a comment mark is replaced whole", Server,
+         [](TLxItemTree& t) { At(t, "", "color")->SetValue("#000"); },
+         QByteArray(Server).replace("#fff", "#000")},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
 class LayoutDocumentFile : public ::testing::Test, protected TTempFiles {};
 
 TEST_F(LayoutDocumentFile, SavesThroughTheSafeSaveAndReportsTheCut) {
