@@ -110,7 +110,6 @@ void TfrmEditINI::CreateGrid(QWidget* client) {
     LxItemListEditor1->SetFixedCols(1);
     LxItemListEditor1->SetColWidths(0, 150);
     LxItemListEditor1->SetColWidths(1, 293);
-    ConnectLayoutRows(LxItemListEditor1, [this] { return LayoutDocument(); });
     LxItemListEditor1->OnSelectCell = [this](TObject* Sender, int ACol, int ARow, bool& CanSelect) {
         LxItemListEditor1SelectCell(Sender, ACol, ARow, CanSelect);
     };
@@ -154,6 +153,7 @@ void TfrmEditINI::CreateButtonsAndOptions(QWidget* client) {
     FSession = std::make_unique<TEditSession>(LxItemListEditor1, LxItemListEditor1->Strings(),
                                               cbKeepLayout->isChecked());
     FSession->SetKeepsRecentFiles(true);
+    LayoutRows = new TLayoutRows(LxItemListEditor1, FSession.get(), this);
     FSession->OnLoaded = [this] { MarkSections(); };
     connect(cbKeepLayout, &QCheckBox::toggled, this, [this] { cbKeepLayoutClick(); });
 }

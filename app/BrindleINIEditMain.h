@@ -29,6 +29,7 @@ class TLxItemListEditor;
 class TLxItemUndo;
 class TLxLayoutDocument;
 class TFindBar;
+class TLayoutRows;
 
 class TfrmEditINI : public QMainWindow {
     Q_OBJECT
@@ -91,6 +92,8 @@ public:
     QLabel* CutMark = nullptr;
     // Below the grid while it shows (Ctrl+F opens it).
     TFindBar* FindBar1 = nullptr;
+    // Keeping the layout: the grid's look, new rows, the comment command.
+    TLayoutRows* LayoutRows = nullptr;
 
     // The file name each dialog proposes next (empty before the first command).
     QString OpenFileName() const;

@@ -91,6 +91,8 @@ template <typename F> void SplitLines(const unsigned char* Units, qint64 Count, 
 // excluded); Equals is the "=" or -1 (then the value is empty and starts
 // and ends at NameEnd). Comment: where the comment after the value begins
 // (its "#" or ";"), -1 without one; the blanks before it are the value's.
+// Mark: a commented-out setting's comment mark (its name follows the mark
+// and the blanks after it), -1 for other lines.
 struct TLxLayoutDocument::TSpans {
     TLineKind Kind = TLineKind::Blank;
     qsizetype NameStart = 0;
@@ -99,6 +101,7 @@ struct TLxLayoutDocument::TSpans {
     qsizetype ValueStart = 0;
     qsizetype ValueEnd = 0;
     qsizetype Comment = -1;
+    qsizetype Mark = -1;
 };
 
 TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
@@ -108,34 +111,54 @@ TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
     while (i < n && LxIsIniBlank(Line[i]))
         ++i;
     if (i == n) return s;
-    if (LxIsCommentMark(Line[i])) {
-        s.Kind = TLineKind::Comment;
-        return s;
-    }
     auto trimEnd = [&](qsizetype From, qsizetype To) {
         while (To > From && LxIsIniBlank(Line[To - 1]))
             --To;
         return To;
     };
+    // The name from Start, the "=" at Equals, then the value.
+    auto key = [&](qsizetype Start, qsizetype Equals) {
+        s.NameStart = Start;
+        s.Equals = Equals;
+        s.NameEnd = trimEnd(Start, Equals);
+        s.ValueStart = Equals + 1;
+        while (s.ValueStart < n && LxIsIniBlank(Line[s.ValueStart]))
+            ++s.ValueStart;
+        s.Comment = LxInlineCommentStart(Line, s.ValueStart, n);
+        s.ValueEnd = trimEnd(s.ValueStart, s.Comment < 0 ? n : s.Comment);
+    };
+    if (LxIsCommentMark(Line[i])) {
+        s.Kind = TLineKind::Comment;
+        // A commented-out setting: the mark, blanks, then a name without
+        // blanks (no section, no further mark) and "=".
+        qsizetype start = i + 1;
+        while (start < n && LxIsIniBlank(Line[start]))
+            ++start;
+        if (start == n || Line[start] == u'[' || LxIsCommentMark(Line[start])) return s;
+        const qsizetype equals = Line.indexOf(QLatin1Char('='), start);
+        if (equals <= start) return s;
+        const qsizetype nameEnd = trimEnd(start, equals);
+        for (qsizetype c = start; c < nameEnd; ++c)
+            if (LxIsIniBlank(Line[c])) return s;
+        s.Kind = TLineKind::Commented;
+        s.Mark = i;
+        key(start, equals);
+        return s;
+    }
     s.NameStart = i;
     if (const qsizetype end = LxSectionNameEnd(Line, i); end >= 0) {
         s.Kind = TLineKind::Section;
         s.NameEnd = s.ValueStart = s.ValueEnd = end;
         return s;
     }
-    s.Equals = Line.indexOf(QLatin1Char('='), i);
-    if (s.Equals < 0) {
+    const qsizetype equals = Line.indexOf(QLatin1Char('='), i);
+    if (equals < 0) {
         s.Kind = TLineKind::Other;
         s.NameEnd = s.ValueStart = s.ValueEnd = trimEnd(i, n);
         return s;
     }
     s.Kind = TLineKind::Key;
-    s.NameEnd = trimEnd(i, s.Equals);
-    s.ValueStart = s.Equals + 1;
-    while (s.ValueStart < n && LxIsIniBlank(Line[s.ValueStart]))
-        ++s.ValueStart;
-    s.Comment = LxInlineCommentStart(Line, s.ValueStart, n);
-    s.ValueEnd = trimEnd(s.ValueStart, s.Comment < 0 ? n : s.Comment);
+    key(i, equals);
     return s;
 }
 
@@ -247,7 +270,8 @@ public:
         const QStringView name = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
         if (s.Kind == TLineKind::Section)
             line.Item = AddSection(name);
-        else if (s.Kind == TLineKind::Key || s.Kind == TLineKind::Other)
+        else if (s.Kind == TLineKind::Key || s.Kind == TLineKind::Other ||
+                 s.Kind == TLineKind::Commented)
             line.Item = AddKey(name, view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart));
         FDocument.FLines.push_back(line);
     }
@@ -436,7 +460,7 @@ QString TLxLayoutDocument::InlineComment(const TLxItemProp* Item) const {
         const size_t at = size_t(FByItem[i]);
         const TLine& line = FLines[at];
         if (line.Gone || line.Detached) continue;
-        if (line.Kind != TLineKind::Key) return QString();
+        if (line.Kind != TLineKind::Key && line.Kind != TLineKind::Commented) return QString();
         const QString text = LineText(at);
         const TSpans s = Classify(text);
         if (s.Comment < 0) return QString();
@@ -506,8 +530,9 @@ bool TLxLayoutDocument::Renamed(const TLxItemProp* Item, int Depth) const {
     return renamed;
 }
 
-bool TLxLayoutDocument::RenamedFromLines(const TLxItemProp* Item, int Depth) const {
+qint64 TLxLayoutDocument::FirstLineOf(const TLxItemProp* Item) const {
     qint64 first = -1;
+    if (!Item) return first;
     LxWalkSubtree(const_cast<TLxItemProp*>(Item), [&](const TLxItemProp* Below) {
         const auto [lo, hi] = RecordsOf(Below);
         for (size_t i = lo; i < hi; ++i) {
@@ -517,6 +542,11 @@ bool TLxLayoutDocument::RenamedFromLines(const TLxItemProp* Item, int Depth) con
         }
         return true;
     });
+    return first;
+}
+
+bool TLxLayoutDocument::RenamedFromLines(const TLxItemProp* Item, int Depth) const {
+    const qint64 first = FirstLineOf(Item);
     if (first < 0 || FLines[size_t(first)].Kind == TLineKind::Section) return true;
     const QString text = LineText(size_t(first));
     const TSpans s = Classify(text);
@@ -617,10 +647,64 @@ void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification 
 void TLxLayoutDocument::ItemUpdated(TLxItemProp* Item, TLxChangeOrigin) {
     if (FLoading) return;
     FTouched = true;
-    if (!Item)
+    if (!Item) {
         FAllChanged = true;
-    else
-        FChanged.insert(Item);
+        return;
+    }
+    FChanged.insert(Item);
+    // A commented-out setting shows as on once given a name or value, and
+    // as commented out again when they go back to the line's.
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const size_t at = size_t(FByItem[i]);
+        TLine& line = FLines[at];
+        if (line.Gone || line.Detached || line.Kind != TLineKind::Commented) continue;
+        const QString text = LineText(at);
+        const TSpans s = Classify(text);
+        const QStringView view(text);
+        const QStringView oldName = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
+        line.Given = KeyName(Item, oldName) != oldName ||
+                     ItemValue(Item) != view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart);
+        FRenamed.clear();
+    }
+}
+
+// ------------------------------------------------------ commented out
+
+bool TLxLayoutDocument::IsCommentedOut(const TLxItemProp* Item) const {
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const TLine& line = FLines[size_t(FByItem[i])];
+        if (line.Gone || line.Detached) continue;
+        if (line.Toggled) return !line.Active;
+        return line.Kind == TLineKind::Commented && !line.Given;
+    }
+    return false;
+}
+
+bool TLxLayoutDocument::CanCommentOut(const TLxItemProp* Item) const {
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const TLine& line = FLines[size_t(FByItem[i])];
+        if (!line.Gone && !line.Detached)
+            return line.Kind == TLineKind::Key || line.Kind == TLineKind::Commented;
+    }
+    return false;
+}
+
+bool TLxLayoutDocument::SetCommentedOut(TLxItemProp* Item, bool CommentedOut) {
+    if (!CanCommentOut(Item)) return false;
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        TLine& line = FLines[size_t(FByItem[i])];
+        if (line.Gone || line.Detached) continue;
+        line.Toggled = true;
+        line.Active = !CommentedOut;
+    }
+    FTouched = true;
+    FChanged.insert(Item);
+    if (Item->IsRowVisible()) FEditor->InvalidateItem(Item);
+    return true;
 }
 
 // ------------------------------------------------------------- saving
@@ -681,17 +765,20 @@ public:
         : FDocument(Document), FLines(Document.FLines), FPlan(Plan) {
         const qint64 n = qint64(FLines.size());
         qint64 firstSection = n;
-        for (qint64 i = 0; i < n; ++i)
-            if (FLines[size_t(i)].Kind == TLineKind::Section) {
+        for (qint64 i = 0; i < n; ++i) {
+            const TLine& line = FLines[size_t(i)];
+            if (line.Kind == TLineKind::Section) {
                 firstSection = i;
                 break;
             }
+            if (line.Item && !line.Gone && !line.Detached) FPreambleKeys = 2 * i + 1;
+        }
         FPreambleEnd = 2 * firstSection;
     }
 
     void Run() {
-        FStack.push_back(
-            {FDocument.FEditor->Items(), 0, false, -1, -1, true, false, false, -1, -1, -1});
+        FStack.push_back({FDocument.FEditor->Items(), 0, false, -1, -1, true, false, false, -1, -1,
+                          -1, nullptr});
         while (!FStack.empty()) {
             TFrame& f = FStack.back();
             if (f.Next < f.Props->Count())
@@ -716,10 +803,11 @@ private:
         qint64 Header;     // the section's line, -1 outside sections
         bool Top;
         bool OwnerSection;
-        bool InSection;    // a section's sub-items or below
-        qint64 PrevMax;    // the last place of the siblings so far
-        qint64 PrevKeyMax; // the same without sections (top level)
-        qint64 SubMax;     // the last place of the owner's subtree
+        bool InSection;           // a section's sub-items or below
+        qint64 PrevMax;           // the last place of the siblings so far
+        qint64 PrevKeyMax;        // the same without sections (top level)
+        qint64 SubMax;            // the last place of the owner's subtree
+        const TLxItemProp* Owner; // the owning item, nullptr for the top
     };
 
     // Marks Item's lines for checking, places a line for it when it needs
@@ -745,7 +833,7 @@ private:
         }
         if (Item->ItemCount() > 0) {
             FStack.push_back({Item->Items(), 0, changed, place, section ? header : F.Header, false,
-                              section, section || F.InSection, -1, -1, place});
+                              section, section || F.InSection, -1, -1, place, Item});
         } else {
             F.PrevMax = std::max(F.PrevMax, place);
             if (!section) F.PrevKeyMax = std::max(F.PrevKeyMax, place);
@@ -766,15 +854,19 @@ private:
     }
 
     // The place a new line goes after: its previous siblings' subtrees,
-    // else its parent's line, else its section's last key, else the end of
-    // the lines before the first section.
+    // else its parent's line, else just before the first line beneath a
+    // parent without a line of its own (a group), else its section's last
+    // key, else the end of the lines before the first section.
     qint64 NewLineBase(const TFrame& F, bool Section) const {
         if (F.Top) {
-            const qint64 prev = Section ? F.PrevMax : F.PrevKeyMax;
+            // A section's line never comes before a key's line outside
+            // sections, which would join it.
+            const qint64 prev = Section ? std::max(F.PrevMax, FPreambleKeys) : F.PrevKeyMax;
             return prev >= 0 ? prev : FPreambleEnd;
         }
         if (F.PrevMax >= 0) return F.PrevMax;
         if (F.OwnerPlace >= 0) return F.OwnerPlace;
+        if (const qint64 first = FDocument.FirstLineOf(F.Owner); first >= 0) return 2 * first;
         if (F.Header >= 0) return SectionEnd(F.Header);
         return FPreambleEnd;
     }
@@ -783,9 +875,13 @@ private:
     qint64 SectionEnd(qint64 Header) const {
         qint64 last = Header;
         for (size_t i = size_t(Header) + 1;
-             i < FLines.size() && FLines[i].Kind != TLineKind::Section; ++i)
-            if (FLines[i].Kind == TLineKind::Key || FLines[i].Kind == TLineKind::Other)
+             i < FLines.size() && FLines[i].Kind != TLineKind::Section; ++i) {
+            const TLine& line = FLines[i];
+            if ((line.Kind == TLineKind::Key || line.Kind == TLineKind::Other ||
+                 line.Kind == TLineKind::Commented) &&
+                !line.Gone && !line.Detached)
                 last = qint64(i);
+        }
         return 2 * last + 1;
     }
 
@@ -793,6 +889,8 @@ private:
     const std::vector<TLine>& FLines;
     TSavePlan& FPlan;
     qint64 FPreambleEnd = 0;
+    // The place of the last line of a key before the first section, -1.
+    qint64 FPreambleKeys = -1;
     std::vector<TFrame> FStack;
 };
 
@@ -826,8 +924,16 @@ bool TLxLayoutDocument::RewriteLine(const TLine& Line, const QString& Text, QStr
     const QString name = KeyName(Line.Item, oldName);
     const QString value = ItemValue(Line.Item);
     const QStringView oldValue = view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart);
-    if (name == oldName && value == oldValue) return false;
-    Out = view.first(s.NameStart).toString();
+    const bool changed = name != oldName || value != oldValue;
+    // A commented-out setting given a name or value is on; the command's
+    // choice stands over both.
+    const bool wasActive = Line.Kind != TLineKind::Commented;
+    const bool active = Line.Toggled ? bool(Line.Active) : wasActive || changed;
+    if (!changed && active == wasActive) return false;
+    // Turned on, the mark and the blanks after it go; commented out, a "#"
+    // comes before the name.
+    Out = view.first(!wasActive && active ? s.Mark : s.NameStart).toString();
+    if (wasActive && !active) Out += QLatin1Char('#');
     Out += name;
     if (s.Equals >= 0)
         Out += view.sliced(s.NameEnd, s.ValueStart - s.NameEnd);

@@ -16,16 +16,24 @@
 //                 value's first character: "port = 5432  ; default"), which
 //                 stays in the line, blanks before it included, whatever
 //                 value the key is given;
-//   # or ;        a comment, and blank lines: kept, but no item;
+//   #Name=Value   a commented-out setting: after the comment mark ("#" or
+//                 ";") and optional blanks, a name without blanks, "=" and a
+//                 value (prose such as "# Set x = 1 to ..." is none): an item
+//                 as for a key line, shown as commented out (IsCommentedOut)
+//                 until it is given a name or value, which turns the line
+//                 on in place (the mark and the blanks after it go), or
+//                 until SetCommentedOut turns it on;
+//   # or ;        any other comment, and blank lines: kept, but no item;
 //   anything else a key without value (the whole line, trimmed, is the name).
 //
 // A save writes the lines in the file's order: unchanged lines as their
 // bytes; a changed line with its new name or value put in place of the old
 // one (the blanks, the "=" and the rest of the line stay); no line for an
 // item that was deleted; a line Name=Value for every new item, after the
-// lines of its previous sibling's subtree, else after its parent's line or
-// its section's last line, else at the end of the lines before the first
-// section (where new keys outside sections come before new sections, which
+// lines of its previous sibling's subtree, else after its parent's line,
+// else before the first line beneath its parent (a group without a line),
+// else after its section's last key, else at the end of the lines before
+// the first section (where new keys outside sections come before new sections, which
 // would otherwise take them in); new lines take the file's most common line
 // end. The bytes from a NUL on, where the text was cut, follow the last line
 // unchanged.
@@ -88,6 +96,19 @@ public:
     bool HasValueLine(const TLxItemProp* Item) const;
     // Whether Item is a section of the file (its line is [Name]).
     bool IsSection(const TLxItemProp* Item) const;
+    // Whether Item's line is a setting commented out: one of the file
+    // not given a name or value since, or one that SetCommentedOut
+    // commented out.
+    bool IsCommentedOut(const TLxItemProp* Item) const;
+    // Whether Item has a setting's line that SetCommentedOut works on (a
+    // key's line with "=", or a commented-out setting).
+    bool CanCommentOut(const TLxItemProp* Item) const;
+    // Comments Item's line out ("#" before its name) or turns it on (the
+    // mark and the blanks after it go); the line keeps the rest of its
+    // text, and a save writes the line exactly as it was when it is back
+    // in its state in the file with its name and value. False (nothing
+    // changes) when Item has no such line.
+    bool SetCommentedOut(TLxItemProp* Item, bool CommentedOut);
     // The comment after the value on Item's line ("; default"), without
     // the blanks around it; empty when the line has none.
     QString InlineComment(const TLxItemProp* Item) const;
@@ -107,7 +128,7 @@ public:
                       TLxChangeOrigin Origin) override;
     void ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) override;
 
-    enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other };
+    enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other, Commented };
     enum class TLineEnd : quint8 { None, Lf, Cr, CrLf };
 
 private:
@@ -119,10 +140,16 @@ private:
         TLineEnd End = TLineEnd::None;
         TLineKind Kind = TLineKind::Blank;
         // The item was destroyed: the line goes.
-        bool Gone = false;
+        bool Gone : 1 = false;
         // The item left its collection while visible (a move): the line
         // stays if it comes back, goes otherwise.
-        bool Detached = false;
+        bool Detached : 1 = false;
+        // SetCommentedOut chose the line's state: on while Active.
+        bool Toggled : 1 = false;
+        bool Active : 1 = true;
+        // A commented-out setting whose item has another name or value
+        // than the line (kept up to date by the reports).
+        bool Given : 1 = false;
     };
     // The places of a line's parts in its decoded text.
     struct TSpans;
@@ -181,6 +208,9 @@ private:
     // the name does; remembered for one save in FRenamed.
     bool Renamed(const TLxItemProp* Item, int Depth) const;
     bool RenamedFromLines(const TLxItemProp* Item, int Depth) const;
+    // The first line of the file still held by Item or an item beneath it,
+    // -1 for none.
+    qint64 FirstLineOf(const TLxItemProp* Item) const;
 
     TLxItemOwner* FEditor;
     // The file's bytes, all of them.

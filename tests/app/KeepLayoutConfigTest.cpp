@@ -4,6 +4,8 @@
 // group comes back with undo without a line of its own, and a key added
 // with Insert lands in its section.
 #include "app/BrindleINIEditMain.h"
+#include "app/FindBar.h"
+#include "app/LayoutRows.h"
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
@@ -11,6 +13,7 @@
 #include "tests/app/WindowTestSupport.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -150,6 +153,77 @@ TEST_F(KeepLayoutConfigTest, AValueWithACommentAfterItIsEditedWithoutTheComment)
     w.Press(Qt::Key_Return);
     EXPECT_EQ(port->Value(), QString("6543"));
     EXPECT_EQ(saved(), QByteArray(server).replace("5432", "6543"));
+}
+
+// Modelled on a daemon's .conf that ships its settings commented out.
+const QByteArray Daemon = "#  This file is part of a system.\n"
+                          "# Entries in this file show the compile time defaults.\n"
+                          "\n"
+                          "[Journal]\n"
+                          "#Storage=auto\n"
+                          "#Compress=yes\n"
+                          "Seal=no\n";
+
+TEST_F(KeepLayoutConfigTest, ACommentedOutDefaultIsTurnedOnByGivingItAValue) {
+    window.LoadFile(write("journald.conf", Daemon));
+    TLxItemProp* storage = at(0, "Storage");
+    ASSERT_NE(storage, nullptr);
+    // Rows of their section, greyed; the active key is not.
+    EXPECT_TRUE(look(storage).Dimmed);
+    EXPECT_FALSE(look(at(0, "Seal")).Dimmed);
+    EXPECT_EQ(storage->Value(), QString("auto"));
+    w.TypeInto(1, rowOf(storage), "persistent");
+    w.Press(Qt::Key_Return);
+    EXPECT_FALSE(look(storage).Dimmed);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_EQ(saved(), QByteArray(Daemon).replace("#Storage=auto", "Storage=persistent"));
+    // Undone: the exact line again.
+    w.Press(Qt::Key_Up);
+    w.Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(storage->Value(), QString("auto"));
+    EXPECT_TRUE(look(storage).Dimmed);
+    EXPECT_EQ(saved(), Daemon);
+}
+
+TEST_F(KeepLayoutConfigTest, CtrlSlashCommentsOutAndTurnsOnAndUndoRestoresTheLine) {
+    window.LoadFile(write("journald.conf", Daemon));
+    TLxItemProp* compress = at(0, "Compress");
+    TLxItemProp* seal = at(0, "Seal");
+    w.FocusCell(0, rowOf(compress));
+    w.Press(Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_FALSE(look(compress).Dimmed);
+    EXPECT_TRUE(window.IsModified());
+    w.FocusCell(1, rowOf(seal));
+    w.Press(Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_TRUE(look(seal).Dimmed);
+    EXPECT_EQ(
+        saved(),
+        QByteArray(Daemon).replace("#Compress=yes", "Compress=yes").replace("Seal=no", "#Seal=no"));
+    w.Press(Qt::Key_Z, Qt::ControlModifier);
+    w.Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(look(compress).Dimmed);
+    EXPECT_FALSE(look(seal).Dimmed);
+    EXPECT_EQ(saved(), Daemon);
+}
+
+TEST_F(KeepLayoutConfigTest, FindFindsACommentedOutSettingAndTheViewOptionHidesThem) {
+    window.LoadFile(write("journald.conf", Daemon));
+    TLxItemProp* compress = at(0, "Compress");
+    // Find goes to it: the setting is in the file.
+    w.ShowActive();
+    window.FindBar1->Open();
+    QTest::keyClicks(window.FindBar1->TextEdit(), "compress");
+    EXPECT_EQ(grid()->CurrentItem(), compress);
+    QTest::keyClick(window.FindBar1->TextEdit(), Qt::Key_Escape);
+    // Hidden by the view option, and back.
+    ASSERT_NE(window.LayoutRows, nullptr);
+    window.LayoutRows->SetShowCommented(false);
+    EXPECT_FALSE(compress->IsRowVisible());
+    EXPECT_TRUE(at(0, "Seal")->IsRowVisible());
+    EXPECT_FALSE(window.IsModified());
+    window.LayoutRows->SetShowCommented(true);
+    EXPECT_TRUE(compress->IsRowVisible());
+    EXPECT_EQ(saved(), Daemon);
 }
 
 } // namespace

@@ -26,10 +26,12 @@ bool Blank(QChar C) {
 
 // A line's parts as the model reads them.
 struct TParts {
-    enum { None, Section, Key } Kind = None;
+    enum { None, Section, Key, Commented } Kind = None;
     qsizetype NameStart = 0, NameEnd = 0;
     // Key lines: the "=" (-1 without one) and the value.
     qsizetype Equals = -1, ValueStart = 0, ValueEnd = 0;
+    // Commented-out settings: the comment mark.
+    qsizetype Mark = -1;
 };
 
 TParts Parse(const QString& T) {
@@ -37,15 +39,32 @@ TParts Parse(const QString& T) {
     qsizetype i = 0;
     while (i < T.size() && Blank(T[i]))
         ++i;
-    if (i == T.size() || T[i] == u'#' || T[i] == u';') return p;
+    if (i == T.size()) return p;
+    if (T[i] == u'#' || T[i] == u';') {
+        // "#Name=Value": a name without blanks after the mark and blanks.
+        qsizetype j = i + 1;
+        while (j < T.size() && Blank(T[j]))
+            ++j;
+        const qsizetype equals = T.indexOf(u'=', j);
+        if (j == T.size() || T[j] == u'[' || T[j] == u'#' || T[j] == u';' || equals <= j) return p;
+        const QString name = T.mid(j, equals - j);
+        qsizetype end = name.size();
+        while (end > 0 && Blank(name[end - 1]))
+            --end;
+        if (end == 0 || name.first(end).contains(u' ') || name.first(end).contains(u'\t')) return p;
+        p.Kind = TParts::Commented;
+        p.Mark = i;
+        i = j;
+    } else {
+        p.Kind = TParts::Key;
+    }
     p.NameStart = i;
-    if (T[i] == u'[' && T.indexOf(u']', i) > i) {
+    if (p.Kind == TParts::Key && T[i] == u'[' && T.indexOf(u']', i) > i) {
         p.Kind = TParts::Section;
         p.NameEnd = T.indexOf(u']', i) + 1;
         return p;
     }
-    p.Kind = TParts::Key;
-    p.Equals = T.indexOf(u'=');
+    p.Equals = T.indexOf(u'=', i);
     qsizetype end = p.Equals < 0 ? T.size() : p.Equals;
     while (end > i && Blank(T[end - 1]))
         --end;
@@ -116,6 +135,8 @@ public:
         bool Preamble = false;
         // The name and value given by the edits, in place of the line's.
         std::optional<QString> Name, Value;
+        // On (true) or commented out, as the document's command left it.
+        std::optional<bool> Active;
     };
     // The items of the file's lines and the new items.
     std::vector<TLxItemProp*> Items() const {
@@ -183,6 +204,34 @@ public:
         FNew.push_back(item);
     }
 
+    // Whether Item has a line of the file that the command comments out
+    // or turns on; the command on it.
+    bool CanCommentOut(const TLxItemProp* Item) const {
+        for (const TLine& l : FLines)
+            if (l.Item == Item) {
+                const TParts p = Parse(l.Text);
+                return p.Kind == TParts::Commented || (p.Kind == TParts::Key && p.Equals >= 0);
+            }
+        return false;
+    }
+    void SetCommentedOut(TLxLayoutDocument& Doc, TLxItemProp* Item, bool CommentedOut) {
+        ASSERT_TRUE(Doc.SetCommentedOut(Item, CommentedOut));
+        LineOf(Item).Active = !CommentedOut;
+    }
+    // Each line's state against the document's.
+    void ExpectStates(const TLxLayoutDocument& Doc) const {
+        for (const TLine& l : FLines) {
+            if (!l.Item) continue;
+            const TParts p = Parse(l.Text);
+            bool commented = false;
+            if (l.Active)
+                commented = !*l.Active;
+            else if (p.Kind == TParts::Commented)
+                commented = Render(l) == l.Text;
+            ASSERT_EQ(Doc.IsCommentedOut(l.Item), commented) << l.Text.toStdString();
+        }
+    }
+
     // A new item at Index of Into, as the grid adds a row beside the
     // current one.
     void Insert(TLxItemProps* Into, int Index, const QString& Name, const QString& Value) {
@@ -194,13 +243,23 @@ public:
 
 private:
     // The line with the edits' name and value in place of its own: the
-    // blanks, the "=" and the rest of the line stay.
+    // blanks, the "=" and the rest of the line stay. A commented-out
+    // setting given another name or value is on (its mark and the blanks
+    // after it go) unless the command said otherwise; a line the command
+    // commented out gets a "#" before its name.
     static QString Render(const TLine& L) {
         const TParts p = Parse(L.Text);
-        const QString name = L.Name.value_or(L.Text.mid(p.NameStart, p.NameEnd - p.NameStart));
-        if (p.Kind != TParts::Key) return L.Text.left(p.NameStart) + name + L.Text.mid(p.NameEnd);
-        const QString value = L.Value.value_or(L.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart));
-        QString text = L.Text.left(p.NameStart) + name;
+        const QString oldName = L.Text.mid(p.NameStart, p.NameEnd - p.NameStart);
+        const QString name = L.Name.value_or(oldName);
+        if (p.Kind != TParts::Key && p.Kind != TParts::Commented)
+            return L.Text.left(p.NameStart) + name + L.Text.mid(p.NameEnd);
+        const QString oldValue = L.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart);
+        const QString value = L.Value.value_or(oldValue);
+        const bool wasActive = p.Kind == TParts::Key;
+        const bool active = L.Active.value_or(wasActive || name != oldName || value != oldValue);
+        QString text = L.Text.left(!wasActive && active ? p.Mark : p.NameStart);
+        if (wasActive && !active) text += u'#';
+        text += name;
         if (p.Equals >= 0)
             text += L.Text.mid(p.NameEnd, p.ValueStart - p.NameEnd);
         else if (!value.isEmpty())
@@ -271,8 +330,18 @@ private:
                 (parent || Section || !IsSectionItem(sibling)))
                 last = int(i);
         }
+        // A new section: never before a line of the file's keys outside
+        // sections.
+        if (!parent && Section)
+            for (size_t i = 0; i < Lines.size() && Lines[i].Preamble; ++i)
+                if (Lines[i].Item && !Lines[i].New) last = std::max(last, int(i));
         if (last >= 0) return last;
         if (parent && indexOf(parent) >= 0) return indexOf(parent);
+        // A group without a line: before the first of the file's lines
+        // beneath it.
+        for (size_t i = 0; i < Lines.size(); ++i)
+            for (const TLxItemProp* p = Lines[i].Item; p && !Lines[i].New; p = p->ParentItem())
+                if (p == parent) return int(i) - 1;
         const TLxItemProp* top = parent;
         while (top && top->ParentItem())
             top = top->ParentItem();
@@ -280,7 +349,7 @@ private:
             int i = indexOf(top);
             for (int j = i + 1;
                  j < int(Lines.size()) && Parse(Lines[j].Text).Kind != TParts::Section; ++j)
-                if (Parse(Lines[j].Text).Kind == TParts::Key) i = j;
+                if (Parse(Lines[j].Text).Kind != TParts::None) i = j;
             return i;
         }
         int preambleEnd = -1;
@@ -379,6 +448,18 @@ const TFixture Fixtures[] = {
      "bg=#000 ; dark\n"
      "mix = a#b;c ;d\n"
      "timeout = 30 ;\n"},
+    {"commented-out settings among prose comments", "#  This file is part of a system.\n"
+                                                    "# Set x = 1 to turn it on.\n"
+                                                    "[Journal]\n"
+                                                    "#Storage=auto\n"
+                                                    "#Compress=yes\n"
+                                                    "  ;  RateLimitBurst = 10000\n"
+                                                    "Seal=no\n"
+                                                    "#Seal=yes\n"
+                                                    "\n"
+                                                    "[Net]\n"
+                                                    "#ipv4.forward=0\n"
+                                                    "ipv4.rp=1\n"},
     {"Latin-1",
      "[Deutsch]\nStra\xDF"
      "e=Gr\xFC\xDF"
@@ -419,7 +500,7 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                 TLxItemProp* key = any(keys);
                 TLxItemProp* section = any(sections);
                 std::string what;
-                switch (r() % 8) {
+                switch (r() % 9) {
                 case 0:
                 case 1:
                     if (!key) continue;
@@ -469,6 +550,13 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                     model.Insert(into, index, RandomText(r, 1), RandomText(r, 0));
                     break;
                 }
+                case 8: {
+                    // The command: commented out, or turned on.
+                    if (!key || !model.CanCommentOut(key)) continue;
+                    what = "commented out or on";
+                    model.SetCommentedOut(doc, key, r() % 2 == 0);
+                    break;
+                }
                 case 7: {
                     // Taken out of the tree and put back where it was, as
                     // a deletion undone: a key, or the group above it.
@@ -487,6 +575,8 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                 const QByteArray expected = model.Saved();
                 ASSERT_EQ(doc.SaveToBytes().toStdString(), expected.toStdString())
                     << "step " << step << ": " << what;
+                model.ExpectStates(doc);
+                ASSERT_FALSE(HasFatalFailure()) << "step " << step << ": " << what;
             }
         }
     }

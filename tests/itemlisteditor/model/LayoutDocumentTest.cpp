@@ -114,9 +114,18 @@ TEST(LayoutDocument, ChangesWriteOnlyWhatChanged) {
         {"a new key under a key's line", "[S]\r\nk=1\r\nz=2\r\n",
          [](TLxItemTree& t) { AddItem(At(t, "[S]", "k")->Items(), "c", "3"); },
          "[S]\r\nk=1\r\nk.c=3\r\nz=2\r\n"},
-        {"a new first child of a group goes to its section's last key", "[S]\na.b=1\nz=2\n#c\n",
+        {"a new first child of a group goes before the group's first line, where it shows",
+         "[S]\na.b=1\nz=2\n#c\n",
          [](TLxItemTree& t) { At(t, "[S]", "a")->Items()->Insert(0)->SetName("n"); },
-         "[S]\na.b=1\nz=2\na.n=\n#c\n"},
+         "[S]\na.n=\na.b=1\nz=2\n#c\n"},
+        {"a new key of a group whose lines are all gone goes to its section's last key",
+         "[S]\na.b=1\nz=2\n#c\n",
+         [](TLxItemTree& t) {
+             TLxItemProp* a = At(t, "[S]", "a");
+             delete At(t, "[S]", "a.b");
+             a->Items()->Add()->SetName("n");
+         },
+         "[S]\nz=2\na.n=\n#c\n"},
         {"a new key in an empty section", Mixed,
          [](TLxItemTree& t) { AddItem(At(t, "[Empty]", "")->Items(), "k", "v"); },
          QByteArray(Mixed).replace("[Empty]\n", "[Empty]\nk=v\n")},
@@ -335,6 +344,19 @@ TEST(LayoutDocument, ANewTopLevelRowNamedLikeASectionIsANewSection) {
     EXPECT_EQ(doc.SaveToBytes(), "k=1\n[S]\nx=1\n[New]\ny=2\n");
 }
 
+TEST(LayoutDocument, ANewSectionComesAfterTheKeysOutsideSections) {
+    // Beside the first of two keys before the first section: the section's
+    // line goes after both, which would otherwise join it.
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes("a=1\nb=2\n# c\n[S]\nx=1\n");
+    TLxItemProps* into = tree.Items();
+    int index = -1;
+    doc.PlaceBeside(At(tree, "", "a"), into, index);
+    into->Insert(index)->SetName("[New]");
+    EXPECT_EQ(doc.SaveToBytes(), "a=1\nb=2\n[New]\n# c\n[S]\nx=1\n");
+}
+
 // Modelled on a server's configuration file with comments after values.
 const QByteArray Server = "# server settings\n"
                           "listen = 'localhost'\t\t# where to listen\n"
@@ -388,6 +410,111 @@ TEST(LayoutDocument, ANewValueKeepsTheCommentAfterIt) {
     };
     for (const Case& c : cases)
         Check(c);
+}
+
+// Modelled on a system daemon's .conf: the settings are commented-out
+// defaults under prose comments.
+const QByteArray Daemon = "#  This file is part of a system.\n"
+                          "#\n"
+                          "# Entries in this file show the compile time defaults.\n"
+                          "# Set x = 1 to turn it on (prose, not a setting).\n"
+                          "\n"
+                          "[Journal]\n"
+                          "#Storage=auto\n"
+                          "#Compress=yes\n"
+                          "#SystemMaxUse=\n"
+                          "  ;  RateLimitBurst = 10000\n"
+                          "Seal=no\n";
+
+TEST(LayoutDocument, CommentedOutSettingsAreRowsOfTheirSection) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Daemon);
+    ASSERT_EQ(tree.Items()->Count(), 1);
+    TLxItemProps* journal = tree.Items()->Items(0)->Items();
+    struct Row {
+        const char* Name;
+        const char* Value;
+        bool CommentedOut;
+    };
+    const Row rows[] = {{"Storage", "auto", true},
+                        {"Compress", "yes", true},
+                        {"SystemMaxUse", "", true},
+                        {"RateLimitBurst", "10000", true},
+                        {"Seal", "no", false}};
+    ASSERT_EQ(journal->Count(), int(std::size(rows)));
+    for (int i = 0; i < journal->Count(); ++i) {
+        SCOPED_TRACE(rows[i].Name);
+        EXPECT_EQ(journal->Items(i)->Name(), QString::fromUtf8(rows[i].Name));
+        EXPECT_EQ(journal->Items(i)->Value(), QString::fromUtf8(rows[i].Value));
+        EXPECT_EQ(doc.IsCommentedOut(journal->Items(i)), rows[i].CommentedOut);
+        EXPECT_TRUE(doc.HasValueLine(journal->Items(i)));
+    }
+    EXPECT_FALSE(doc.IsCommentedOut(tree.Items()->Items(0)));
+    EXPECT_EQ(doc.SaveToBytes(), Daemon);
+}
+
+TEST(LayoutDocument, GivingACommentedOutSettingAValueTurnsItOnInPlace) {
+    const Case cases[] = {
+        {"a value uncomments the line", Daemon,
+         [](TLxItemTree& t) { At(t, "[Journal]", "Storage")->SetValue("persistent"); },
+         QByteArray(Daemon).replace("#Storage=auto", "Storage=persistent")},
+        {"blanks around the mark go with it, the rest of the spacing stays", Daemon,
+         [](TLxItemTree& t) { At(t, "[Journal]", "RateLimitBurst")->SetValue("500"); },
+         QByteArray(Daemon).replace("  ;  RateLimitBurst = 10000", "  RateLimitBurst = 500")},
+        {"an empty default given a value", Daemon,
+         [](TLxItemTree& t) { At(t, "[Journal]", "SystemMaxUse")->SetValue("1G"); },
+         QByteArray(Daemon).replace("#SystemMaxUse=", "SystemMaxUse=1G")},
+        {"the value set back: the exact line again", Daemon,
+         [](TLxItemTree& t) {
+             TLxItemProp* storage = At(t, "[Journal]", "Storage");
+             storage->SetValue("volatile");
+             storage->SetValue("auto");
+         },
+         Daemon},
+        {"deleting a commented-out setting takes its line", Daemon,
+         [](TLxItemTree& t) { delete At(t, "[Journal]", "Compress"); },
+         QByteArray(Daemon).replace("#Compress=yes\n", "")},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(LayoutDocument, TheCommandCommentsOutAndBackAndLeavesTheExactLine) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Daemon);
+    TLxItemProp* compress = At(tree, "[Journal]", "Compress");
+    TLxItemProp* seal = At(tree, "[Journal]", "Seal");
+    EXPECT_TRUE(doc.CanCommentOut(compress));
+    EXPECT_FALSE(doc.CanCommentOut(tree.Items()->Items(0)));
+    ASSERT_TRUE(doc.SetCommentedOut(compress, false));
+    ASSERT_TRUE(doc.SetCommentedOut(seal, true));
+    EXPECT_FALSE(doc.IsCommentedOut(compress));
+    EXPECT_TRUE(doc.IsCommentedOut(seal));
+    EXPECT_EQ(
+        doc.SaveToBytes(),
+        QByteArray(Daemon).replace("#Compress=yes", "Compress=yes").replace("Seal=no", "#Seal=no"));
+    // And back: the lines as they were.
+    doc.SetCommentedOut(compress, true);
+    doc.SetCommentedOut(seal, false);
+    EXPECT_EQ(doc.SaveToBytes(), Daemon);
+    // A commented-out setting given a value and then commented out again
+    // keeps its new value in the comment.
+    compress->SetValue("no");
+    doc.SetCommentedOut(compress, true);
+    EXPECT_EQ(doc.SaveToBytes(), QByteArray(Daemon).replace("#Compress=yes", "#Compress=no"));
+}
+
+TEST(LayoutDocument, ASettingBothCommentedAndActiveShowsTwice) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes("[Net]\n#Port=22\nPort=2222\n");
+    TLxItemProps* net = tree.Items()->Items(0)->Items();
+    ASSERT_EQ(net->Count(), 2);
+    EXPECT_TRUE(doc.IsCommentedOut(net->Items(0)));
+    EXPECT_FALSE(doc.IsCommentedOut(net->Items(1)));
+    EXPECT_EQ(net->Items(1)->Value(), QString("2222"));
 }
 
 class LayoutDocumentFile : public ::testing::Test, protected TTempFiles {};
