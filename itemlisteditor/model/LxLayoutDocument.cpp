@@ -104,7 +104,51 @@ struct TLxLayoutDocument::TSpans {
     qsizetype Mark = -1;
 };
 
-TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
+namespace {
+
+// Where the separator of a setting that starts at Start lies in Line by the
+// file's separator: Sep is its first unit, After the first after it (for
+// blanks followed by "=", after the "="); Sep -1 when the line has none.
+void FindSeparator(QStringView Line, qsizetype Start, TLxLayoutDocument::TSeparator Separator,
+                   qsizetype& Sep, qsizetype& After) {
+    using S = TLxLayoutDocument::TSeparator;
+    const qsizetype n = Line.size();
+    if (Separator != S::Blank) {
+        Sep = Line.indexOf(QLatin1Char(Separator == S::Colon ? ':' : '='), Start);
+        After = Sep + 1;
+        return;
+    }
+    // "Name Value", "Name=Value" or "Name = Value": the name is one word.
+    qsizetype end = Start;
+    while (end < n && !LxIsIniBlank(Line[end]) && Line[end] != u'=')
+        ++end;
+    qsizetype next = end;
+    while (next < n && LxIsIniBlank(Line[next]))
+        ++next;
+    if (next < n && Line[next] == u'=') {
+        Sep = next;
+        After = next + 1;
+    } else if (end < n) {
+        Sep = end;
+        After = end;
+    } else {
+        Sep = After = -1;
+    }
+}
+
+// Whether Name, the name of a commented-out line, reads as a setting's
+// name: made of letters, digits, "_", "-" and "." (a file whose separator
+// is blanks or ":" says no more; prose has other characters in its first
+// word or more than one word after it).
+bool LooksLikeSettingName(QStringView Name) {
+    for (QChar c : Name)
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'-' && c != u'.') return false;
+    return !Name.isEmpty();
+}
+
+} // namespace
+
+TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) const {
     TSpans s;
     const qsizetype n = Line.size();
     qsizetype i = 0;
@@ -116,33 +160,46 @@ TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
             --To;
         return To;
     };
-    // The name from Start, the "=" at Equals, then the value.
-    auto key = [&](qsizetype Start, qsizetype Equals) {
+    // The name from Start, the separator at Sep, then the value from After.
+    auto key = [&](qsizetype Start, qsizetype Sep, qsizetype After) {
         s.NameStart = Start;
-        s.Equals = Equals;
-        s.NameEnd = trimEnd(Start, Equals);
-        s.ValueStart = Equals + 1;
+        s.Equals = Sep;
+        s.NameEnd = trimEnd(Start, Sep);
+        s.ValueStart = After;
         while (s.ValueStart < n && LxIsIniBlank(Line[s.ValueStart]))
             ++s.ValueStart;
         s.Comment = LxInlineCommentStart(Line, s.ValueStart, n);
         s.ValueEnd = trimEnd(s.ValueStart, s.Comment < 0 ? n : s.Comment);
     };
+    qsizetype sep = -1;
+    qsizetype after = -1;
     if (LxIsCommentMark(Line[i])) {
         s.Kind = TLineKind::Comment;
         // A commented-out setting: the mark, blanks, then a name without
-        // blanks (no section, no further mark) and "=".
+        // blanks (no section, no further mark), the separator and a value;
+        // where the separator is blanks or ":", a name of a setting's
+        // characters and a value of one word.
         qsizetype start = i + 1;
         while (start < n && LxIsIniBlank(Line[start]))
             ++start;
         if (start == n || Line[start] == u'[' || LxIsCommentMark(Line[start])) return s;
-        const qsizetype equals = Line.indexOf(QLatin1Char('='), start);
-        if (equals <= start) return s;
-        const qsizetype nameEnd = trimEnd(start, equals);
+        FindSeparator(Line, start, FSeparator, sep, after);
+        if (sep <= start) return s;
+        const qsizetype nameEnd = trimEnd(start, sep);
         for (qsizetype c = start; c < nameEnd; ++c)
             if (LxIsIniBlank(Line[c])) return s;
+        const TSpans comment = s;
+        key(start, sep, after);
+        if (FSeparator != TSeparator::Equals &&
+            (!LooksLikeSettingName(Line.sliced(start, nameEnd - start)) ||
+             s.ValueStart == s.ValueEnd ||
+             Line.sliced(s.ValueStart, s.ValueEnd - s.ValueStart).contains(u' ') ||
+             Line.sliced(s.ValueStart, s.ValueEnd - s.ValueStart).contains(u'\t'))) {
+            s = comment;
+            return s;
+        }
         s.Kind = TLineKind::Commented;
         s.Mark = i;
-        key(start, equals);
         return s;
     }
     s.NameStart = i;
@@ -151,15 +208,66 @@ TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
         s.NameEnd = s.ValueStart = s.ValueEnd = end;
         return s;
     }
-    const qsizetype equals = Line.indexOf(QLatin1Char('='), i);
-    if (equals < 0) {
+    FindSeparator(Line, i, FSeparator, sep, after);
+    if (sep < 0) {
         s.Kind = TLineKind::Other;
         s.NameEnd = s.ValueStart = s.ValueEnd = trimEnd(i, n);
         return s;
     }
     s.Kind = TLineKind::Key;
-    key(i, equals);
+    key(i, sep, after);
     return s;
+}
+
+void TLxLayoutDocument::LearnSeparator() {
+    // The setting lines vote by what follows their first word: "=" (after
+    // blanks or not), ":", or blanks; "=" wins a tie. The first lines tell
+    // a file's kind: a sample of them is enough.
+    constexpr int Sample = 4096;
+    int votes[3] = {0, 0, 0};
+    QString first[3];
+    QString text;
+    qint64 offset = 0;
+    int seen = 0;
+    auto vote = [&](qint64 Length, TLineEnd End) {
+        if (seen >= Sample) return;
+        DecodeInto(text, offset, quint32(Length));
+        offset += Length + EndUnits(End);
+        const QStringView line(text);
+        qsizetype i = 0;
+        while (i < line.size() && LxIsIniBlank(line[i]))
+            ++i;
+        if (i == line.size() || LxIsCommentMark(line[i]) || LxSectionNameEnd(line, i) >= 0) return;
+        ++seen;
+        qsizetype end = i;
+        while (end < line.size() && !LxIsIniBlank(line[end]) && line[end] != u'=' &&
+               line[end] != u':')
+            ++end;
+        qsizetype next = end;
+        while (next < line.size() && LxIsIniBlank(line[next]))
+            ++next;
+        if (next == line.size()) return;
+        const int kind = line[next] == u'=' ? 0 : line[next] == u':' ? 1 : end < next ? 2 : -1;
+        if (kind < 0) return;
+        if (votes[kind]++ == 0) {
+            qsizetype value = kind == 2 ? next : next + 1;
+            while (kind != 2 && value < line.size() && LxIsIniBlank(line[value]))
+                ++value;
+            first[kind] = line.sliced(end, value - end).toString();
+        }
+    };
+    if (FUnitSize == 2)
+        SplitLines(reinterpret_cast<const char16_t*>(FUnits.constData()), FUnits.size(), vote);
+    else
+        SplitLines(reinterpret_cast<const unsigned char*>(FBytes.constData()) + FPrefix,
+                   FTextEnd - FPrefix, vote);
+    FSeparator = TSeparator::Equals;
+    FSeparatorText = QStringLiteral("=");
+    for (int kind : {1, 2})
+        if (votes[kind] > votes[0] && votes[kind] >= votes[3 - kind]) {
+            FSeparator = kind == 1 ? TSeparator::Colon : TSeparator::Blank;
+            FSeparatorText = first[kind];
+        }
 }
 
 TLxLayoutDocument::TLxLayoutDocument(TLxItemOwner* Editor) : FEditor(Editor) {
@@ -187,6 +295,8 @@ void TLxLayoutDocument::Reset() {
     FUnitSize = 1;
     FTextEnd = 0;
     FCutAt = -1;
+    FSeparator = TSeparator::Equals;
+    FSeparatorText = QStringLiteral("=");
     FCommonEnd = TLineEnd::Lf;
     FFinalEnd = true;
     FGoneCount = 0;
@@ -205,6 +315,7 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
     FBytes = std::move(Bytes);
     FDelimiter = FEditor->PathDelimiter();
     LearnEncoding();
+    LearnSeparator();
     ReserveLines();
     try {
         AddLines();
@@ -261,7 +372,7 @@ public:
         FDocument.DecodeInto(FText, FOffset, length);
         FOffset += Length + EndUnits(End);
         ++FEnds[int(End)];
-        const TSpans s = Classify(FText);
+        const TSpans s = FDocument.Classify(FText);
         TLine line;
         line.Length = length;
         line.End = End;
@@ -938,7 +1049,7 @@ bool TLxLayoutDocument::RewriteLine(const TLine& Line, const QString& Text, QStr
     if (s.Equals >= 0)
         Out += view.sliced(s.NameEnd, s.ValueStart - s.NameEnd);
     else if (!value.isEmpty())
-        Out += QLatin1Char('=');
+        Out += FSeparatorText;
     Out += value;
     Out += view.sliced(s.ValueEnd);
     return true;
@@ -946,7 +1057,7 @@ bool TLxLayoutDocument::RewriteLine(const TLine& Line, const QString& Text, QStr
 
 QString TLxLayoutDocument::NewLineText(const TNewLine& Line) const {
     if (Line.Section) return LxSectionLineName(Line.Item->Name());
-    return KeyName(Line.Item) + QLatin1Char('=') + ItemValue(Line.Item);
+    return KeyName(Line.Item) + FSeparatorText + ItemValue(Line.Item);
 }
 
 namespace {

@@ -3,6 +3,10 @@
 // was changed in the tree: the file's bytes are kept once, with a record for
 // every line, and a save writes each line as it was unless its item changed.
 //
+// The separator between a setting's name and value is learned from the
+// file's setting lines (Separator): "=", ":" or blanks; the lines below are
+// read with it ("Name value", "Name: value").
+//
 // The lines as the document sees them:
 //   [Name]        a section (after optional blanks, up to its first "]"; what
 //                 follows the bracket is kept): a top-level item named
@@ -128,6 +132,12 @@ public:
                       TLxChangeOrigin Origin) override;
     void ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) override;
 
+    // What separates a setting's name from its value: "=" (as in INI
+    // files), ":" ("Name: value"), or blanks ("Name value"; "Name=value"
+    // and "Name = value" lines are read too).
+    enum class TSeparator : quint8 { Equals, Colon, Blank };
+    TSeparator Separator() const { return FSeparator; }
+
     enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other, Commented };
     enum class TLineEnd : quint8 { None, Lf, Cr, CrLf };
 
@@ -153,11 +163,14 @@ private:
     };
     // The places of a line's parts in its decoded text.
     struct TSpans;
-    static TSpans Classify(QStringView Line);
+    // By the file's separator.
+    TSpans Classify(QStringView Line) const;
 
     // Loading: what the bytes are (encoding, mark, NUL cut); room for the
     // lines; the lines split and their items added; the index by item.
     void LearnEncoding();
+    // What separates names from values in the file's setting lines.
+    void LearnSeparator();
     void ReserveLines();
     class TLineAdder;
     void AddLines();
@@ -226,6 +239,10 @@ private:
     qint64 FTextEnd = 0;
     qint64 FCutAt = -1;
     TLineEnd FCommonEnd = TLineEnd::Lf;
+    TSeparator FSeparator = TSeparator::Equals;
+    // What a new line puts between name and value: "=", or the first
+    // separator of the file's kind (": ", " ", "\t").
+    QString FSeparatorText = QStringLiteral("=");
     bool FFinalEnd = false;
     // The path delimiter names were split at when the file was loaded.
     QString FDelimiter;

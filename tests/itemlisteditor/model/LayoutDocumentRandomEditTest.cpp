@@ -34,20 +34,52 @@ struct TParts {
     qsizetype Mark = -1;
 };
 
+// The separator of the fixture being run: '=', ':' or ' ' (blanks, where
+// "Name=Value" and "Name = Value" lines read too), and what a new line puts
+// between name and value.
+QChar GSeparator = u'=';
+QString GNewSeparator = QStringLiteral("=");
+
+// The separator after a name that starts at From: from Sep, the value's
+// blanks from After.
+bool SplitAt(const QString& T, qsizetype From, qsizetype& Sep, qsizetype& After) {
+    if (GSeparator != u' ') {
+        Sep = T.indexOf(GSeparator, From);
+        After = Sep + 1;
+        return Sep >= 0;
+    }
+    qsizetype end = From;
+    while (end < T.size() && !Blank(T[end]) && T[end] != u'=')
+        ++end;
+    qsizetype next = end;
+    while (next < T.size() && Blank(T[next]))
+        ++next;
+    if (next < T.size() && T[next] == u'=') {
+        Sep = next;
+        After = next + 1;
+        return true;
+    }
+    Sep = After = end;
+    return end < T.size();
+}
+
 TParts Parse(const QString& T) {
     TParts p;
     qsizetype i = 0;
     while (i < T.size() && Blank(T[i]))
         ++i;
     if (i == T.size()) return p;
+    qsizetype sep = -1;
+    qsizetype after = -1;
     if (T[i] == u'#' || T[i] == u';') {
         // "#Name=Value": a name without blanks after the mark and blanks.
         qsizetype j = i + 1;
         while (j < T.size() && Blank(T[j]))
             ++j;
-        const qsizetype equals = T.indexOf(u'=', j);
-        if (j == T.size() || T[j] == u'[' || T[j] == u'#' || T[j] == u';' || equals <= j) return p;
-        const QString name = T.mid(j, equals - j);
+        if (j == T.size() || T[j] == u'[' || T[j] == u'#' || T[j] == u';' ||
+            !SplitAt(T, j, sep, after) || sep <= j)
+            return p;
+        const QString name = T.mid(j, sep - j);
         qsizetype end = name.size();
         while (end > 0 && Blank(name[end - 1]))
             --end;
@@ -64,13 +96,14 @@ TParts Parse(const QString& T) {
         p.NameEnd = T.indexOf(u']', i) + 1;
         return p;
     }
-    p.Equals = T.indexOf(u'=', i);
+    if (p.Kind == TParts::Key && !SplitAt(T, i, sep, after)) sep = -1;
+    p.Equals = sep;
     qsizetype end = p.Equals < 0 ? T.size() : p.Equals;
     while (end > i && Blank(T[end - 1]))
         --end;
     p.NameEnd = p.ValueStart = p.ValueEnd = end;
     if (p.Equals >= 0) {
-        p.ValueStart = p.Equals + 1;
+        p.ValueStart = after;
         while (p.ValueStart < T.size() && Blank(T[p.ValueStart]))
             ++p.ValueStart;
         // A comment after the value: "#" or ";" after a blank, past the
@@ -84,6 +117,15 @@ TParts Parse(const QString& T) {
         while (p.ValueEnd > p.ValueStart && Blank(T[p.ValueEnd - 1]))
             --p.ValueEnd;
     }
+    // Where blanks or ":" separate, a commented-out setting has a name of
+    // letters, digits, "_", "-" and "." and a value of one word.
+    if (p.Kind == TParts::Commented && GSeparator != u'=') {
+        const QString name = T.mid(p.NameStart, p.NameEnd - p.NameStart);
+        const QString value = T.mid(p.ValueStart, p.ValueEnd - p.ValueStart);
+        for (QChar c : name)
+            if (!c.isLetterOrNumber() && c != u'_' && c != u'-' && c != u'.') return TParts();
+        if (value.isEmpty() || value.contains(u' ') || value.contains(u'\t')) return TParts();
+    }
     return p;
 }
 
@@ -91,6 +133,9 @@ struct TFixture {
     const char* What;
     QByteArray Bytes;
     bool Latin1 = false;
+    // The separator the document learns, and the one of new lines.
+    char Separator = '=';
+    const char* NewSeparator = "=";
 };
 
 // The file as lines, and how each edit changes them.
@@ -263,7 +308,7 @@ private:
         if (p.Equals >= 0)
             text += L.Text.mid(p.NameEnd, p.ValueStart - p.NameEnd);
         else if (!value.isEmpty())
-            text += u'=';
+            text += GNewSeparator;
         return text + value + L.Text.mid(p.ValueEnd);
     }
     static bool IsSectionItem(const TLxItemProp* Item) {
@@ -292,7 +337,7 @@ private:
         if (!section) {
             for (; p && !IsSectionItem(p); p = p->ParentItem())
                 text = p->Name() + u'.' + text;
-            text += u'=' + Item->Value();
+            text += GNewSeparator + Item->Value();
         }
         TLine line;
         line.End = FCommon;
@@ -460,6 +505,28 @@ const TFixture Fixtures[] = {
                                                     "[Net]\n"
                                                     "#ipv4.forward=0\n"
                                                     "ipv4.rp=1\n"},
+    {"\"Name value\" lines, commented-out ones among prose",
+     "# Site-wide defaults for some options.\n"
+     "#   ForwardAgent no\n"
+     "#   Port 22\n"
+     "Host *.example.com\n"
+     "    ForwardX11 yes\n"
+     "    IdentityFile ~/.ssh/id_work\n"
+     "Host *\n"
+     "\tSendEnv LANG LC_*   # the locale\n"
+     "\tHashKnownHosts=yes\n"
+     "\tCompression\n",
+     false, ' ', " "},
+    {"\"Name: value\" records",
+     "Name: shared/accepted-license\n"
+     "Template: shared/accepted-license\n"
+     "Value: false\n"
+     "Owners: some-package\n"
+     "\n"
+     "Name: tz/Areas\n"
+     "Value: Europe\n"
+     "Flags: seen\n",
+     false, ':', ": "},
     {"Latin-1",
      "[Deutsch]\nStra\xDF"
      "e=Gr\xFC\xDF"
@@ -479,6 +546,8 @@ QString RandomText(std::mt19937& R, int MinLength) {
 
 TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
     for (const TFixture& f : Fixtures) {
+        GSeparator = QChar(f.Separator);
+        GNewSeparator = QString::fromLatin1(f.NewSeparator);
         for (unsigned seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(std::string(f.What) + ", seed " + std::to_string(seed));
             TLxItemTree tree;

@@ -517,6 +517,107 @@ TEST(LayoutDocument, ASettingBothCommentedAndActiveShowsTwice) {
     EXPECT_EQ(net->Items(1)->Value(), QString("2222"));
 }
 
+// Modelled on an ssh client's configuration: "Name value" lines.
+const QByteArray Ssh = "# Site-wide defaults for some options.\n"
+                       "#   ForwardAgent no\n"
+                       "#   Port 22\n"
+                       "Host *.example.com\n"
+                       "    ForwardX11 yes\n"
+                       "    IdentityFile ~/.ssh/id_work\n"
+                       "Host *\n"
+                       "\tSendEnv LANG LC_*\n"
+                       "\tHashKnownHosts yes\n";
+
+// Modelled on a package configuration database: "Name: value" records.
+const QByteArray Records = "Name: shared/accepted-license\n"
+                           "Template: shared/accepted-license\n"
+                           "Value: false\n"
+                           "Owners: some-package\n"
+                           "\n"
+                           "Name: tz/Areas\n"
+                           "Value: Europe\n";
+
+TEST(LayoutDocument, TheDocumentLearnsTheFilesSeparator) {
+    using S = TLxLayoutDocument::TSeparator;
+    const struct {
+        const char* What;
+        QByteArray In;
+        S Separator;
+    } cases[] = {
+        {"Name=Value", "[S]\na=1\nb = 2\n", S::Equals},
+        {"Name value", Ssh, S::Blank},
+        {"Name: value", Records, S::Colon},
+        {"mostly Name=Value, a few lines without", "a=1\nb=2\nsome words\n", S::Equals},
+        {"no setting lines", "# only a comment\n\n", S::Equals},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLxItemTree tree;
+        TLxLayoutDocument doc(&tree);
+        doc.LoadFromBytes(c.In);
+        EXPECT_EQ(doc.Separator(), c.Separator);
+        EXPECT_EQ(doc.SaveToBytes(), c.In);
+    }
+}
+
+TEST(LayoutDocument, NameValueLinesAreNamesAndValues) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Ssh);
+    struct Row {
+        const char* Name;
+        const char* Value;
+        bool CommentedOut;
+    };
+    // Not a tree of the values' dots; the prose comment is no row.
+    const Row rows[] = {{"ForwardAgent", "no", true},
+                        {"Port", "22", true},
+                        {"Host", "*.example.com", false},
+                        {"ForwardX11", "yes", false},
+                        {"IdentityFile", "~/.ssh/id_work", false},
+                        {"Host", "*", false},
+                        {"SendEnv", "LANG LC_*", false},
+                        {"HashKnownHosts", "yes", false}};
+    ASSERT_EQ(tree.Items()->Count(), int(std::size(rows)));
+    for (int i = 0; i < tree.Items()->Count(); ++i) {
+        SCOPED_TRACE(rows[i].Name);
+        TLxItemProp* item = tree.Items()->Items(i);
+        EXPECT_EQ(item->Name(), QString::fromUtf8(rows[i].Name));
+        EXPECT_EQ(item->Value(), QString::fromUtf8(rows[i].Value));
+        EXPECT_EQ(item->ItemCount(), 0);
+        EXPECT_EQ(doc.IsCommentedOut(item), rows[i].CommentedOut);
+    }
+}
+
+TEST(LayoutDocument, EditsKeepEachLinesOwnSeparator) {
+    const Case cases[] = {
+        {"a value after blanks", Ssh,
+         [](TLxItemTree& t) { At(t, "", "ForwardX11")->SetValue("no"); },
+         QByteArray(Ssh).replace("ForwardX11 yes", "ForwardX11 no")},
+        {"a value after a tab", Ssh,
+         [](TLxItemTree& t) { At(t, "", "HashKnownHosts")->SetValue("no"); },
+         QByteArray(Ssh).replace("\tHashKnownHosts yes", "\tHashKnownHosts no")},
+        {"a commented-out setting given a value", Ssh,
+         [](TLxItemTree& t) { At(t, "", "Port")->SetValue("2222"); },
+         QByteArray(Ssh).replace("#   Port 22", "Port 2222")},
+        {"a new key takes the file's separator", Ssh,
+         [](TLxItemTree& t) { AddItem(t.Items(), "Compression", "yes"); },
+         Ssh + "Compression yes\n"},
+        {"a value after \": \"", Records,
+         [](TLxItemTree& t) { t.Items()->Items(5)->SetValue("America"); },
+         QByteArray(Records).replace("Value: Europe", "Value: America")},
+        {"a new record line after \": \"", Records,
+         [](TLxItemTree& t) {
+             t.Items()->Insert(4)->SetName("Flags");
+             t.Items()->Items(4)->SetValue("seen");
+         },
+         QByteArray(Records).replace("Owners: some-package\n",
+                                     "Owners: some-package\nFlags: seen\n")},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
 class LayoutDocumentFile : public ::testing::Test, protected TTempFiles {};
 
 TEST_F(LayoutDocumentFile, SavesThroughTheSafeSaveAndReportsTheCut) {
