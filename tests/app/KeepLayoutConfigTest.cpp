@@ -12,8 +12,10 @@
 #include "tests/TempFiles.h"
 #include "tests/app/WindowTestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -224,6 +226,31 @@ TEST_F(KeepLayoutConfigTest, FindFindsACommentedOutSettingAndTheViewOptionHidesT
     window.LayoutRows->SetShowCommented(true);
     EXPECT_TRUE(compress->IsRowVisible());
     EXPECT_EQ(saved(), Daemon);
+}
+
+TEST_F(KeepLayoutConfigTest, TheContextMenuOffersTheCommandForTheRowClicked) {
+    window.LoadFile(write("journald.conf", Daemon));
+    w.ShowActive();
+    TLxItemProp* compress = at(0, "Compress");
+    TLxItemProp* seal = at(0, "Seal");
+    ASSERT_TRUE(grid()->OnContextPopup);
+    auto popupOn = [&](TLxItemProp* Item) {
+        const QPoint at = grid()->CellRect(0, rowOf(Item)).center();
+        bool handled = false;
+        grid()->OnContextPopup(grid(), at, handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(grid()->CurrentItem(), Item);
+        window.LayoutRows->Menu->hide();
+    };
+    popupOn(compress);
+    EXPECT_EQ(window.LayoutRows->CommentAction->text(), QString("Turn &On"));
+    popupOn(seal);
+    EXPECT_EQ(window.LayoutRows->CommentAction->text(), QString("Comment &Out"));
+    window.LayoutRows->CommentAction->trigger();
+    EXPECT_TRUE(look(seal).Dimmed);
+    // On a section's row there is nothing to comment out.
+    popupOn(grid()->Items()->Items(0));
+    EXPECT_FALSE(window.LayoutRows->CommentAction->isEnabled());
 }
 
 } // namespace
