@@ -107,4 +107,8 @@ inline const char* const SSettingsApplication = "brindle-ini-editor";
 inline const char* const SSettingsKeepLayout = "Options/KeepLayout";
 inline const char* const SSettingsRecentFiles = "RecentFiles";
 inline const char* const SSettingsGeometry = "Window/Geometry";
+// Keeping the layout: the grid's context menu and Ctrl+/.
+inline const char* const SCommentOut = "Comment &Out";
+inline const char* const STurnOn = "Turn &On";
+inline const char* const SShowCommented = "&Show Commented-Out Settings";
 } // namespace AppConsts

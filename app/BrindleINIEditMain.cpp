@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/FileDrops.h"
 #include "app/FindBar.h"
+#include "app/LayoutRows.h"
 #include "app/MessageBar.h"
 #include "app/WindowPlace.h"
 #include "app/session/EditSession.h"
@@ -109,12 +110,6 @@ void TfrmEditINI::CreateGrid(QWidget* client) {
     LxItemListEditor1->SetFixedCols(1);
     LxItemListEditor1->SetColWidths(0, 150);
     LxItemListEditor1->SetColWidths(1, 293);
-    // Keeping a file's layout, the rows of sections and groups have no
-    // line for a value.
-    LxItemListEditor1->OnGetValueReadOnly = [this](TObject*, TLxItemProp* Item, bool& ReadOnly) {
-        if (const TLxLayoutDocument* document = LayoutDocument())
-            ReadOnly = !document->HasValueLine(Item);
-    };
     LxItemListEditor1->OnSelectCell = [this](TObject* Sender, int ACol, int ARow, bool& CanSelect) {
         LxItemListEditor1SelectCell(Sender, ACol, ARow, CanSelect);
     };
@@ -158,6 +153,7 @@ void TfrmEditINI::CreateButtonsAndOptions(QWidget* client) {
     FSession = std::make_unique<TEditSession>(LxItemListEditor1, LxItemListEditor1->Strings(),
                                               cbKeepLayout->isChecked());
     FSession->SetKeepsRecentFiles(true);
+    LayoutRows = new TLayoutRows(LxItemListEditor1, FSession.get(), this);
     FSession->OnLoaded = [this] { MarkSections(); };
     connect(cbKeepLayout, &QCheckBox::toggled, this, [this] { cbKeepLayoutClick(); });
 }
@@ -291,6 +287,8 @@ void TfrmEditINI::ShowLayoutBar(bool Show) {
 }
 
 void TfrmEditINI::MarkSections() {
+    // Keeping the layout, the rows' look marks the sections (LayoutRows).
+    if (cbKeepLayout->isChecked()) return;
     TLxItemProps* items = LxItemListEditor1->Items();
     for (int i = 0; i < items->Count(); ++i) {
         TLxItemProp* item = items->Items(i);

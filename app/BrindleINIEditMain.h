@@ -29,6 +29,7 @@ class TLxItemListEditor;
 class TLxItemUndo;
 class TLxLayoutDocument;
 class TFindBar;
+class TLayoutRows;
 
 class TfrmEditINI : public QMainWindow {
     Q_OBJECT
@@ -94,6 +95,8 @@ public:
     QLabel* CutMark = nullptr;
     // Below the grid while it shows (Ctrl+F opens it).
     TFindBar* FindBar1 = nullptr;
+    // Keeping the layout: the grid's look, new rows, the comment command.
+    TLayoutRows* LayoutRows = nullptr;
 
     // The file name each dialog proposes next (empty before the first command).
     QString OpenFileName() const;
@@ -161,8 +164,7 @@ private:
     void LayoutControls();
     int WidestCheckBox() const;
     void ShowLayoutBar(bool Show);
-    // After a load: a warning when the file's text was cut at a NUL.
-    // Marks top-level section lines ([Name]) bold.
+    // In the plain format, marks top-level section lines ([Name]) bold.
     void MarkSections();
 
     void CreateDailyUse();

@@ -338,7 +338,7 @@ inline std::string RunLayoutDocument(const std::uint8_t* Data, std::size_t Size)
 
     int steps = 0;
     while (!in.AtEnd() && steps++ < 200) {
-        const std::uint8_t op = in.Byte() % 10;
+        const std::uint8_t op = in.Byte() % 11;
         auto pick = [&]() -> TLxItemProp* {
             const int n = tree.AllItemCount();
             const std::uint8_t b = in.Byte();
@@ -397,6 +397,9 @@ inline std::string RunLayoutDocument(const std::uint8_t* Data, std::size_t Size)
                 break;
             case 9: // a save between edits
                 doc.SaveToBytes();
+                break;
+            case 10: // a setting commented out or turned on
+                if (TLxItemProp* item = pick()) doc.SetCommentedOut(item, in.Byte() & 1);
                 break;
             }
         } catch (const Exception& e) {

@@ -121,11 +121,13 @@ int TLxCustomItemListEditor::AddRow(bool Append) {
     const int fixedRows = GetLogical(TLxLogicalValue::lvFixedRows);
     const int dataRow = GetLogical(TLxLogicalValue::lvRow) - fixedRows;
     TLxUserChangeScope change(this, FUserChanges);
-    TLxItemProp* item = nullptr;
-    if (Append || dataRow < 0 || dataRow >= FItems->Count())
-        item = FItems->Add();
-    else
-        item = FItems->Insert(dataRow);
+    TLxItemProps* into = FItems.get();
+    int index = Append || dataRow < 0 || dataRow >= FItems->Count() ? -1 : dataRow;
+    if (OnGetNewRowPlace) OnGetNewRowPlace(this, CurrentItem(), Append, into, index);
+    TLxItemProp* item = index < 0 || index >= into->Count() ? into->Add() : into->Insert(index);
+    // Added under a collapsed parent, the new row shows.
+    for (TLxItemProp* parent = item->ParentItem(); parent; parent = parent->ParentItem())
+        parent->SetExpanded(true);
     item->SetName(QString());
     item->SetValue(QString());
     if (FUserChanges) FUserChanges->ItemAdded(item);

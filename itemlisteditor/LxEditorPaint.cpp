@@ -33,10 +33,12 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
 
         const TFont* f = nullptr;
         QColor textColor;
+        TLxRowLook look;
         if (TLxItemProp* item = ItemAtCell(ACol, ARow, true)) {
             f = c.Col > 0 ? item->GetValueColumnFont(c.Col - 1) : item->Font();
             textColor = f->Color().ToQColor();
-            if (!item->Enabled())
+            if (OnGetRowLook) OnGetRowLook(this, item, look);
+            if (!item->Enabled() || look.Dimmed)
                 textColor = palette().color(QPalette::Disabled, QPalette::WindowText);
             if (c.Col == 0) {
                 const int level = item->Level();
@@ -68,7 +70,9 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
         if (!text.isEmpty() && r.width() > 0) {
             p.save();
             p.setClipRect(r, Qt::IntersectClip);
-            p.setFont(f->ToQFont());
+            QFont font = f->ToQFont();
+            if (look.Strong && c.Col == 0) font.setBold(true);
+            p.setFont(font);
             p.setPen(textColor);
             const QFontMetrics m(p.font());
             p.drawText(QPoint(r.left() + 2, r.top() + 2 + m.ascent()), text);

@@ -43,6 +43,15 @@ template <typename C> class TStoredSettings;
 using TLxOnShowHintsEvent =
     std::function<void(TObject* Sender, TLxItemProp* Item, QString& HintString)>;
 
+// How an item's row is drawn beyond its fonts: Strong draws its name bold,
+// Dimmed its name and values in the disabled text colour. A program that
+// marks rows by what they are (the sections of a file) says so here
+// instead of giving each item a font of its own, which sub-items follow.
+struct TLxRowLook {
+    bool Strong = false;
+    bool Dimmed = false;
+};
+
 // One grid cell in orientation-independent terms: Col and Row are the cell,
 // CurCol and CurRow the current cell; logical column 0 is the name column.
 struct TLxLogicalCell {
@@ -206,6 +215,15 @@ public:
     // not affected). A program whose values of some items go nowhere (the
     // rows of sections and groups of a file that keeps its layout) says so.
     std::function<void(TObject* Sender, TLxItemProp* Item, bool& ReadOnly)> OnGetValueReadOnly;
+    // Asked when a row's cells are drawn (see TLxRowLook).
+    std::function<void(TObject* Sender, TLxItemProp* Item, TLxRowLook& Look)> OnGetRowLook;
+    // Asked where a row added with Insert, or with Down on the last row,
+    // goes: Into and Index come set to the editor's own place (Into the top
+    // collection; Index -1 appends) and may be changed to any collection of
+    // the tree. Current is the current row's item, nullptr without one.
+    std::function<void(TObject* Sender, TLxItemProp* Current, bool Append, TLxItemProps*& Into,
+                       int& Index)>
+        OnGetNewRowPlace;
     const TLxOnValidateEvent& OnValidateHandler() const override { return OnValidate; }
 
     // --- Editing (LxEditorEditing.cpp, LxEditorKeys.cpp) ---------------------

@@ -3,7 +3,7 @@
 // --headless, load, save, expand and sort work on a TLxItemTree (the item
 // tree without a grid) instead.
 //
-//   brindle-bench generate KIND LINES OUT     KIND: flat, sections, tree, mixed
+//   brindle-bench generate KIND LINES OUT     KIND: flat, sections, tree, mixed, defaults
 //   brindle-bench load FILE                   time of the load
 //   brindle-bench save FILE OUT               load, then time the save
 //   brindle-bench roundtrip IN OUT            the editor's whole life on a
@@ -47,9 +47,11 @@
 #include "platform/runtime/Exceptions.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include <algorithm>
@@ -198,7 +200,18 @@ void TimedLoad(TLxItemTree& Tree, TEditSession& Session, const QString& FileName
 //   sections  a section line every 50 lines, flat keys between
 //   tree      a section line every 1000 lines, keys three or four levels
 //             deep between (groupG.subS.keyK, groupG.subS.itemI.keyK)
+//   defaults  a daemon's .conf at scale: a section line every 500 lines,
+//             a prose comment every 25, the settings mostly commented-out
+//             defaults ("#KeyN=value N"), one in four active, one in three
+//             with a comment after its value ("KeyN=value N   # note")
 QByteArray GeneratedLine(const QString& Kind, qint64 I) {
+    if (Kind == QLatin1String("defaults")) {
+        if (I % 500 == 0) return "[Section" + QByteArray::number(I / 500) + "]";
+        if (I % 25 == 1) return "# Entries in this part show the compile time defaults.";
+        QByteArray line = "Key" + QByteArray::number(I) + "=value " + QByteArray::number(I);
+        if (I % 3 == 0) line += "   # (change needs a restart)";
+        return I % 4 == 0 ? line : "#" + line;
+    }
     if (Kind == QLatin1String("flat"))
         return "Key" + QByteArray::number(I) + "=value " + QByteArray::number(I);
     if (Kind == QLatin1String("sections")) {
@@ -341,7 +354,7 @@ int RunGenerate(TArgs& Args) {
     const QString kind = a.at(0);
     if (kind != QLatin1String("flat") && kind != QLatin1String("sections") &&
         kind != QLatin1String("tree") && kind != QLatin1String("mixed") &&
-        kind != QLatin1String("deep"))
+        kind != QLatin1String("defaults") && kind != QLatin1String("deep"))
         throw TUsageError{QStringLiteral("unknown kind ") + kind};
     bool ok = false;
     const qint64 lines = a.at(1).toLongLong(&ok);
@@ -835,9 +848,17 @@ int RunFind(TArgs& Args) {
 // frees the tree all the same, as the window did before.
 int RunWindow(TArgs& Args) {
     const bool freeTree = Args.TakeFlag(QStringLiteral("--free-tree"));
+    const bool keep = Args.TakeFlag(QStringLiteral("--keep-layout"));
     const QString file = Args.Positional(1).at(0);
     TStopwatch buildWatch;
     auto window = std::make_unique<TfrmEditINI>();
+    if (keep != window->cbKeepLayout->isChecked()) {
+        // The mode as the option's box sets it, without storing the choice
+        // in the user's settings.
+        const QSignalBlocker quiet(window->cbKeepLayout);
+        window->cbKeepLayout->setChecked(keep);
+        window->Session()->SetKeepLayout(keep);
+    }
     window->show();
     QCoreApplication::processEvents();
     Figures("window", buildWatch);
@@ -862,7 +883,7 @@ struct TCommand {
 };
 
 const TCommand Commands[] = {
-    {"generate", "generate flat|sections|tree|mixed|deep LINES OUT", RunGenerate},
+    {"generate", "generate flat|sections|tree|mixed|defaults|deep LINES OUT", RunGenerate},
     {"load", "load FILE [--headless] [--keep-layout] [--delimiter D] [--unique]", RunLoad},
     {"save", "save FILE OUT [--headless] [--keep-layout] [--delimiter D] [--unique]", RunSave},
     {"roundtrip",
@@ -870,7 +891,7 @@ const TCommand Commands[] = {
      "[--unique]",
      RunRoundTrip},
     {"close", "close FILE", RunClose},
-    {"window", "window FILE [--free-tree]", RunWindow},
+    {"window", "window FILE [--free-tree] [--keep-layout]", RunWindow},
     {"expand", "expand FILE [--headless] [--delimiter D] [--unique]", RunExpand},
     {"sort", "sort FILE [--headless] [--delimiter D] [--unique]", RunSort},
     {"edit", "edit FILE [--keep-layout] [--delimiter D] [--unique]", RunEdit},

@@ -7,7 +7,10 @@
 // the name. The section's item is a top-level item named by that bracketed
 // text, brackets included, so an item name names a section when it starts
 // with "[" and ends with "]". A comment line starts, after optional blanks,
-// with "#" or ";".
+// with "#" or ";". Where a file's layout is kept, a key's value may be
+// followed by a comment: a "#" or ";" after a blank, past the value's first
+// character (a value that starts with "#", such as a colour "#fff", stays
+// a value).
 
 #include <QChar>
 #include <QString>
@@ -42,4 +45,13 @@ inline qsizetype LxSectionNameEnd(QStringView Line, qsizetype Start) {
 inline QString LxSectionLineName(const QString& Name) {
     if (LxIsSectionName(Name)) return Name;
     return QLatin1Char('[') + Name + QLatin1Char(']');
+}
+
+// Where the comment after a value begins: the first "#" or ";" after a
+// blank in Line from just past ValueStart (the value's first character) up
+// to End; -1 when none does.
+inline qsizetype LxInlineCommentStart(QStringView Line, qsizetype ValueStart, qsizetype End) {
+    for (qsizetype i = ValueStart + 1; i < End; ++i)
+        if (LxIsCommentMark(Line[i]) && LxIsIniBlank(Line[i - 1])) return i;
+    return -1;
 }

@@ -37,6 +37,12 @@ QString TLxItemProp::Value() const {
     return ReadTrimmedValue([](auto Text) { return Text.toString(); });
 }
 
+QString TLxItemProp::HeldValue() const {
+    if (const TExtra* extra = ExtraIf(); extra && extra->Values)
+        return extra->Values->Lines().join(QStringLiteral("\r\n"));
+    return PlainValue();
+}
+
 void TLxItemProp::SetValue(const QString& Value) {
     int col = 0;
     if (CurrentValueColumn(this, col)) {

@@ -146,6 +146,11 @@ public:
     virtual void SetName(const QString& Value);
     QString Value() const;
     virtual void SetValue(const QString& Value);
+    // The value as the item holds it, nothing trimmed: its one line, or the
+    // value list's strings joined by CR LF. (Value, the display name and
+    // the line view leave out trailing blanks, line breaks and control
+    // characters.)
+    QString HeldValue() const;
     // The value list, made on first call from the value the item holds;
     // nullptr while the item's constructor has not reached it yet.
     TLxItemPropValueStrings* Values() const {

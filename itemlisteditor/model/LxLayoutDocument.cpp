@@ -89,7 +89,10 @@ template <typename F> void SplitLines(const unsigned char* Units, qint64 Count, 
 // to NameEnd (blanks around it excluded; a section's name is its brackets
 // and what they hold). Value: from ValueStart to ValueEnd (blanks around it
 // excluded); Equals is the "=" or -1 (then the value is empty and starts
-// and ends at NameEnd).
+// and ends at NameEnd). Comment: where the comment after the value begins
+// (its "#" or ";"), -1 without one; the blanks before it are the value's.
+// Mark: a commented-out setting's comment mark (its name follows the mark
+// and the blanks after it), -1 for other lines.
 struct TLxLayoutDocument::TSpans {
     TLineKind Kind = TLineKind::Blank;
     qsizetype NameStart = 0;
@@ -97,43 +100,174 @@ struct TLxLayoutDocument::TSpans {
     qsizetype Equals = -1;
     qsizetype ValueStart = 0;
     qsizetype ValueEnd = 0;
+    qsizetype Comment = -1;
+    qsizetype Mark = -1;
 };
 
-TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) {
+namespace {
+
+// Where the separator of a setting that starts at Start lies in Line by the
+// file's separator: Sep is its first unit, After the first after it (for
+// blanks followed by "=", after the "="); Sep -1 when the line has none.
+void FindSeparator(QStringView Line, qsizetype Start, TLxLayoutDocument::TSeparator Separator,
+                   qsizetype& Sep, qsizetype& After) {
+    using S = TLxLayoutDocument::TSeparator;
+    const qsizetype n = Line.size();
+    if (Separator != S::Blank) {
+        Sep = Line.indexOf(QLatin1Char(Separator == S::Colon ? ':' : '='), Start);
+        After = Sep + 1;
+        return;
+    }
+    // "Name Value", "Name=Value" or "Name = Value": the name is one word.
+    qsizetype end = Start;
+    while (end < n && !LxIsIniBlank(Line[end]) && Line[end] != u'=')
+        ++end;
+    qsizetype next = end;
+    while (next < n && LxIsIniBlank(Line[next]))
+        ++next;
+    if (next < n && Line[next] == u'=') {
+        Sep = next;
+        After = next + 1;
+    } else if (end < n) {
+        Sep = end;
+        After = end;
+    } else {
+        Sep = After = -1;
+    }
+}
+
+// Whether Name, the name of a commented-out line, reads as a setting's
+// name: made of letters, digits, "_", "-" and "." (a file whose separator
+// is blanks or ":" says no more; prose has other characters in its first
+// word or more than one word after it).
+bool LooksLikeSettingName(QStringView Name) {
+    for (QChar c : Name)
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'-' && c != u'.') return false;
+    return !Name.isEmpty();
+}
+
+} // namespace
+
+TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) const {
     TSpans s;
     const qsizetype n = Line.size();
     qsizetype i = 0;
     while (i < n && LxIsIniBlank(Line[i]))
         ++i;
     if (i == n) return s;
-    if (LxIsCommentMark(Line[i])) {
-        s.Kind = TLineKind::Comment;
-        return s;
-    }
     auto trimEnd = [&](qsizetype From, qsizetype To) {
         while (To > From && LxIsIniBlank(Line[To - 1]))
             --To;
         return To;
     };
+    // The name from Start, the separator at Sep, then the value from After.
+    auto key = [&](qsizetype Start, qsizetype Sep, qsizetype After) {
+        s.NameStart = Start;
+        s.Equals = Sep;
+        s.NameEnd = trimEnd(Start, Sep);
+        s.ValueStart = After;
+        while (s.ValueStart < n && LxIsIniBlank(Line[s.ValueStart]))
+            ++s.ValueStart;
+        s.Comment = LxInlineCommentStart(Line, s.ValueStart, n);
+        s.ValueEnd = trimEnd(s.ValueStart, s.Comment < 0 ? n : s.Comment);
+    };
+    qsizetype sep = -1;
+    qsizetype after = -1;
+    if (LxIsCommentMark(Line[i])) {
+        s.Kind = TLineKind::Comment;
+        // A commented-out setting: the mark, blanks, then a name without
+        // blanks (no section, no further mark), the separator and a value;
+        // where the separator is blanks or ":", a name of a setting's
+        // characters and a value of one word.
+        qsizetype start = i + 1;
+        while (start < n && LxIsIniBlank(Line[start]))
+            ++start;
+        if (start == n || Line[start] == u'[' || LxIsCommentMark(Line[start])) return s;
+        FindSeparator(Line, start, FSeparator, sep, after);
+        if (sep <= start) return s;
+        const qsizetype nameEnd = trimEnd(start, sep);
+        for (qsizetype c = start; c < nameEnd; ++c)
+            if (LxIsIniBlank(Line[c])) return s;
+        const TSpans comment = s;
+        key(start, sep, after);
+        if (FSeparator != TSeparator::Equals &&
+            (!LooksLikeSettingName(Line.sliced(start, nameEnd - start)) ||
+             s.ValueStart == s.ValueEnd ||
+             Line.sliced(s.ValueStart, s.ValueEnd - s.ValueStart).contains(u' ') ||
+             Line.sliced(s.ValueStart, s.ValueEnd - s.ValueStart).contains(u'\t'))) {
+            s = comment;
+            return s;
+        }
+        s.Kind = TLineKind::Commented;
+        s.Mark = i;
+        return s;
+    }
     s.NameStart = i;
     if (const qsizetype end = LxSectionNameEnd(Line, i); end >= 0) {
         s.Kind = TLineKind::Section;
         s.NameEnd = s.ValueStart = s.ValueEnd = end;
         return s;
     }
-    s.Equals = Line.indexOf(QLatin1Char('='), i);
-    if (s.Equals < 0) {
+    FindSeparator(Line, i, FSeparator, sep, after);
+    if (sep < 0) {
         s.Kind = TLineKind::Other;
         s.NameEnd = s.ValueStart = s.ValueEnd = trimEnd(i, n);
         return s;
     }
     s.Kind = TLineKind::Key;
-    s.NameEnd = trimEnd(i, s.Equals);
-    s.ValueStart = s.Equals + 1;
-    while (s.ValueStart < n && LxIsIniBlank(Line[s.ValueStart]))
-        ++s.ValueStart;
-    s.ValueEnd = trimEnd(s.ValueStart, n);
+    key(i, sep, after);
     return s;
+}
+
+void TLxLayoutDocument::LearnSeparator() {
+    // The setting lines vote by what follows their first word: "=" (after
+    // blanks or not), ":", or blanks; "=" wins a tie. The first lines tell
+    // a file's kind: a sample of them is enough.
+    constexpr int Sample = 4096;
+    int votes[3] = {0, 0, 0};
+    QString first[3];
+    QString text;
+    qint64 offset = 0;
+    int seen = 0;
+    auto vote = [&](qint64 Length, TLineEnd End) {
+        if (seen >= Sample) return;
+        DecodeInto(text, offset, quint32(Length));
+        offset += Length + EndUnits(End);
+        const QStringView line(text);
+        qsizetype i = 0;
+        while (i < line.size() && LxIsIniBlank(line[i]))
+            ++i;
+        if (i == line.size() || LxIsCommentMark(line[i]) || LxSectionNameEnd(line, i) >= 0) return;
+        ++seen;
+        qsizetype end = i;
+        while (end < line.size() && !LxIsIniBlank(line[end]) && line[end] != u'=' &&
+               line[end] != u':')
+            ++end;
+        qsizetype next = end;
+        while (next < line.size() && LxIsIniBlank(line[next]))
+            ++next;
+        if (next == line.size()) return;
+        const int kind = line[next] == u'=' ? 0 : line[next] == u':' ? 1 : end < next ? 2 : -1;
+        if (kind < 0) return;
+        if (votes[kind]++ == 0) {
+            qsizetype value = kind == 2 ? next : next + 1;
+            while (kind != 2 && value < line.size() && LxIsIniBlank(line[value]))
+                ++value;
+            first[kind] = line.sliced(end, value - end).toString();
+        }
+    };
+    if (FUnitSize == 2)
+        SplitLines(reinterpret_cast<const char16_t*>(FUnits.constData()), FUnits.size(), vote);
+    else
+        SplitLines(reinterpret_cast<const unsigned char*>(FBytes.constData()) + FPrefix,
+                   FTextEnd - FPrefix, vote);
+    FSeparator = TSeparator::Equals;
+    FSeparatorText = QStringLiteral("=");
+    for (int kind : {1, 2})
+        if (votes[kind] > votes[0] && votes[kind] >= votes[3 - kind]) {
+            FSeparator = kind == 1 ? TSeparator::Colon : TSeparator::Blank;
+            FSeparatorText = first[kind];
+        }
 }
 
 TLxLayoutDocument::TLxLayoutDocument(TLxItemOwner* Editor) : FEditor(Editor) {
@@ -151,13 +285,18 @@ void TLxLayoutDocument::Reset() {
     FLines.shrink_to_fit();
     FByItem.clear();
     FByItem.shrink_to_fit();
+    FOffsets.clear();
+    FOffsets.shrink_to_fit();
     FChanged.clear();
     FAdded.clear();
+    FRenamed.clear();
     FEncoding = TTextEncoding::Utf8;
     FPrefix = 0;
     FUnitSize = 1;
     FTextEnd = 0;
     FCutAt = -1;
+    FSeparator = TSeparator::Equals;
+    FSeparatorText = QStringLiteral("=");
     FCommonEnd = TLineEnd::Lf;
     FFinalEnd = true;
     FGoneCount = 0;
@@ -176,6 +315,7 @@ void TLxLayoutDocument::LoadFromBytes(QByteArray Bytes) {
     FBytes = std::move(Bytes);
     FDelimiter = FEditor->PathDelimiter();
     LearnEncoding();
+    LearnSeparator();
     ReserveLines();
     try {
         AddLines();
@@ -232,7 +372,7 @@ public:
         FDocument.DecodeInto(FText, FOffset, length);
         FOffset += Length + EndUnits(End);
         ++FEnds[int(End)];
-        const TSpans s = Classify(FText);
+        const TSpans s = FDocument.Classify(FText);
         TLine line;
         line.Length = length;
         line.End = End;
@@ -241,7 +381,8 @@ public:
         const QStringView name = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
         if (s.Kind == TLineKind::Section)
             line.Item = AddSection(name);
-        else if (s.Kind == TLineKind::Key || s.Kind == TLineKind::Other)
+        else if (s.Kind == TLineKind::Key || s.Kind == TLineKind::Other ||
+                 s.Kind == TLineKind::Commented)
             line.Item = AddKey(name, view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart));
         FDocument.FLines.push_back(line);
     }
@@ -270,6 +411,9 @@ private:
         } else {
             FSection = FTop->Add();
             FSection->SetName(Name.toString());
+            // Expanded before its keys join: the rows show the keys, and
+            // the flag costs no report while the section has none.
+            FSection->Expand();
         }
         return FSection;
     }
@@ -312,6 +456,12 @@ void TLxLayoutDocument::AddLines() {
 
 void TLxLayoutDocument::IndexLines() {
     FFinalEnd = FLines.empty() || FLines.back().End != TLineEnd::None;
+    FOffsets.reserve(FLines.size() / OffsetStep + 1);
+    qint64 offset = 0;
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        if (i % OffsetStep == 0) FOffsets.push_back(offset);
+        offset += FLines[i].Length + EndUnits(FLines[i].End);
+    }
     FByItem.reserve(FLines.size());
     for (size_t i = 0; i < FLines.size(); ++i)
         if (FLines[i].Item) FByItem.push_back(int(i));
@@ -331,6 +481,18 @@ std::pair<size_t, size_t> TLxLayoutDocument::RecordsOf(const TLxItemProp* Item) 
     while (hi != FByItem.end() && FLines[size_t(*hi)].Item == Item)
         ++hi;
     return {size_t(lo - FByItem.begin()), size_t(hi - FByItem.begin())};
+}
+
+qint64 TLxLayoutDocument::LineOffset(size_t Index) const {
+    size_t i = Index - Index % OffsetStep;
+    qint64 offset = FOffsets[i / OffsetStep];
+    for (; i < Index; ++i)
+        offset += FLines[i].Length + EndUnits(FLines[i].End);
+    return offset;
+}
+
+QString TLxLayoutDocument::LineText(size_t Index) const {
+    return DecodeLine(LineOffset(Index), FLines[Index].Length);
 }
 
 QString TLxLayoutDocument::DecodeLine(qint64 Offset, quint32 Length) const {
@@ -391,6 +553,36 @@ bool TLxLayoutDocument::IsSection(const TLxItemProp* Item) const {
     return !Item->Category() && LxIsSectionName(Item->Name());
 }
 
+void TLxLayoutDocument::PlaceBeside(const TLxItemProp* Beside, TLxItemProps*& Into,
+                                    int& Index) const {
+    if (!Beside || !Beside->Collection()) return;
+    if (IsSection(Beside)) {
+        Into = Beside->Items();
+        Index = 0;
+        return;
+    }
+    Into = Beside->Collection();
+    Index = Beside->Index() + 1;
+}
+
+QString TLxLayoutDocument::InlineComment(const TLxItemProp* Item) const {
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const size_t at = size_t(FByItem[i]);
+        const TLine& line = FLines[at];
+        if (line.Gone || line.Detached) continue;
+        if (line.Kind != TLineKind::Key && line.Kind != TLineKind::Commented) return QString();
+        const QString text = LineText(at);
+        const TSpans s = Classify(text);
+        if (s.Comment < 0) return QString();
+        qsizetype end = text.size();
+        while (end > s.Comment && LxIsIniBlank(text[end - 1]))
+            --end;
+        return text.sliced(s.Comment, end - s.Comment);
+    }
+    return QString();
+}
+
 bool TLxLayoutDocument::HasValueLine(const TLxItemProp* Item) const {
     if (!Item || Item->Category() || IsSection(Item)) return false;
     const auto [lo, hi] = RecordsOf(Item);
@@ -430,7 +622,7 @@ QString TLxLayoutDocument::KeyName(const TLxItemProp* Item, QStringView OldName)
         const QString& step = chain[i]->Name();
         const QStringView was = old[qsizetype(i)];
         if (step == was ||
-            (!FChanged.contains(chain[i]) && FEditor->CompareNames(step, was.toString()) == 0))
+            (FEditor->CompareNames(step, was.toString()) == 0 && !Renamed(chain[i], int(i))))
             name += was;
         else
             name += step;
@@ -438,10 +630,51 @@ QString TLxLayoutDocument::KeyName(const TLxItemProp* Item, QStringView OldName)
     return name;
 }
 
+bool TLxLayoutDocument::Renamed(const TLxItemProp* Item, int Depth) const {
+    // Reports of other changes (a font, a hint, a state) leave the name as
+    // it was loaded: the spelling of the first line still in the file that
+    // is the item's or lies beneath it.
+    if (!FChanged.contains(Item)) return false;
+    if (const auto known = FRenamed.constFind(Item); known != FRenamed.cend()) return *known;
+    const bool renamed = RenamedFromLines(Item, Depth);
+    FRenamed.insert(Item, renamed);
+    return renamed;
+}
+
+qint64 TLxLayoutDocument::FirstLineOf(const TLxItemProp* Item) const {
+    qint64 first = -1;
+    if (!Item) return first;
+    LxWalkSubtree(const_cast<TLxItemProp*>(Item), [&](const TLxItemProp* Below) {
+        const auto [lo, hi] = RecordsOf(Below);
+        for (size_t i = lo; i < hi; ++i) {
+            const TLine& line = FLines[size_t(FByItem[i])];
+            if (!line.Gone && !line.Detached && (first < 0 || FByItem[i] < first))
+                first = FByItem[i];
+        }
+        return true;
+    });
+    return first;
+}
+
+bool TLxLayoutDocument::RenamedFromLines(const TLxItemProp* Item, int Depth) const {
+    const qint64 first = FirstLineOf(Item);
+    if (first < 0 || FLines[size_t(first)].Kind == TLineKind::Section) return true;
+    const QString text = LineText(size_t(first));
+    const TSpans s = Classify(text);
+    const QStringView name = QStringView(text).sliced(s.NameStart, s.NameEnd - s.NameStart);
+    const QList<QStringView> steps =
+        FDelimiter.isEmpty() ? QList<QStringView>{name} : name.split(FDelimiter);
+    return Depth >= steps.size() || Item->Name() != steps[Depth];
+}
+
 QString TLxLayoutDocument::ItemValue(const TLxItemProp* Item) {
-    QString value = Item->Value();
+    // Every character the item holds but the blanks and line breaks at its
+    // end, which a line cannot carry (a control character such as a form
+    // feed at the end of a value stays).
+    QString value = Item->HeldValue();
     qsizetype n = value.size();
-    while (n > 0 && value.at(n - 1).unicode() <= 0x20)
+    while (n > 0 &&
+           (LxIsIniBlank(value.at(n - 1)) || value.at(n - 1) == u'\r' || value.at(n - 1) == u'\n'))
         --n;
     value.truncate(n);
     return value;
@@ -481,7 +714,10 @@ void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification 
             FAdded.remove(Item);
         }
     } else if (Action == TCollectionNotification::cnAdded) {
-        // The sub-items of an item that comes back come back with it.
+        // The sub-items of an item that comes back come back with it; so
+        // does an implied group (no line of its own) whose sub-items' lines
+        // come back: it was in the file, it is no new item.
+        bool back = false;
         if (Item->Visible() && Item->ItemCount() > 0)
             LxWalkSubtree(Item, [&](TLxItemProp* Below) {
                 if (Below == Item) return true;
@@ -491,12 +727,12 @@ void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification 
                     if (line.Gone || !line.Detached) continue;
                     line.Detached = false;
                     --FGoneCount;
+                    back = true;
                 }
                 return true;
             });
         // A new item joins before its constructor made it visible: an item
         // at the address of one that left is a new one, not the one back.
-        bool back = false;
         bool live = false;
         for (size_t i = lo; i < hi; ++i) {
             TLine& line = FLines[size_t(FByItem[i])];
@@ -522,10 +758,64 @@ void TLxLayoutDocument::ItemNotified(TLxItemProp* Item, TCollectionNotification 
 void TLxLayoutDocument::ItemUpdated(TLxItemProp* Item, TLxChangeOrigin) {
     if (FLoading) return;
     FTouched = true;
-    if (!Item)
+    if (!Item) {
         FAllChanged = true;
-    else
-        FChanged.insert(Item);
+        return;
+    }
+    FChanged.insert(Item);
+    // A commented-out setting shows as on once given a name or value, and
+    // as commented out again when they go back to the line's.
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const size_t at = size_t(FByItem[i]);
+        TLine& line = FLines[at];
+        if (line.Gone || line.Detached || line.Kind != TLineKind::Commented) continue;
+        const QString text = LineText(at);
+        const TSpans s = Classify(text);
+        const QStringView view(text);
+        const QStringView oldName = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
+        line.Given = KeyName(Item, oldName) != oldName ||
+                     ItemValue(Item) != view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart);
+        FRenamed.clear();
+    }
+}
+
+// ------------------------------------------------------ commented out
+
+bool TLxLayoutDocument::IsCommentedOut(const TLxItemProp* Item) const {
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const TLine& line = FLines[size_t(FByItem[i])];
+        if (line.Gone || line.Detached) continue;
+        if (line.Toggled) return !line.Active;
+        return line.Kind == TLineKind::Commented && !line.Given;
+    }
+    return false;
+}
+
+bool TLxLayoutDocument::CanCommentOut(const TLxItemProp* Item) const {
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const TLine& line = FLines[size_t(FByItem[i])];
+        if (!line.Gone && !line.Detached)
+            return line.Kind == TLineKind::Key || line.Kind == TLineKind::Commented;
+    }
+    return false;
+}
+
+bool TLxLayoutDocument::SetCommentedOut(TLxItemProp* Item, bool CommentedOut) {
+    if (!CanCommentOut(Item)) return false;
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        TLine& line = FLines[size_t(FByItem[i])];
+        if (line.Gone || line.Detached) continue;
+        line.Toggled = true;
+        line.Active = !CommentedOut;
+    }
+    FTouched = true;
+    FChanged.insert(Item);
+    if (Item->IsRowVisible()) FEditor->InvalidateItem(Item);
+    return true;
 }
 
 // ------------------------------------------------------------- saving
@@ -567,6 +857,7 @@ void TLxLayoutDocument::Write(const TSink& Sink, const std::function<void()>& Re
         Sink(FBytes);
         return;
     }
+    FRenamed.clear();
     const TSavePlan plan = PlanSave();
     // Latin-1 text that came to hold a character beyond Latin-1 is written
     // as UTF-8 as a whole, as the runtime writes text: the output starts
@@ -585,17 +876,20 @@ public:
         : FDocument(Document), FLines(Document.FLines), FPlan(Plan) {
         const qint64 n = qint64(FLines.size());
         qint64 firstSection = n;
-        for (qint64 i = 0; i < n; ++i)
-            if (FLines[size_t(i)].Kind == TLineKind::Section) {
+        for (qint64 i = 0; i < n; ++i) {
+            const TLine& line = FLines[size_t(i)];
+            if (line.Kind == TLineKind::Section) {
                 firstSection = i;
                 break;
             }
+            if (line.Item && !line.Gone && !line.Detached) FPreambleKeys = 2 * i + 1;
+        }
         FPreambleEnd = 2 * firstSection;
     }
 
     void Run() {
-        FStack.push_back(
-            {FDocument.FEditor->Items(), 0, false, -1, -1, true, false, false, -1, -1, -1});
+        FStack.push_back({FDocument.FEditor->Items(), 0, false, -1, -1, true, false, false, -1, -1,
+                          -1, nullptr});
         while (!FStack.empty()) {
             TFrame& f = FStack.back();
             if (f.Next < f.Props->Count())
@@ -620,10 +914,11 @@ private:
         qint64 Header;     // the section's line, -1 outside sections
         bool Top;
         bool OwnerSection;
-        bool InSection;    // a section's sub-items or below
-        qint64 PrevMax;    // the last place of the siblings so far
-        qint64 PrevKeyMax; // the same without sections (top level)
-        qint64 SubMax;     // the last place of the owner's subtree
+        bool InSection;           // a section's sub-items or below
+        qint64 PrevMax;           // the last place of the siblings so far
+        qint64 PrevKeyMax;        // the same without sections (top level)
+        qint64 SubMax;            // the last place of the owner's subtree
+        const TLxItemProp* Owner; // the owning item, nullptr for the top
     };
 
     // Marks Item's lines for checking, places a line for it when it needs
@@ -649,7 +944,7 @@ private:
         }
         if (Item->ItemCount() > 0) {
             FStack.push_back({Item->Items(), 0, changed, place, section ? header : F.Header, false,
-                              section, section || F.InSection, -1, -1, place});
+                              section, section || F.InSection, -1, -1, place, Item});
         } else {
             F.PrevMax = std::max(F.PrevMax, place);
             if (!section) F.PrevKeyMax = std::max(F.PrevKeyMax, place);
@@ -670,15 +965,19 @@ private:
     }
 
     // The place a new line goes after: its previous siblings' subtrees,
-    // else its parent's line, else its section's last key, else the end of
-    // the lines before the first section.
+    // else its parent's line, else just before the first line beneath a
+    // parent without a line of its own (a group), else its section's last
+    // key, else the end of the lines before the first section.
     qint64 NewLineBase(const TFrame& F, bool Section) const {
         if (F.Top) {
-            const qint64 prev = Section ? F.PrevMax : F.PrevKeyMax;
+            // A section's line never comes before a key's line outside
+            // sections, which would join it.
+            const qint64 prev = Section ? std::max(F.PrevMax, FPreambleKeys) : F.PrevKeyMax;
             return prev >= 0 ? prev : FPreambleEnd;
         }
         if (F.PrevMax >= 0) return F.PrevMax;
         if (F.OwnerPlace >= 0) return F.OwnerPlace;
+        if (const qint64 first = FDocument.FirstLineOf(F.Owner); first >= 0) return 2 * first;
         if (F.Header >= 0) return SectionEnd(F.Header);
         return FPreambleEnd;
     }
@@ -687,9 +986,13 @@ private:
     qint64 SectionEnd(qint64 Header) const {
         qint64 last = Header;
         for (size_t i = size_t(Header) + 1;
-             i < FLines.size() && FLines[i].Kind != TLineKind::Section; ++i)
-            if (FLines[i].Kind == TLineKind::Key || FLines[i].Kind == TLineKind::Other)
+             i < FLines.size() && FLines[i].Kind != TLineKind::Section; ++i) {
+            const TLine& line = FLines[i];
+            if ((line.Kind == TLineKind::Key || line.Kind == TLineKind::Other ||
+                 line.Kind == TLineKind::Commented) &&
+                !line.Gone && !line.Detached)
                 last = qint64(i);
+        }
         return 2 * last + 1;
     }
 
@@ -697,6 +1000,8 @@ private:
     const std::vector<TLine>& FLines;
     TSavePlan& FPlan;
     qint64 FPreambleEnd = 0;
+    // The place of the last line of a key before the first section, -1.
+    qint64 FPreambleKeys = -1;
     std::vector<TFrame> FStack;
 };
 
@@ -730,13 +1035,21 @@ bool TLxLayoutDocument::RewriteLine(const TLine& Line, const QString& Text, QStr
     const QString name = KeyName(Line.Item, oldName);
     const QString value = ItemValue(Line.Item);
     const QStringView oldValue = view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart);
-    if (name == oldName && value == oldValue) return false;
-    Out = view.first(s.NameStart).toString();
+    const bool changed = name != oldName || value != oldValue;
+    // A commented-out setting given a name or value is on; the command's
+    // choice stands over both.
+    const bool wasActive = Line.Kind != TLineKind::Commented;
+    const bool active = Line.Toggled ? bool(Line.Active) : wasActive || changed;
+    if (!changed && active == wasActive) return false;
+    // Turned on, the mark and the blanks after it go; commented out, a "#"
+    // comes before the name.
+    Out = view.first(!wasActive && active ? s.Mark : s.NameStart).toString();
+    if (wasActive && !active) Out += QLatin1Char('#');
     Out += name;
     if (s.Equals >= 0)
         Out += view.sliced(s.NameEnd, s.ValueStart - s.NameEnd);
     else if (!value.isEmpty())
-        Out += QLatin1Char('=');
+        Out += FSeparatorText;
     Out += value;
     Out += view.sliced(s.ValueEnd);
     return true;
@@ -744,7 +1057,7 @@ bool TLxLayoutDocument::RewriteLine(const TLine& Line, const QString& Text, QStr
 
 QString TLxLayoutDocument::NewLineText(const TNewLine& Line) const {
     if (Line.Section) return LxSectionLineName(Line.Item->Name());
-    return KeyName(Line.Item) + QLatin1Char('=') + ItemValue(Line.Item);
+    return KeyName(Line.Item) + FSeparatorText + ItemValue(Line.Item);
 }
 
 namespace {
@@ -839,6 +1152,7 @@ bool TLxLayoutDocument::NeedsUtf8() const {
     // A dry run of the save in the file's own encoding.
     if (FEncoding != TTextEncoding::Latin1) return false;
     if (!FAllChanged && FChanged.isEmpty() && FAdded.isEmpty()) return false;
+    FRenamed.clear();
     return !EmitLines(
         PlanSave(), [](QByteArrayView) {}, false);
 }

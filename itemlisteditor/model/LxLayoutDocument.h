@@ -3,25 +3,41 @@
 // was changed in the tree: the file's bytes are kept once, with a record for
 // every line, and a save writes each line as it was unless its item changed.
 //
+// The separator between a setting's name and value is learned from the
+// file's setting lines (Separator): "=", ":" or blanks; the lines below are
+// read with it ("Name value", "Name: value").
+//
 // The lines as the document sees them:
 //   [Name]        a section (after optional blanks, up to its first "]"; what
 //                 follows the bracket is kept): a top-level item named
 //                 "[Name]"; the key lines after it, up to the next section,
-//                 are its sub-items;
+//                 are its sub-items; it is loaded expanded;
 //   Name=Value    a key: an item added along its path (the name without the
 //                 blanks around it, split at the editor's PathDelimiter)
 //                 under its section, or at the top before the first section;
-//                 the value without the blanks around it;
-//   # or ;        a comment, and blank lines: kept, but no item;
+//                 the value without the blanks around it and without a
+//                 comment after it (a "#" or ";" after a blank, past the
+//                 value's first character: "port = 5432  ; default"), which
+//                 stays in the line, blanks before it included, whatever
+//                 value the key is given;
+//   #Name=Value   a commented-out setting: after the comment mark ("#" or
+//                 ";") and optional blanks, a name without blanks, "=" and a
+//                 value (prose such as "# Set x = 1 to ..." is none): an item
+//                 as for a key line, shown as commented out (IsCommentedOut)
+//                 until it is given a name or value, which turns the line
+//                 on in place (the mark and the blanks after it go), or
+//                 until SetCommentedOut turns it on;
+//   # or ;        any other comment, and blank lines: kept, but no item;
 //   anything else a key without value (the whole line, trimmed, is the name).
 //
 // A save writes the lines in the file's order: unchanged lines as their
 // bytes; a changed line with its new name or value put in place of the old
 // one (the blanks, the "=" and the rest of the line stay); no line for an
 // item that was deleted; a line Name=Value for every new item, after the
-// lines of its previous sibling's subtree, else after its parent's line or
-// its section's last line, else at the end of the lines before the first
-// section (where new keys outside sections come before new sections, which
+// lines of its previous sibling's subtree, else after its parent's line,
+// else before the first line beneath its parent (a group without a line),
+// else after its section's last key, else at the end of the lines before
+// the first section (where new keys outside sections come before new sections, which
 // would otherwise take them in); new lines take the file's most common line
 // end. The bytes from a NUL on, where the text was cut, follow the last line
 // unchanged.
@@ -38,6 +54,7 @@
 #include "platform/runtime/TextCodec.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -83,6 +100,28 @@ public:
     bool HasValueLine(const TLxItemProp* Item) const;
     // Whether Item is a section of the file (its line is [Name]).
     bool IsSection(const TLxItemProp* Item) const;
+    // Whether Item's line is a setting commented out: one of the file
+    // not given a name or value since, or one that SetCommentedOut
+    // commented out.
+    bool IsCommentedOut(const TLxItemProp* Item) const;
+    // Whether Item has a setting's line that SetCommentedOut works on (a
+    // key's line with "=", or a commented-out setting).
+    bool CanCommentOut(const TLxItemProp* Item) const;
+    // Comments Item's line out ("#" before its name) or turns it on (the
+    // mark and the blanks after it go); the line keeps the rest of its
+    // text, and a save writes the line exactly as it was when it is back
+    // in its state in the file with its name and value. False (nothing
+    // changes) when Item has no such line.
+    bool SetCommentedOut(TLxItemProp* Item, bool CommentedOut);
+    // The comment after the value on Item's line ("; default"), without
+    // the blanks around it; empty when the line has none.
+    QString InlineComment(const TLxItemProp* Item) const;
+    // Where a new item added beside Beside goes so that the rows show it
+    // where a save writes its line: on a section, as its first key (Into
+    // its sub-items, Index 0); on a key or group, just after it among its
+    // siblings. Without Beside, Into and Index stay as they are (-1 for
+    // Index: at the end).
+    void PlaceBeside(const TLxItemProp* Beside, TLxItemProps*& Into, int& Index) const;
 
     // Whether the tree reported anything since the load (or ClearTouched).
     bool Touched() const { return FTouched; }
@@ -93,7 +132,13 @@ public:
                       TLxChangeOrigin Origin) override;
     void ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) override;
 
-    enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other };
+    // What separates a setting's name from its value: "=" (as in INI
+    // files), ":" ("Name: value"), or blanks ("Name value"; "Name=value"
+    // and "Name = value" lines are read too).
+    enum class TSeparator : quint8 { Equals, Colon, Blank };
+    TSeparator Separator() const { return FSeparator; }
+
+    enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other, Commented };
     enum class TLineEnd : quint8 { None, Lf, Cr, CrLf };
 
 private:
@@ -105,18 +150,27 @@ private:
         TLineEnd End = TLineEnd::None;
         TLineKind Kind = TLineKind::Blank;
         // The item was destroyed: the line goes.
-        bool Gone = false;
+        bool Gone : 1 = false;
         // The item left its collection while visible (a move): the line
         // stays if it comes back, goes otherwise.
-        bool Detached = false;
+        bool Detached : 1 = false;
+        // SetCommentedOut chose the line's state: on while Active.
+        bool Toggled : 1 = false;
+        bool Active : 1 = true;
+        // A commented-out setting whose item has another name or value
+        // than the line (kept up to date by the reports).
+        bool Given : 1 = false;
     };
     // The places of a line's parts in its decoded text.
     struct TSpans;
-    static TSpans Classify(QStringView Line);
+    // By the file's separator.
+    TSpans Classify(QStringView Line) const;
 
     // Loading: what the bytes are (encoding, mark, NUL cut); room for the
     // lines; the lines split and their items added; the index by item.
     void LearnEncoding();
+    // What separates names from values in the file's setting lines.
+    void LearnSeparator();
     void ReserveLines();
     class TLineAdder;
     void AddLines();
@@ -146,6 +200,11 @@ private:
     std::pair<size_t, size_t> RecordsOf(const TLxItemProp* Item) const;
     // The line's text as decoded from its units.
     QString DecodeLine(qint64 Offset, quint32 Length) const;
+    // The same for the line at Index of FLines, and where it starts (in
+    // units after the mark): from the offset of every OffsetStep-th line.
+    QString LineText(size_t Index) const;
+    qint64 LineOffset(size_t Index) const;
+    static constexpr size_t OffsetStep = 64;
     // The same into Out, reusing its memory (the load's hot path).
     void DecodeInto(QString& Out, qint64 Offset, quint32 Length) const;
     QByteArrayView LineEndBytes(TLineEnd End) const;
@@ -155,6 +214,16 @@ private:
     // that did not change keep the line's spelling.
     QString KeyName(const TLxItemProp* Item, QStringView OldName) const;
     static QString ItemValue(const TLxItemProp* Item);
+    // Whether Item, a step Depth below its section of a key's name, was
+    // renamed since the load: reported changed, and its name no longer
+    // spelled as in the first of its lines (its own or beneath it) still
+    // in the file. Asked only where a line spells the step otherwise than
+    // the name does; remembered for one save in FRenamed.
+    bool Renamed(const TLxItemProp* Item, int Depth) const;
+    bool RenamedFromLines(const TLxItemProp* Item, int Depth) const;
+    // The first line of the file still held by Item or an item beneath it,
+    // -1 for none.
+    qint64 FirstLineOf(const TLxItemProp* Item) const;
 
     TLxItemOwner* FEditor;
     // The file's bytes, all of them.
@@ -170,6 +239,10 @@ private:
     qint64 FTextEnd = 0;
     qint64 FCutAt = -1;
     TLineEnd FCommonEnd = TLineEnd::Lf;
+    TSeparator FSeparator = TSeparator::Equals;
+    // What a new line puts between name and value: "=", or the first
+    // separator of the file's kind (": ", " ", "\t").
+    QString FSeparatorText = QStringLiteral("=");
     bool FFinalEnd = false;
     // The path delimiter names were split at when the file was loaded.
     QString FDelimiter;
@@ -177,12 +250,16 @@ private:
     // Indexes into FLines of the lines with items, in the order of their
     // item's address: the records of an item are found by binary search.
     std::vector<int> FByItem;
+    // The offset of every OffsetStep-th line.
+    std::vector<qint64> FOffsets;
     // Lines whose item is gone or detached.
     int FGoneCount = 0;
     // Items reported changed since the load, items added since the load
     // (never dereferenced: a save walks the tree and looks its items up).
     QSet<const TLxItemProp*> FChanged;
     QSet<const TLxItemProp*> FAdded;
+    // Renamed items as a save found them (cleared when a save starts).
+    mutable QHash<const TLxItemProp*, bool> FRenamed;
     // A collection changed as a whole: every line is checked on saving.
     bool FAllChanged = false;
     bool FLoading = false;

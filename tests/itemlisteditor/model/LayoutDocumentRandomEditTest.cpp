@@ -26,37 +26,105 @@ bool Blank(QChar C) {
 
 // A line's parts as the model reads them.
 struct TParts {
-    enum { None, Section, Key } Kind = None;
+    enum { None, Section, Key, Commented } Kind = None;
     qsizetype NameStart = 0, NameEnd = 0;
     // Key lines: the "=" (-1 without one) and the value.
     qsizetype Equals = -1, ValueStart = 0, ValueEnd = 0;
+    // Commented-out settings: the comment mark.
+    qsizetype Mark = -1;
 };
+
+// The separator of the fixture being run: '=', ':' or ' ' (blanks, where
+// "Name=Value" and "Name = Value" lines read too), and what a new line puts
+// between name and value.
+QChar GSeparator = u'=';
+QString GNewSeparator = QStringLiteral("=");
+
+// The separator after a name that starts at From: from Sep, the value's
+// blanks from After.
+bool SplitAt(const QString& T, qsizetype From, qsizetype& Sep, qsizetype& After) {
+    if (GSeparator != u' ') {
+        Sep = T.indexOf(GSeparator, From);
+        After = Sep + 1;
+        return Sep >= 0;
+    }
+    qsizetype end = From;
+    while (end < T.size() && !Blank(T[end]) && T[end] != u'=')
+        ++end;
+    qsizetype next = end;
+    while (next < T.size() && Blank(T[next]))
+        ++next;
+    if (next < T.size() && T[next] == u'=') {
+        Sep = next;
+        After = next + 1;
+        return true;
+    }
+    Sep = After = end;
+    return end < T.size();
+}
 
 TParts Parse(const QString& T) {
     TParts p;
     qsizetype i = 0;
     while (i < T.size() && Blank(T[i]))
         ++i;
-    if (i == T.size() || T[i] == u'#' || T[i] == u';') return p;
+    if (i == T.size()) return p;
+    qsizetype sep = -1;
+    qsizetype after = -1;
+    if (T[i] == u'#' || T[i] == u';') {
+        // "#Name=Value": a name without blanks after the mark and blanks.
+        qsizetype j = i + 1;
+        while (j < T.size() && Blank(T[j]))
+            ++j;
+        if (j == T.size() || T[j] == u'[' || T[j] == u'#' || T[j] == u';' ||
+            !SplitAt(T, j, sep, after) || sep <= j)
+            return p;
+        const QString name = T.mid(j, sep - j);
+        qsizetype end = name.size();
+        while (end > 0 && Blank(name[end - 1]))
+            --end;
+        if (end == 0 || name.first(end).contains(u' ') || name.first(end).contains(u'\t')) return p;
+        p.Kind = TParts::Commented;
+        p.Mark = i;
+        i = j;
+    } else {
+        p.Kind = TParts::Key;
+    }
     p.NameStart = i;
-    if (T[i] == u'[' && T.indexOf(u']', i) > i) {
+    if (p.Kind == TParts::Key && T[i] == u'[' && T.indexOf(u']', i) > i) {
         p.Kind = TParts::Section;
         p.NameEnd = T.indexOf(u']', i) + 1;
         return p;
     }
-    p.Kind = TParts::Key;
-    p.Equals = T.indexOf(u'=');
+    if (p.Kind == TParts::Key && !SplitAt(T, i, sep, after)) sep = -1;
+    p.Equals = sep;
     qsizetype end = p.Equals < 0 ? T.size() : p.Equals;
     while (end > i && Blank(T[end - 1]))
         --end;
     p.NameEnd = p.ValueStart = p.ValueEnd = end;
     if (p.Equals >= 0) {
-        p.ValueStart = p.Equals + 1;
+        p.ValueStart = after;
         while (p.ValueStart < T.size() && Blank(T[p.ValueStart]))
             ++p.ValueStart;
+        // A comment after the value: "#" or ";" after a blank, past the
+        // value's first character.
         p.ValueEnd = T.size();
+        for (qsizetype c = p.ValueStart + 1; c < T.size(); ++c)
+            if ((T[c] == u'#' || T[c] == u';') && Blank(T[c - 1])) {
+                p.ValueEnd = c;
+                break;
+            }
         while (p.ValueEnd > p.ValueStart && Blank(T[p.ValueEnd - 1]))
             --p.ValueEnd;
+    }
+    // Where blanks or ":" separate, a commented-out setting has a name of
+    // letters, digits, "_", "-" and "." and a value of one word.
+    if (p.Kind == TParts::Commented && GSeparator != u'=') {
+        const QString name = T.mid(p.NameStart, p.NameEnd - p.NameStart);
+        const QString value = T.mid(p.ValueStart, p.ValueEnd - p.ValueStart);
+        for (QChar c : name)
+            if (!c.isLetterOrNumber() && c != u'_' && c != u'-' && c != u'.') return TParts();
+        if (value.isEmpty() || value.contains(u' ') || value.contains(u'\t')) return TParts();
     }
     return p;
 }
@@ -65,6 +133,9 @@ struct TFixture {
     const char* What;
     QByteArray Bytes;
     bool Latin1 = false;
+    // The separator the document learns, and the one of new lines.
+    char Separator = '=';
+    const char* NewSeparator = "=";
 };
 
 // The file as lines, and how each edit changes them.
@@ -109,6 +180,8 @@ public:
         bool Preamble = false;
         // The name and value given by the edits, in place of the line's.
         std::optional<QString> Name, Value;
+        // On (true) or commented out, as the document's command left it.
+        std::optional<bool> Active;
     };
     // The items of the file's lines and the new items.
     std::vector<TLxItemProp*> Items() const {
@@ -176,19 +249,66 @@ public:
         FNew.push_back(item);
     }
 
+    // Whether Item has a line of the file that the command comments out
+    // or turns on; the command on it.
+    bool CanCommentOut(const TLxItemProp* Item) const {
+        for (const TLine& l : FLines)
+            if (l.Item == Item) {
+                const TParts p = Parse(l.Text);
+                return p.Kind == TParts::Commented || (p.Kind == TParts::Key && p.Equals >= 0);
+            }
+        return false;
+    }
+    void SetCommentedOut(TLxLayoutDocument& Doc, TLxItemProp* Item, bool CommentedOut) {
+        ASSERT_TRUE(Doc.SetCommentedOut(Item, CommentedOut));
+        LineOf(Item).Active = !CommentedOut;
+    }
+    // Each line's state against the document's.
+    void ExpectStates(const TLxLayoutDocument& Doc) const {
+        for (const TLine& l : FLines) {
+            if (!l.Item) continue;
+            const TParts p = Parse(l.Text);
+            bool commented = false;
+            if (l.Active)
+                commented = !*l.Active;
+            else if (p.Kind == TParts::Commented)
+                commented = Render(l) == l.Text;
+            ASSERT_EQ(Doc.IsCommentedOut(l.Item), commented) << l.Text.toStdString();
+        }
+    }
+
+    // A new item at Index of Into, as the grid adds a row beside the
+    // current one.
+    void Insert(TLxItemProps* Into, int Index, const QString& Name, const QString& Value) {
+        TLxItemProp* item = Index < 0 ? Into->Add() : Into->Insert(Index);
+        item->SetName(Name);
+        item->SetValue(Value);
+        FNew.push_back(item);
+    }
+
 private:
     // The line with the edits' name and value in place of its own: the
-    // blanks, the "=" and the rest of the line stay.
+    // blanks, the "=" and the rest of the line stay. A commented-out
+    // setting given another name or value is on (its mark and the blanks
+    // after it go) unless the command said otherwise; a line the command
+    // commented out gets a "#" before its name.
     static QString Render(const TLine& L) {
         const TParts p = Parse(L.Text);
-        const QString name = L.Name.value_or(L.Text.mid(p.NameStart, p.NameEnd - p.NameStart));
-        if (p.Kind != TParts::Key) return L.Text.left(p.NameStart) + name + L.Text.mid(p.NameEnd);
-        const QString value = L.Value.value_or(L.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart));
-        QString text = L.Text.left(p.NameStart) + name;
+        const QString oldName = L.Text.mid(p.NameStart, p.NameEnd - p.NameStart);
+        const QString name = L.Name.value_or(oldName);
+        if (p.Kind != TParts::Key && p.Kind != TParts::Commented)
+            return L.Text.left(p.NameStart) + name + L.Text.mid(p.NameEnd);
+        const QString oldValue = L.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart);
+        const QString value = L.Value.value_or(oldValue);
+        const bool wasActive = p.Kind == TParts::Key;
+        const bool active = L.Active.value_or(wasActive || name != oldName || value != oldValue);
+        QString text = L.Text.left(!wasActive && active ? p.Mark : p.NameStart);
+        if (wasActive && !active) text += u'#';
+        text += name;
         if (p.Equals >= 0)
             text += L.Text.mid(p.NameEnd, p.ValueStart - p.NameEnd);
         else if (!value.isEmpty())
-            text += u'=';
+            text += GNewSeparator;
         return text + value + L.Text.mid(p.ValueEnd);
     }
     static bool IsSectionItem(const TLxItemProp* Item) {
@@ -217,7 +337,7 @@ private:
         if (!section) {
             for (; p && !IsSectionItem(p); p = p->ParentItem())
                 text = p->Name() + u'.' + text;
-            text += u'=' + Item->Value();
+            text += GNewSeparator + Item->Value();
         }
         TLine line;
         line.End = FCommon;
@@ -255,8 +375,18 @@ private:
                 (parent || Section || !IsSectionItem(sibling)))
                 last = int(i);
         }
+        // A new section: never before a line of the file's keys outside
+        // sections.
+        if (!parent && Section)
+            for (size_t i = 0; i < Lines.size() && Lines[i].Preamble; ++i)
+                if (Lines[i].Item && !Lines[i].New) last = std::max(last, int(i));
         if (last >= 0) return last;
         if (parent && indexOf(parent) >= 0) return indexOf(parent);
+        // A group without a line: before the first of the file's lines
+        // beneath it.
+        for (size_t i = 0; i < Lines.size(); ++i)
+            for (const TLxItemProp* p = Lines[i].Item; p && !Lines[i].New; p = p->ParentItem())
+                if (p == parent) return int(i) - 1;
         const TLxItemProp* top = parent;
         while (top && top->ParentItem())
             top = top->ParentItem();
@@ -264,7 +394,7 @@ private:
             int i = indexOf(top);
             for (int j = i + 1;
                  j < int(Lines.size()) && Parse(Lines[j].Text).Kind != TParts::Section; ++j)
-                if (Parse(Lines[j].Text).Kind == TParts::Key) i = j;
+                if (Parse(Lines[j].Text).Kind != TParts::None) i = j;
             return i;
         }
         int preambleEnd = -1;
@@ -354,6 +484,49 @@ const TFixture Fixtures[] = {
                                      "ais]\n"
                                      "cl\xC3\xA9=valeur \xC3\xA9t\xC3\xA9\n"
                                      "\xC3\xA9l\xC3\xA9ment.sous=1\n"},
+    {"comments after values, values starting with a comment mark",
+     "# server settings\n"
+     "listen = 'localhost'\t\t# where to listen\n"
+     "port = 5432\t\t\t# (needs a restart)\n"
+     "[colors]\n"
+     "fg = #fff\n"
+     "bg=#000 ; dark\n"
+     "mix = a#b;c ;d\n"
+     "timeout = 30 ;\n"},
+    {"commented-out settings among prose comments", "#  This file is part of a system.\n"
+                                                    "# Set x = 1 to turn it on.\n"
+                                                    "[Journal]\n"
+                                                    "#Storage=auto\n"
+                                                    "#Compress=yes\n"
+                                                    "  ;  RateLimitBurst = 10000\n"
+                                                    "Seal=no\n"
+                                                    "#Seal=yes\n"
+                                                    "\n"
+                                                    "[Net]\n"
+                                                    "#ipv4.forward=0\n"
+                                                    "ipv4.rp=1\n"},
+    {"\"Name value\" lines, commented-out ones among prose",
+     "# Site-wide defaults for some options.\n"
+     "#   ForwardAgent no\n"
+     "#   Port 22\n"
+     "Host *.example.com\n"
+     "    ForwardX11 yes\n"
+     "    IdentityFile ~/.ssh/id_work\n"
+     "Host *\n"
+     "\tSendEnv LANG LC_*   # the locale\n"
+     "\tHashKnownHosts=yes\n"
+     "\tCompression\n",
+     false, ' ', " "},
+    {"\"Name: value\" records",
+     "Name: shared/accepted-license\n"
+     "Template: shared/accepted-license\n"
+     "Value: false\n"
+     "Owners: some-package\n"
+     "\n"
+     "Name: tz/Areas\n"
+     "Value: Europe\n"
+     "Flags: seen\n",
+     false, ':', ": "},
     {"Latin-1",
      "[Deutsch]\nStra\xDF"
      "e=Gr\xFC\xDF"
@@ -373,6 +546,8 @@ QString RandomText(std::mt19937& R, int MinLength) {
 
 TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
     for (const TFixture& f : Fixtures) {
+        GSeparator = QChar(f.Separator);
+        GNewSeparator = QString::fromLatin1(f.NewSeparator);
         for (unsigned seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE(std::string(f.What) + ", seed " + std::to_string(seed));
             TLxItemTree tree;
@@ -394,7 +569,7 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                 TLxItemProp* key = any(keys);
                 TLxItemProp* section = any(sections);
                 std::string what;
-                switch (r() % 6) {
+                switch (r() % 9) {
                 case 0:
                 case 1:
                     if (!key) continue;
@@ -433,10 +608,44 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                     what = "saved between edits";
                     doc.SaveToBytes();
                     break;
+                case 6: {
+                    // Beside a key or on a section, as Insert adds a row.
+                    TLxItemProp* beside = r() % 3 == 0 ? section : key;
+                    if (!beside) continue;
+                    what = "added beside";
+                    TLxItemProps* into = tree.Items();
+                    int index = -1;
+                    doc.PlaceBeside(beside, into, index);
+                    model.Insert(into, index, RandomText(r, 1), RandomText(r, 0));
+                    break;
+                }
+                case 8: {
+                    // The command: commented out, or turned on.
+                    if (!key || !model.CanCommentOut(key)) continue;
+                    what = "commented out or on";
+                    model.SetCommentedOut(doc, key, r() % 2 == 0);
+                    break;
+                }
+                case 7: {
+                    // Taken out of the tree and put back where it was, as
+                    // a deletion undone: a key, or the group above it.
+                    TLxItemProp* item =
+                        key && key->ParentItem() && r() % 2 ? key->ParentItem() : key;
+                    if (!item) continue;
+                    what = "taken out and put back";
+                    TLxItemProps* from = item->Collection();
+                    const int index = item->Index();
+                    item->SetCollection(nullptr);
+                    item->SetCollection(from);
+                    item->SetIndex(index);
+                    break;
+                }
                 }
                 const QByteArray expected = model.Saved();
                 ASSERT_EQ(doc.SaveToBytes().toStdString(), expected.toStdString())
                     << "step " << step << ": " << what;
+                model.ExpectStates(doc);
+                ASSERT_FALSE(HasFatalFailure()) << "step " << step << ": " << what;
             }
         }
     }

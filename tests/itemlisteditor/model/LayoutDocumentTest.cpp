@@ -114,9 +114,18 @@ TEST(LayoutDocument, ChangesWriteOnlyWhatChanged) {
         {"a new key under a key's line", "[S]\r\nk=1\r\nz=2\r\n",
          [](TLxItemTree& t) { AddItem(At(t, "[S]", "k")->Items(), "c", "3"); },
          "[S]\r\nk=1\r\nk.c=3\r\nz=2\r\n"},
-        {"a new first child of a group goes to its section's last key", "[S]\na.b=1\nz=2\n#c\n",
+        {"a new first child of a group goes before the group's first line, where it shows",
+         "[S]\na.b=1\nz=2\n#c\n",
          [](TLxItemTree& t) { At(t, "[S]", "a")->Items()->Insert(0)->SetName("n"); },
-         "[S]\na.b=1\nz=2\na.n=\n#c\n"},
+         "[S]\na.n=\na.b=1\nz=2\n#c\n"},
+        {"a new key of a group whose lines are all gone goes to its section's last key",
+         "[S]\na.b=1\nz=2\n#c\n",
+         [](TLxItemTree& t) {
+             TLxItemProp* a = At(t, "[S]", "a");
+             delete At(t, "[S]", "a.b");
+             a->Items()->Add()->SetName("n");
+         },
+         "[S]\nz=2\na.n=\n#c\n"},
         {"a new key in an empty section", Mixed,
          [](TLxItemTree& t) { AddItem(At(t, "[Empty]", "")->Items(), "k", "v"); },
          QByteArray(Mixed).replace("[Empty]\n", "[Empty]\nk=v\n")},
@@ -195,6 +204,418 @@ TEST(LayoutDocument, SectionsAreTreeNodesAndCommentsAreNoRows) {
     EXPECT_EQ(ab->Items(2)->Name(), "dup");
     EXPECT_EQ(ab->Items(3)->Name(), "no equals here");
     EXPECT_EQ(doc.LineCount(), 14);
+}
+
+TEST(LayoutDocument, FaultsOfTheProbe) {
+    const Case cases[] = {
+        {"an implied group taken out and put back (a deletion undone) adds no line",
+         "[S]\na.x=1\na.y=2\nb=3\n",
+         [](TLxItemTree& t) {
+             std::unique_ptr<TLxItemProp> a(At(t, "[S]", "a"));
+             TLxItemProps* s = a->Collection();
+             a->SetCollection(nullptr);
+             a->SetCollection(s);
+             a.release()->SetIndex(0);
+         },
+         "[S]\na.x=1\na.y=2\nb=3\n"},
+        {"an implied group taken out for good takes its keys' lines", "[S]\na.x=1\na.y=2\nb=3\n",
+         [](TLxItemTree& t) {
+             std::unique_ptr<TLxItemProp> a(At(t, "[S]", "a"));
+             a->SetCollection(nullptr);
+         },
+         "[S]\nb=3\n"},
+        {"a parent spelled in two cases keeps both spellings when it reports other changes",
+         "[S]\nA.x=1\na.y=2\n",
+         [](TLxItemTree& t) {
+             TLxItemProp* section = At(t, "[S]", "");
+             section->Font()->SetStyle(section->Font()->Style().With(TFontStyle::fsBold));
+             At(t, "[S]", "A")->SetHint("a hint");
+         },
+         "[S]\nA.x=1\na.y=2\n"},
+        {"that parent renamed in case only takes its new spelling in every line",
+         "[S]\nA.x=1\na.y=2\n", [](TLxItemTree& t) { At(t, "[S]", "A")->SetName("a"); },
+         "[S]\na.x=1\na.y=2\n"},
+        {"values ending in control characters keep them when every line is checked",
+         "k=abc\x0C\nj=x\x1B\nq=1\n",
+         [](TLxItemTree& t) {
+             At(t, "", "j")->Values(); // the value list made
+             t.Items()->BeginUpdate(); // a collection reported as a whole
+             t.Items()->EndUpdate();
+             At(t, "", "q")->SetValue("2");
+         },
+         "k=abc\x0C\nj=x\x1B\nq=2\n"},
+        {"a new value ending in a control character keeps it", "k=1\n",
+         [](TLxItemTree& t) { At(t, "", "k")->SetValue("2\x0C"); }, "k=2\x0C\n"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(LayoutDocument, SectionsAreLoadedExpanded) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Mixed);
+    EXPECT_TRUE(At(tree, "[Unit]", "")->Expanded());
+    EXPECT_TRUE(At(tree, "[a.b]", "")->Expanded());
+    // Only the sections: a group beneath one stays as it was.
+    EXPECT_FALSE(At(tree, "[a.b]", "x")->Expanded());
+    EXPECT_GT(At(tree, "[Unit]", "Description")->RowIndex(), 0);
+}
+
+TEST(LayoutDocument, RowsAddedBesideTheCurrentOneGoWhereTheyShow) {
+    const QByteArray conf = "# top\n"
+                            "Mode=1\n"
+                            "Level=2\n"
+                            "\n"
+                            "[Journal]\n"
+                            "Storage=auto\n"
+                            "Compress=yes\n"
+                            "Seal=yes\n"
+                            "\n"
+                            "# the next one is empty\n"
+                            "[Empty]\n"
+                            "\n"
+                            "[Last]\n"
+                            "a=1\n"
+                            "# trailing comment\n";
+    struct Row {
+        const char* What;
+        QByteArray In;
+        const char* Top;
+        const char* Path;
+        const char* Name;
+        QByteArray Out;
+    };
+    const Row rows[] = {
+        {"beside the first key", conf, "[Journal]", "Storage", "New",
+         QByteArray(conf).replace("Storage=auto\n", "Storage=auto\nNew=v\n")},
+        {"beside a middle key", conf, "[Journal]", "Compress", "New",
+         QByteArray(conf).replace("Compress=yes\n", "Compress=yes\nNew=v\n")},
+        {"beside the last key: before the blank line and comment leading on", conf, "[Journal]",
+         "Seal", "New", QByteArray(conf).replace("Seal=yes\n", "Seal=yes\nNew=v\n")},
+        {"on a section row: its first key", conf, "[Journal]", "", "New",
+         QByteArray(conf).replace("[Journal]\n", "[Journal]\nNew=v\n")},
+        {"on an empty section's row", conf, "[Empty]", "", "New",
+         QByteArray(conf).replace("[Empty]\n", "[Empty]\nNew=v\n")},
+        {"beside a key before the first section", conf, "", "Mode", "New",
+         QByteArray(conf).replace("Mode=1\n", "Mode=1\nNew=v\n")},
+        {"beside the last key of the last section", conf, "[Last]", "a", "New",
+         QByteArray(conf).replace("a=1\n", "a=1\nNew=v\n")},
+        {"a file without a final line end", "[S]\nk=1", "[S]", "k", "New", "[S]\nk=1\nNew=v"},
+        {"a file with CR LF lines", "[S]\r\nk=1\r\nz=2\r\n", "[S]", "k", "New",
+         "[S]\r\nk=1\r\nNew=v\r\nz=2\r\n"},
+        {"beside a group: after its keys' lines", "[S]\nx.a=1\nx.b=2\nz=3\n", "[S]", "x", "New",
+         "[S]\nx.a=1\nx.b=2\nNew=v\nz=3\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.What);
+        TLxItemTree tree;
+        TLxLayoutDocument doc(&tree);
+        doc.LoadFromBytes(r.In);
+        // As the grid adds a row beside the current one (Insert, or Down on
+        // the last row), then the user names it and gives it a value.
+        TLxItemProp* beside = At(tree, r.Top, r.Path);
+        ASSERT_NE(beside, nullptr);
+        TLxItemProps* into = tree.Items();
+        int index = -1;
+        doc.PlaceBeside(beside, into, index);
+        TLxItemProp* item = index < 0 ? into->Add() : into->Insert(index);
+        // The rows show it just below the current row's subtree.
+        EXPECT_EQ(item->RowIndex(),
+                  beside->RowIndex() + 1 + (doc.IsSection(beside) ? 0 : beside->SubRowCount()));
+        item->SetName(QString::fromUtf8(r.Name));
+        item->SetValue("v");
+        EXPECT_EQ(doc.SaveToBytes(), r.Out);
+    }
+}
+
+TEST(LayoutDocument, ANewTopLevelRowNamedLikeASectionIsANewSection) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes("k=1\n[S]\nx=1\n");
+    TLxItemProps* into = tree.Items();
+    int index = -1;
+    doc.PlaceBeside(At(tree, "", "k"), into, index);
+    ASSERT_EQ(into, tree.Items());
+    EXPECT_EQ(index, 1);
+    TLxItemProp* section = AddItem(tree.Items(), "[New]", "");
+    EXPECT_TRUE(doc.IsSection(section));
+    AddItem(section->Items(), "y", "2");
+    EXPECT_EQ(doc.SaveToBytes(), "k=1\n[S]\nx=1\n[New]\ny=2\n");
+}
+
+TEST(LayoutDocument, ANewSectionComesAfterTheKeysOutsideSections) {
+    // Beside the first of two keys before the first section: the section's
+    // line goes after both, which would otherwise join it.
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes("a=1\nb=2\n# c\n[S]\nx=1\n");
+    TLxItemProps* into = tree.Items();
+    int index = -1;
+    doc.PlaceBeside(At(tree, "", "a"), into, index);
+    into->Insert(index)->SetName("[New]");
+    EXPECT_EQ(doc.SaveToBytes(), "a=1\nb=2\n[New]\n# c\n[S]\nx=1\n");
+}
+
+// Modelled on a server's configuration file with comments after values.
+const QByteArray Server = "# server settings\n"
+                          "listen = 'localhost'\t\t# where to listen\n"
+                          "port = 5432\t\t\t# (needs a restart)\n"
+                          "max_clients = 100 ; default\n"
+                          "color = #fff\n"
+                          "path = a#b;c\n"
+                          "empty =   # nothing\n";
+
+TEST(LayoutDocument, ACommentAfterAValueIsNoPartOfIt) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Server);
+    struct Row {
+        const char* Name;
+        const char* Value;
+        const char* Comment;
+    };
+    const Row rows[] = {
+        {"listen", "'localhost'", "# where to listen"},
+        {"port", "5432", "# (needs a restart)"},
+        {"max_clients", "100", "; default"},
+        {"color", "#fff", ""},
+        {"path", "a#b;c", ""},
+        // The value starts with the mark: it is the value.
+        {"empty", "# nothing", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Name);
+        TLxItemProp* item = At(tree, "", r.Name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Value(), QString::fromUtf8(r.Value));
+        EXPECT_EQ(doc.InlineComment(item), QString::fromUtf8(r.Comment));
+    }
+}
+
+TEST(LayoutDocument, ANewValueKeepsTheCommentAfterIt) {
+    const Case cases[] = {
+        {"a new value, the tabs and the comment after it stay", Server,
+         [](TLxItemTree& t) { At(t, "", "port")->SetValue("6543"); },
+         QByteArray(Server).replace("port = 5432\t\t\t#", "port = 6543\t\t\t#")},
+        {"a longer value after a semicolon comment", Server,
+         [](TLxItemTree& t) { At(t, "", "max_clients")->SetValue("250"); },
+         QByteArray(Server).replace("max_clients = 100 ;", "max_clients = 250 ;")},
+        {"a renamed key keeps its comment", Server,
+         [](TLxItemTree& t) { At(t, "", "listen")->SetName("listen_addresses"); },
+         QByteArray(Server).replace("listen =", "listen_addresses =")},
+        {"a value that starts with a comment mark is replaced whole", Server,
+         [](TLxItemTree& t) { At(t, "", "color")->SetValue("#000"); },
+         QByteArray(Server).replace("#fff", "#000")},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+// Modelled on a system daemon's .conf: the settings are commented-out
+// defaults under prose comments.
+const QByteArray Daemon = "#  This file is part of a system.\n"
+                          "#\n"
+                          "# Entries in this file show the compile time defaults.\n"
+                          "# Set x = 1 to turn it on (prose, not a setting).\n"
+                          "\n"
+                          "[Journal]\n"
+                          "#Storage=auto\n"
+                          "#Compress=yes\n"
+                          "#SystemMaxUse=\n"
+                          "  ;  RateLimitBurst = 10000\n"
+                          "Seal=no\n";
+
+TEST(LayoutDocument, CommentedOutSettingsAreRowsOfTheirSection) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Daemon);
+    ASSERT_EQ(tree.Items()->Count(), 1);
+    TLxItemProps* journal = tree.Items()->Items(0)->Items();
+    struct Row {
+        const char* Name;
+        const char* Value;
+        bool CommentedOut;
+    };
+    const Row rows[] = {{"Storage", "auto", true},
+                        {"Compress", "yes", true},
+                        {"SystemMaxUse", "", true},
+                        {"RateLimitBurst", "10000", true},
+                        {"Seal", "no", false}};
+    ASSERT_EQ(journal->Count(), int(std::size(rows)));
+    for (int i = 0; i < journal->Count(); ++i) {
+        SCOPED_TRACE(rows[i].Name);
+        EXPECT_EQ(journal->Items(i)->Name(), QString::fromUtf8(rows[i].Name));
+        EXPECT_EQ(journal->Items(i)->Value(), QString::fromUtf8(rows[i].Value));
+        EXPECT_EQ(doc.IsCommentedOut(journal->Items(i)), rows[i].CommentedOut);
+        EXPECT_TRUE(doc.HasValueLine(journal->Items(i)));
+    }
+    EXPECT_FALSE(doc.IsCommentedOut(tree.Items()->Items(0)));
+    EXPECT_EQ(doc.SaveToBytes(), Daemon);
+}
+
+TEST(LayoutDocument, GivingACommentedOutSettingAValueTurnsItOnInPlace) {
+    const Case cases[] = {
+        {"a value uncomments the line", Daemon,
+         [](TLxItemTree& t) { At(t, "[Journal]", "Storage")->SetValue("persistent"); },
+         QByteArray(Daemon).replace("#Storage=auto", "Storage=persistent")},
+        {"blanks around the mark go with it, the rest of the spacing stays", Daemon,
+         [](TLxItemTree& t) { At(t, "[Journal]", "RateLimitBurst")->SetValue("500"); },
+         QByteArray(Daemon).replace("  ;  RateLimitBurst = 10000", "  RateLimitBurst = 500")},
+        {"an empty default given a value", Daemon,
+         [](TLxItemTree& t) { At(t, "[Journal]", "SystemMaxUse")->SetValue("1G"); },
+         QByteArray(Daemon).replace("#SystemMaxUse=", "SystemMaxUse=1G")},
+        {"the value set back: the exact line again", Daemon,
+         [](TLxItemTree& t) {
+             TLxItemProp* storage = At(t, "[Journal]", "Storage");
+             storage->SetValue("volatile");
+             storage->SetValue("auto");
+         },
+         Daemon},
+        {"deleting a commented-out setting takes its line", Daemon,
+         [](TLxItemTree& t) { delete At(t, "[Journal]", "Compress"); },
+         QByteArray(Daemon).replace("#Compress=yes\n", "")},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(LayoutDocument, TheCommandCommentsOutAndBackAndLeavesTheExactLine) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Daemon);
+    TLxItemProp* compress = At(tree, "[Journal]", "Compress");
+    TLxItemProp* seal = At(tree, "[Journal]", "Seal");
+    EXPECT_TRUE(doc.CanCommentOut(compress));
+    EXPECT_FALSE(doc.CanCommentOut(tree.Items()->Items(0)));
+    ASSERT_TRUE(doc.SetCommentedOut(compress, false));
+    ASSERT_TRUE(doc.SetCommentedOut(seal, true));
+    EXPECT_FALSE(doc.IsCommentedOut(compress));
+    EXPECT_TRUE(doc.IsCommentedOut(seal));
+    EXPECT_EQ(
+        doc.SaveToBytes(),
+        QByteArray(Daemon).replace("#Compress=yes", "Compress=yes").replace("Seal=no", "#Seal=no"));
+    // And back: the lines as they were.
+    doc.SetCommentedOut(compress, true);
+    doc.SetCommentedOut(seal, false);
+    EXPECT_EQ(doc.SaveToBytes(), Daemon);
+    // A commented-out setting given a value and then commented out again
+    // keeps its new value in the comment.
+    compress->SetValue("no");
+    doc.SetCommentedOut(compress, true);
+    EXPECT_EQ(doc.SaveToBytes(), QByteArray(Daemon).replace("#Compress=yes", "#Compress=no"));
+}
+
+TEST(LayoutDocument, ASettingBothCommentedAndActiveShowsTwice) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes("[Net]\n#Port=22\nPort=2222\n");
+    TLxItemProps* net = tree.Items()->Items(0)->Items();
+    ASSERT_EQ(net->Count(), 2);
+    EXPECT_TRUE(doc.IsCommentedOut(net->Items(0)));
+    EXPECT_FALSE(doc.IsCommentedOut(net->Items(1)));
+    EXPECT_EQ(net->Items(1)->Value(), QString("2222"));
+}
+
+// Modelled on an ssh client's configuration: "Name value" lines.
+const QByteArray Ssh = "# Site-wide defaults for some options.\n"
+                       "#   ForwardAgent no\n"
+                       "#   Port 22\n"
+                       "Host *.example.com\n"
+                       "    ForwardX11 yes\n"
+                       "    IdentityFile ~/.ssh/id_work\n"
+                       "Host *\n"
+                       "\tSendEnv LANG LC_*\n"
+                       "\tHashKnownHosts yes\n";
+
+// Modelled on a package configuration database: "Name: value" records.
+const QByteArray Records = "Name: shared/accepted-license\n"
+                           "Template: shared/accepted-license\n"
+                           "Value: false\n"
+                           "Owners: some-package\n"
+                           "\n"
+                           "Name: tz/Areas\n"
+                           "Value: Europe\n";
+
+TEST(LayoutDocument, TheDocumentLearnsTheFilesSeparator) {
+    using S = TLxLayoutDocument::TSeparator;
+    const struct {
+        const char* What;
+        QByteArray In;
+        S Separator;
+    } cases[] = {
+        {"Name=Value", "[S]\na=1\nb = 2\n", S::Equals},
+        {"Name value", Ssh, S::Blank},
+        {"Name: value", Records, S::Colon},
+        {"mostly Name=Value, a few lines without", "a=1\nb=2\nsome words\n", S::Equals},
+        {"no setting lines", "# only a comment\n\n", S::Equals},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLxItemTree tree;
+        TLxLayoutDocument doc(&tree);
+        doc.LoadFromBytes(c.In);
+        EXPECT_EQ(doc.Separator(), c.Separator);
+        EXPECT_EQ(doc.SaveToBytes(), c.In);
+    }
+}
+
+TEST(LayoutDocument, NameValueLinesAreNamesAndValues) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Ssh);
+    struct Row {
+        const char* Name;
+        const char* Value;
+        bool CommentedOut;
+    };
+    // Not a tree of the values' dots; the prose comment is no row.
+    const Row rows[] = {{"ForwardAgent", "no", true},
+                        {"Port", "22", true},
+                        {"Host", "*.example.com", false},
+                        {"ForwardX11", "yes", false},
+                        {"IdentityFile", "~/.ssh/id_work", false},
+                        {"Host", "*", false},
+                        {"SendEnv", "LANG LC_*", false},
+                        {"HashKnownHosts", "yes", false}};
+    ASSERT_EQ(tree.Items()->Count(), int(std::size(rows)));
+    for (int i = 0; i < tree.Items()->Count(); ++i) {
+        SCOPED_TRACE(rows[i].Name);
+        TLxItemProp* item = tree.Items()->Items(i);
+        EXPECT_EQ(item->Name(), QString::fromUtf8(rows[i].Name));
+        EXPECT_EQ(item->Value(), QString::fromUtf8(rows[i].Value));
+        EXPECT_EQ(item->ItemCount(), 0);
+        EXPECT_EQ(doc.IsCommentedOut(item), rows[i].CommentedOut);
+    }
+}
+
+TEST(LayoutDocument, EditsKeepEachLinesOwnSeparator) {
+    const Case cases[] = {
+        {"a value after blanks", Ssh,
+         [](TLxItemTree& t) { At(t, "", "ForwardX11")->SetValue("no"); },
+         QByteArray(Ssh).replace("ForwardX11 yes", "ForwardX11 no")},
+        {"a value after a tab", Ssh,
+         [](TLxItemTree& t) { At(t, "", "HashKnownHosts")->SetValue("no"); },
+         QByteArray(Ssh).replace("\tHashKnownHosts yes", "\tHashKnownHosts no")},
+        {"a commented-out setting given a value", Ssh,
+         [](TLxItemTree& t) { At(t, "", "Port")->SetValue("2222"); },
+         QByteArray(Ssh).replace("#   Port 22", "Port 2222")},
+        {"a new key takes the file's separator", Ssh,
+         [](TLxItemTree& t) { AddItem(t.Items(), "Compression", "yes"); },
+         Ssh + "Compression yes\n"},
+        {"a value after \": \"", Records,
+         [](TLxItemTree& t) { t.Items()->Items(5)->SetValue("America"); },
+         QByteArray(Records).replace("Value: Europe", "Value: America")},
+        {"a new record line after \": \"", Records,
+         [](TLxItemTree& t) {
+             t.Items()->Insert(4)->SetName("Flags");
+             t.Items()->Items(4)->SetValue("seen");
+         },
+         QByteArray(Records).replace("Owners: some-package\n",
+                                     "Owners: some-package\nFlags: seen\n")},
+    };
+    for (const Case& c : cases)
+        Check(c);
 }
 
 class LayoutDocumentFile : public ::testing::Test, protected TTempFiles {};
