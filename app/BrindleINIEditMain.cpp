@@ -273,12 +273,16 @@ QString TfrmEditINI::SaveFileName() const {
     return SaveProposal;
 }
 
-void TfrmEditINI::LoadFile(const QString& FileName) {
-    FSession->Load(FileName);
+bool TfrmEditINI::LoadFile(const QString& FileName) {
+    TLoadQuestions ask;
+    ask.LoadLarge = AskLoadLarge;
+    ask.CopyAsideFound = AskCopyAside;
+    if (FSession->Load(FileName, ask) == TLoadOutcome::Cancelled) return false;
     // The save dialog proposes the file by its whole path, also when it
     // was named relative to the working folder.
     SaveProposal = CurrentFile();
     WarnIfCut(FileName);
+    return true;
 }
 
 void TfrmEditINI::ShowLayoutBar(bool Show) {
@@ -451,6 +455,12 @@ void TfrmEditINI::CreateDailyUse() {
         return AskDropCutTailBox(this, Name, Bytes);
     };
     AskSaveAsUtf8 = [this](const QString& Encoding) { return AskSaveAsUtf8Box(this, Encoding); };
+    AskLoadLarge = [this](const QString& Name, qint64 Bytes) {
+        return AskLoadLargeBox(this, Name, Bytes);
+    };
+    AskCopyAside = [this](const QString& Name, const QString& Copy) {
+        return AskCopyAsideBox(this, Name, Copy);
+    };
 
     LayoutBar = new TLayoutNoticeBar(client);
     connect(LayoutBar->Action, &QPushButton::clicked, this,
@@ -502,7 +512,8 @@ bool TfrmEditINI::ConfirmUnsavedChanges() {
 
 bool TfrmEditINI::OpenFile(const QString& FileName) {
     if (!ConfirmUnsavedChanges()) return false;
-    return TApplication::Guard(nullptr, [&] { LoadFile(FileName); });
+    bool loaded = false;
+    return TApplication::Guard(nullptr, [&] { loaded = LoadFile(FileName); }) && loaded;
 }
 
 bool TfrmEditINI::SaveCurrent() {

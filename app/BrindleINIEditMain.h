@@ -37,8 +37,10 @@ public:
     ~TfrmEditINI() override;
 
     // The work of the file commands, given a file name (the dialogs only
-    // obtain the name). Errors are raised as exceptions.
-    void LoadFile(const QString& FileName);
+    // obtain the name). Errors are raised as exceptions. True when the file
+    // was loaded: the questions a load asks (a file larger than 1 GB, a
+    // copy aside left by a save that did not finish) may stop it.
+    bool LoadFile(const QString& FileName);
     // True when the file was written: the questions a save asks (the file
     // changed on disk, a tail cut at a NUL dropped, an encoding that cannot
     // hold the text) may stop it, or load the file again instead.
@@ -118,6 +120,9 @@ public:
     std::function<TDiskAnswer(const QString& Name)> AskDiskChanged;
     std::function<bool(const QString& Name, qint64 Bytes)> AskDropCutTail;
     std::function<bool(const QString& Encoding)> AskSaveAsUtf8;
+    // The load's questions (TLoadQuestions); message boxes unless replaced.
+    std::function<bool(const QString& Name, qint64 Bytes)> AskLoadLarge;
+    std::function<TCopyAsideAnswer(const QString& Name, const QString& Copy)> AskCopyAside;
 
     // The file on disk: compared with what it was when loaded or saved
     // whenever the window is activated; a change shows FileChangedBar.

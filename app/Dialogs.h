@@ -1,6 +1,7 @@
 #pragma once
 // The window's dialogs and message boxes: the Load and Save file dialogs,
-// warnings, and the question before unsaved changes would be lost.
+// warnings, the question before unsaved changes would be lost, and the
+// questions of a save and of a load.
 
 #include "app/session/EditSession.h"
 
@@ -30,3 +31,8 @@ TSaveAnswer AskSaveChangesBox(QWidget* Parent, const QString& Question);
 TDiskAnswer AskDiskChangedBox(QWidget* Parent, const QString& Name);
 bool AskDropCutTailBox(QWidget* Parent, const QString& Name, qint64 Bytes);
 bool AskSaveAsUtf8Box(QWidget* Parent, const QString& Encoding);
+
+// The load's questions as message boxes (see TLoadQuestions); Cancel, which
+// loads and writes nothing, is each box's default.
+bool AskLoadLargeBox(QWidget* Parent, const QString& Name, qint64 Bytes);
+TCopyAsideAnswer AskCopyAsideBox(QWidget* Parent, const QString& Name, const QString& Copy);
