@@ -231,20 +231,30 @@ QByteArray ReadRest(QFile& File, const QString& FileName, QByteArray Bytes, qint
     const bool whole = Extent == TReadExtent::Whole;
     if (!whole && EndsTextFrom(Bytes, 0, StartsUtf16(Bytes))) return Bytes;
     const qint64 limit = Size + ReadGrowthLimit;
-    // The room the file says it needs (and a byte to see its end), once
-    // it is known to be needed: a text cut in its first piece needs none.
+    // The room the file says it needs, once it is known to be needed: a
+    // text cut in its first piece needs none.
     bool reserved = false;
     while (Bytes.size() < limit) {
         const qint64 at = Bytes.size();
         if (!reserved && (whole || at > 0)) {
-            if (Size >= at) Bytes.reserve(Size + 1);
+            if (Size >= at) Bytes.reserve(Size);
             reserved = true;
         }
-        const qint64 want = std::min<qint64>(TTextFileReader::ChunkSize, limit - at);
-        Bytes.resize(at + want);
-        const qint64 n = File.read(Bytes.data() + at, want);
+        qint64 n = 0;
+        if (at < Size) {
+            // Into the room reserved.
+            const qint64 want = std::min<qint64>(TTextFileReader::ChunkSize, Size - at);
+            Bytes.resize(at + want);
+            n = File.read(Bytes.data() + at, want);
+            if (n >= 0) Bytes.truncate(at + n);
+        } else {
+            // Past the size: whether the file grew, without growing the
+            // room when it did not.
+            char more[1 << 16];
+            n = File.read(more, std::min<qint64>(sizeof more, limit - at));
+            if (n > 0) Bytes.append(more, n);
+        }
         if (n < 0 || File.error() != QFileDevice::NoError) ReadFailed(File, FileName);
-        Bytes.truncate(at + n);
         if (n == 0) break;
         if (!whole && EndsTextFrom(Bytes, at, StartsUtf16(Bytes))) break;
     }
