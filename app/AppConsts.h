@@ -67,6 +67,21 @@ inline const char* const SLargeSaveDetail =
 inline const char* const SSaveAsUtf8Question =
     "The text holds characters that cannot be stored in %s; save the file as UTF-8?";
 inline const char* const SSaveAsUtf8 = "Save as &UTF-8";
+// Loading.
+inline const char* const SLoadLargeQuestion =
+    "%s is %s large. Loading it takes at least as much memory and may take a long time.";
+inline const char* const SLoadLargeDetail = "Load it anyway?";
+inline const char* const SLoadLarge = "&Load";
+inline const char* const SCopyAsideQuestion =
+    "A save of %s did not finish (the program ended or the power failed while the file was "
+    "written). The file may hold part of the new text and part of the old.";
+inline const char* const SCopyAsideDetail =
+    "Its old content was kept in \"%s\".\n\n"
+    "Restore puts the old content back and loads it (what the file holds now is lost). "
+    "Open As It Is loads the file as it is now and deletes the copy. "
+    "Cancel loads nothing and leaves both as they are.";
+inline const char* const SRestoreCopyAside = "&Restore";
+inline const char* const SDiscardCopyAside = "&Open As It Is";
 inline const char* const SCutMark = "Cut at a NUL byte: %s bytes not loaded";
 inline const char* const SOddByteMark = "Odd last byte not loaded";
 // The bar below the grid when a save in the plain format would rewrite

@@ -269,12 +269,13 @@ QString TfrmEditINI::SaveFileName() const {
     return SaveProposal;
 }
 
-void TfrmEditINI::LoadFile(const QString& FileName) {
-    FSession->Load(FileName);
+bool TfrmEditINI::LoadFile(const QString& FileName) {
+    if (FSession->Load(FileName, LoadQuestions) == TLoadOutcome::Cancelled) return false;
     // The save dialog proposes the file by its whole path, also when it
     // was named relative to the working folder.
     SaveProposal = CurrentFile();
     WarnIfCut(this, FileName, *FSession->Document());
+    return true;
 }
 
 void TfrmEditINI::ShowLayoutBar(bool Show) {
@@ -434,6 +435,7 @@ void TfrmEditINI::CreateDailyUse() {
 
     AskSaveChanges = [this](const QString& Question) { return AskSaveChangesBox(this, Question); };
     SaveQuestions = SaveQuestionBoxes(this, *FSession);
+    LoadQuestions = LoadQuestionBoxes(this);
 
     LayoutBar = new TLayoutNoticeBar(client);
     connect(LayoutBar->Action, &QPushButton::clicked, this,
@@ -486,7 +488,8 @@ bool TfrmEditINI::ConfirmUnsavedChanges() {
 
 bool TfrmEditINI::OpenFile(const QString& FileName) {
     if (!ConfirmUnsavedChanges()) return false;
-    return TApplication::Guard(nullptr, [&] { LoadFile(FileName); });
+    bool loaded = false;
+    return TApplication::Guard(nullptr, [&] { loaded = LoadFile(FileName); }) && loaded;
 }
 
 bool TfrmEditINI::OpenFileOrNew(const QString& FileName) {

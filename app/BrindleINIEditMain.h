@@ -38,8 +38,10 @@ public:
     ~TfrmEditINI() override;
 
     // The work of the file commands, given a file name (the dialogs only
-    // obtain the name). Errors are raised as exceptions.
-    void LoadFile(const QString& FileName);
+    // obtain the name). Errors are raised as exceptions. True when the file
+    // was loaded: the questions a load asks (a file larger than 1 GB, a
+    // copy aside left by a save that did not finish) may stop it.
+    bool LoadFile(const QString& FileName);
     // True when the file was written: the questions a save asks (the file
     // changed on disk, a tail cut at a NUL dropped, an encoding that cannot
     // hold the text) may stop it, or load the file again instead.
@@ -120,8 +122,9 @@ public:
     // The question, with Save, Discard and Cancel; a message box unless
     // replaced.
     std::function<TSaveAnswer(const QString& Question)> AskSaveChanges;
-    // The save's questions; message boxes unless replaced.
+    // The save's and the load's questions; message boxes unless replaced.
     TSaveQuestions SaveQuestions;
+    TLoadQuestions LoadQuestions;
 
     // The file on disk: compared with what it was when loaded or saved
     // whenever the window is activated; a change shows FileChangedBar.

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDir>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -136,6 +137,28 @@ TSaveQuestions SaveQuestionBoxes(QWidget* Parent, const TEditSession& Session) {
     ask.SaveAsUtf8 = [Parent](const QString& Encoding) {
         return AskBox(Parent, Format(AppConsts::SSaveAsUtf8Question, {Encoding}), QString(),
                       {Tr(AppConsts::SSaveAsUtf8)}) == 0;
+    };
+    return ask;
+}
+
+TLoadQuestions LoadQuestionBoxes(QWidget* Parent) {
+    TLoadQuestions ask;
+    ask.LoadLarge = [Parent](const QString& Name, qint64 Bytes) {
+        const QString size = QLocale::system().formattedDataSize(Bytes, 1);
+        return AskBox(Parent, Format(AppConsts::SLoadLargeQuestion, {Name, size}),
+                      Tr(AppConsts::SLoadLargeDetail), {Tr(AppConsts::SLoadLarge)}) == 0;
+    };
+    ask.CopyAsideFound = [Parent](const QString& Name, const QString& Copy) {
+        switch (AskBox(Parent, Format(AppConsts::SCopyAsideQuestion, {Name}),
+                       Format(AppConsts::SCopyAsideDetail, {QDir::toNativeSeparators(Copy)}),
+                       {Tr(AppConsts::SRestoreCopyAside), Tr(AppConsts::SDiscardCopyAside)})) {
+        case 0:
+            return TCopyAsideAnswer::Restore;
+        case 1:
+            return TCopyAsideAnswer::Discard;
+        default:
+            return TCopyAsideAnswer::Cancel;
+        }
     };
     return ask;
 }

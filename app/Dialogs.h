@@ -1,6 +1,7 @@
 #pragma once
 // The window's dialogs and message boxes: the Load and Save file dialogs,
-// warnings, and the question before unsaved changes would be lost.
+// warnings, the question before unsaved changes would be lost, and the
+// questions of a save and of a load.
 
 #include "app/session/EditSession.h"
 
@@ -33,3 +34,6 @@ TSaveAnswer AskSaveChangesBox(QWidget* Parent, const QString& Question);
 // The save's questions (see TSaveQuestions) as message boxes about
 // Session's file; the choice that writes nothing is each box's default.
 TSaveQuestions SaveQuestionBoxes(QWidget* Parent, const TEditSession& Session);
+// The load's questions (see TLoadQuestions) as message boxes; Cancel, which
+// loads and writes nothing, is each box's default.
+TLoadQuestions LoadQuestionBoxes(QWidget* Parent);

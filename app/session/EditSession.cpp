@@ -8,6 +8,7 @@
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
+#include "platform/runtime/SafeFiles.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCodec.h"
 
@@ -130,6 +131,37 @@ void TEditSession::LoadInto(TLxDocument& Document, const QString& FileName) {
     if (OnLoaded) OnLoaded();
 }
 
+TLoadOutcome TEditSession::Load(const QString& FileName, const TLoadQuestions& Ask) {
+    QString copy = FindCopyAside(FileName);
+    if (!copy.isEmpty() && CopyAsideMatches(FileName, copy)) {
+        // The save ended before it changed the file: nothing to ask.
+        try {
+            RemoveCopyAside(copy);
+            copy.clear();
+        } catch (const EFileError&) {
+            // Stays, and is named.
+        }
+    }
+    if (!copy.isEmpty() && Ask.CopyAsideFound) {
+        switch (Ask.CopyAsideFound(QFileInfo(FileName).fileName(), copy)) {
+        case TCopyAsideAnswer::Restore:
+            RestoreCopyAside(FileName, copy);
+            break;
+        case TCopyAsideAnswer::Discard:
+            RemoveCopyAside(copy);
+            break;
+        case TCopyAsideAnswer::Cancel:
+            return TLoadOutcome::Cancelled;
+        }
+    }
+    const TDiskStamp stamp = StampOf(FileName);
+    if (stamp.Size > LargeFileLimit && Ask.LoadLarge &&
+        !Ask.LoadLarge(QFileInfo(FileName).fileName(), stamp.Size))
+        return TLoadOutcome::Cancelled;
+    Load(FileName);
+    return TLoadOutcome::Loaded;
+}
+
 void TEditSession::Load(const QString& FileName) {
     // Taken before the file is read: a change made while it is read shows
     // on the next check.
@@ -213,7 +245,7 @@ void TEditSession::Loaded(const QString& FileName, const TDiskStamp& Stamp) {
     FSaveRewritesFile = false;
     if (!FDocument->KeepsLayout() && Stamp.Size <= LayoutCheckLimit) {
         try {
-            FSaveRewritesFile = !FDocument->SavesAsRead(ReadFileBytes(FileName));
+            FSaveRewritesFile = !FDocument->SavesAsRead(ReadFileBytes(FileName, TReadExtent::Text));
         } catch (const Exception&) {
             // Gone since it was read: there is nothing to compare with.
         }
@@ -225,6 +257,7 @@ void TEditSession::Loaded(const QString& FileName, const TDiskStamp& Stamp) {
 
 void TEditSession::FileIsCurrent(const QString& FileName, const TDiskStamp& Stamp, bool Remember) {
     FCurrentFile = TRecentFiles::Canonical(FileName);
+    FCopyAside = FindCopyAside(FCurrentFile);
     FDiskStamp = Stamp;
     // Refused by the save as it refuses it: not writable for this user, or
     // without write permission for anybody.

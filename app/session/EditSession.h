@@ -62,6 +62,27 @@ struct TSaveQuestions {
 // How a save with questions ended.
 enum class TSaveOutcome { Saved, Cancelled, Reloaded };
 
+// The answers when a load finds a copy aside that an unfinished save left
+// (see TSaveFileWriter): put the old content back and load it; load the
+// file as it is and remove the copy; or load nothing and leave both.
+enum class TCopyAsideAnswer { Restore, Discard, Cancel };
+
+// The questions a load asks before it reads, each only when it applies. A
+// question left empty lets the load go on, writing and removing nothing.
+struct TLoadQuestions {
+    // The file is larger than TEditSession::LargeFileLimit (Bytes bytes).
+    // True loads it.
+    std::function<bool(const QString& Name, qint64 Bytes)> LoadLarge;
+    // A save of the file written in place did not finish (the program was
+    // killed, the power failed): the file may hold part of the new content
+    // and part of the old, whose copy Copy holds. Left empty, the file is
+    // loaded as it is and the copy stays (CopyAside names it).
+    std::function<TCopyAsideAnswer(const QString& Name, const QString& Copy)> CopyAsideFound;
+};
+
+// How a load with questions ended.
+enum class TLoadOutcome { Loaded, Cancelled };
+
 // The program's settings between runs (QSettings under the program's name).
 QSettings AppSettings();
 // A yes/no setting: only "true" and "false" (as written back) count; a
@@ -108,6 +129,18 @@ public:
     // current, unmodified, stamped as it was before it was read, and first
     // among the recent files.
     void Load(const QString& FileName);
+    // The same after the questions that apply: a file larger than
+    // LargeFileLimit, a copy aside that an unfinished save left (a copy
+    // equal to the file is removed without a question). Restore writes the
+    // copy's content back through the safe save (RestoreCopyAside) and
+    // loads it; a failure there raises its error and loads nothing.
+    TLoadOutcome Load(const QString& FileName, const TLoadQuestions& Ask);
+    // The size from which a load asks first (LoadLarge): 1 GiB.
+    static constexpr qint64 LargeFileLimit = qint64(1) << 30;
+    // The copy aside of the file last loaded that stays on disk (a load
+    // without the question, or a copy that could not be removed); empty
+    // when there is none.
+    QString CopyAside() const { return FCopyAside; }
     // Saves to FileName in the current format; afterwards as Load.
     void Save(const QString& FileName);
     // The same after the questions that apply: Cancel writes nothing;
@@ -222,4 +255,5 @@ private:
     qint64 FDroppedOnSave = 0;
     bool FSaveRewritesFile = false;
     std::optional<TDiskStamp> FIgnoredStamp;
+    QString FCopyAside;
 };

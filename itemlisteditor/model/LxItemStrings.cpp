@@ -3,6 +3,7 @@
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemPropsDetail.h"
 #include "itemlisteditor/model/LxTreeWalk.h"
+#include "platform/runtime/SafeFiles.h"
 #include "platform/runtime/ScopeGuard.h"
 #include "platform/runtime/TextCodec.h"
 

@@ -3,6 +3,7 @@
 #include "itemlisteditor/model/LxIniSyntax.h"
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxTreeWalk.h"
+#include "platform/runtime/SafeFiles.h"
 #include "platform/runtime/ScopeGuard.h"
 
 #include <QStringDecoder>
@@ -305,7 +306,10 @@ void TLxLayoutDocument::Reset() {
 }
 
 void TLxLayoutDocument::LoadFromFile(const QString& FileName) {
-    // The whole file is read before anything changes.
+    // The whole file is read before anything changes, the bytes after a
+    // NUL too: a save writes them back as they were, and reading them again
+    // then could find other bytes. (A file larger than 1 GB is asked about
+    // by the edit session before it is loaded.)
     LoadFromBytes(ReadFileBytes(FileName));
 }
 

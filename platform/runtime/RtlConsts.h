@@ -9,6 +9,7 @@ inline const char* const SListCapacityError = "List capacity out of bounds (%d)"
 inline const char* const SAssignError = "Cannot assign a %s to a %s";
 inline const char* const SFOpenError = "Cannot open file \"%s\". %s";
 inline const char* const SFCreateError = "Cannot create file \"%s\". %s";
+inline const char* const SFRemoveError = "Cannot remove file \"%s\". %s";
 inline const char* const SSortedListError = "Operation not allowed on sorted list";
 inline const char* const SDuplicateString = "String list does not allow duplicates";
 inline const char* const SInvalidPropertyValue = "Invalid property value";

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
+#include "platform/runtime/SafeFiles.h"
 #include "platform/runtime/ScopeGuard.h"
 
 #include <algorithm>
@@ -178,7 +179,7 @@ bool TStrings::Equals(const TStrings& Other) const {
 }
 
 void TStrings::LoadFromFile(const QString& FileName) {
-    TDecodedText decoded = DecodeText(ReadFileBytes(FileName));
+    TDecodedText decoded = DecodeText(ReadFileBytes(FileName, TReadExtent::Text));
     SetText(decoded.Text);
     FEncoding = decoded.Encoding;
     FLoadCutAt = decoded.CutAt;

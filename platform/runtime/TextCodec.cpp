@@ -3,24 +3,17 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
 
-#include <QDir>
+#include "platform/runtime/SafeFiles.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 namespace {
 
@@ -199,33 +192,23 @@ QByteArray EncodeText(const QString& Text, TTextEncoding Encoding) {
     return out;
 }
 
-void WriteFileBytes(const QString& FileName, const QByteArray& Bytes) {
-    TSaveFileWriter file(FileName);
-    file.Write(Bytes);
-    file.Commit();
-}
-
 // ------------------------------------------------------------ file pieces
 
 namespace {
 
-// Opens FileName for reading; a folder is refused in words of its own.
-void OpenForReading(QFile& File, const QString& FileName) {
-    if (QFileInfo(FileName).isDir())
-        throw EFOpenError(
-            Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Is a folder")}));
-    if (!File.open(QIODevice::ReadOnly))
+// Opens FileName for reading as OpenFileForReading does (regular files
+// only, without blocking); returns its size.
+qint64 OpenForReading(QFile& File, const QString& FileName) {
+    qint64 size = 0;
+    TFileHandle handle = OpenFileForReading(FileName, size);
+    if (!File.open(handle.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
+    handle.Release();
+    return size;
 }
 
-// Reads the next chunk into Buffer (at most Limit bytes); false at the end.
-bool ReadChunk(QFile& File, const QString& FileName, QByteArray& Buffer, qint64 Limit) {
-    Buffer.resize(Limit);
-    const qint64 n = Limit > 0 ? File.read(Buffer.data(), Limit) : 0;
-    if (n < 0 || File.error() != QFileDevice::NoError)
-        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
-    Buffer.truncate(n);
-    return n > 0;
+[[noreturn]] void ReadFailed(QFile& File, const QString& FileName) {
+    throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
 }
 
 // Whether Bytes start with a UTF-16 byte-order mark.
@@ -234,33 +217,63 @@ bool StartsUtf16(QByteArrayView Bytes) {
     return Utf16MarkOf(Bytes, utf16);
 }
 
-// The rest of an open file after its first bytes Head. Text ends at its
-// first NUL (UTF-16 aside), so a device such as /dev/zero is read only that
-// far, not until memory runs out.
-QByteArray ReadRest(QFile& File, const QString& FileName, QByteArray Head) {
-    if (StartsUtf16(Head) || !File.isSequential()) {
-        Head += File.readAll();
-        if (File.error() != QFileDevice::NoError)
-            throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
-        return Head;
+// Whether Bytes from From on hold the NUL where the text ends: a NUL byte,
+// or in UTF-16 (Utf16) a NUL unit after the mark (the unit around From
+// included).
+bool EndsTextFrom(QByteArrayView Bytes, qint64 From, bool Utf16) {
+    if (!Utf16) {
+        const qint64 n = Bytes.size() - From;
+        return n > 0 && std::memchr(Bytes.constData() + From, 0, size_t(n)) != nullptr;
     }
-    bool nul = Head.contains('\0');
-    QByteArray chunk;
-    while (!nul && ReadChunk(File, FileName, chunk, TTextFileReader::ChunkSize)) {
-        nul = chunk.contains('\0');
-        Head += chunk;
+    for (qint64 at = 2 + std::max<qint64>(0, From - 2) / 2 * 2; at + 1 < Bytes.size(); at += 2)
+        if (Bytes[at] == 0 && Bytes[at + 1] == 0) return true;
+    return false;
+}
+
+// The rest of an open file after its first bytes, Bytes (see TReadExtent),
+// the file's size having been Size when it was opened: at most
+// ReadGrowthLimit bytes more than that are read.
+QByteArray ReadRest(QFile& File, const QString& FileName, QByteArray Bytes, qint64 Size,
+                    TReadExtent Extent) {
+    const bool whole = Extent == TReadExtent::Whole;
+    if (!whole && EndsTextFrom(Bytes, 0, StartsUtf16(Bytes))) return Bytes;
+    const qint64 limit = Size + ReadGrowthLimit;
+    // The room the file says it needs, once it is known to be needed: a
+    // text cut in its first piece needs none.
+    bool reserved = false;
+    while (Bytes.size() < limit) {
+        const qint64 at = Bytes.size();
+        if (!reserved && (whole || at > 0)) {
+            if (Size >= at) Bytes.reserve(Size);
+            reserved = true;
+        }
+        qint64 n = 0;
+        if (at < Size) {
+            // Into the room reserved.
+            const qint64 want = std::min<qint64>(TTextFileReader::ChunkSize, Size - at);
+            Bytes.resize(at + want);
+            n = File.read(Bytes.data() + at, want);
+            if (n >= 0) Bytes.truncate(at + n);
+        } else {
+            // Past the size: whether the file grew, without growing the
+            // room when it did not.
+            char more[1 << 16];
+            n = File.read(more, std::min<qint64>(sizeof more, limit - at));
+            if (n > 0) Bytes.append(more, n);
+        }
+        if (n < 0 || File.error() != QFileDevice::NoError) ReadFailed(File, FileName);
+        if (n == 0) break;
+        if (!whole && EndsTextFrom(Bytes, at, StartsUtf16(Bytes))) break;
     }
-    return Head;
+    return Bytes;
 }
 
 } // namespace
 
-QByteArray ReadFileBytes(const QString& FileName) {
-    QFile file(FileName);
-    OpenForReading(file, FileName);
-    QByteArray head;
-    ReadChunk(file, FileName, head, TTextFileReader::ChunkSize);
-    return ReadRest(file, FileName, std::move(head));
+QByteArray ReadFileBytes(const QString& FileName, TReadExtent Extent) {
+    QFile file;
+    const qint64 size = OpenForReading(file, FileName);
+    return ReadRest(file, FileName, QByteArray(), size, Extent);
 }
 
 namespace {
@@ -298,21 +311,26 @@ private:
 };
 
 TTextFileReader::TTextFileReader(const QString& FileName) {
-    QFile file(FileName);
-    OpenForReading(file, FileName);
+    QFile file;
+    const qint64 size = OpenForReading(file, FileName);
+    // At most the size the file had when it was opened, and what it grows
+    // by while it is read up to a limit.
+    const qint64 limit = size + ReadGrowthLimit;
+    qint64 offset = 0;
     // Reads the next piece; an empty one at the end.
     auto readChunk = [&] {
         auto chunk = std::make_unique<TChunk>();
-        const qint64 n = file.read(chunk->Data(), ChunkSize);
-        if (n < 0 || file.error() != QFileDevice::NoError)
-            throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, file.errorString()}));
+        const qint64 want = std::min(ChunkSize, limit - offset);
+        const qint64 n = want > 0 ? file.read(chunk->Data(), want) : 0;
+        if (n < 0 || file.error() != QFileDevice::NoError) ReadFailed(file, FileName);
         chunk->SetSize(n);
         return chunk;
     };
     std::unique_ptr<TChunk> chunk = readChunk();
     // UTF-16 is rare enough to be decoded whole.
     if (StartsUtf16(chunk->Bytes())) {
-        TDecodedText decoded = DecodeText(ReadRest(file, FileName, chunk->Bytes().toByteArray()));
+        TDecodedText decoded = DecodeText(
+            ReadRest(file, FileName, chunk->Bytes().toByteArray(), size, TReadExtent::Text));
         FEncoding = decoded.Encoding;
         FCutAt = decoded.CutAt;
         FCutAtOddByte = decoded.CutAtOddByte;
@@ -322,7 +340,6 @@ TTextFileReader::TTextFileReader(const QString& FileName) {
     // The bytes up to the first NUL are kept as they come, and told UTF-8
     // or Latin-1 piece by piece.
     TUtf8Check utf8;
-    qint64 offset = 0;
     while (!chunk->Bytes().isEmpty()) {
         QByteArrayView bytes = chunk->Bytes();
         const qsizetype nul = bytes.indexOf('\0');
@@ -372,209 +389,4 @@ void TTextFileReader::Read(const std::function<void(QStringView)>& Piece) {
         chunk.reset();
         if (!text.isEmpty()) Piece(text);
     }
-}
-
-// ------------------------------------------------------------ file saves
-
-namespace {
-
-TSaveFileWriter::TInPlaceHook& InPlaceHook() {
-    static TSaveFileWriter::TInPlaceHook hook;
-    return hook;
-}
-
-QString ErrnoText(int Error) {
-    return QString::fromLocal8Bit(std::strerror(Error));
-}
-
-// Whether a new file of the process could be given Info's owner and group.
-bool CanGiveOwner(const struct stat& Info) {
-    if (geteuid() == 0) return true;
-    if (Info.st_uid != geteuid()) return false;
-    if (Info.st_gid == getegid()) return true;
-    const int n = getgroups(0, nullptr);
-    if (n <= 0) return false;
-    std::vector<gid_t> groups(n);
-    const int got = getgroups(n, groups.data());
-    return std::find(groups.begin(), groups.begin() + std::max(got, 0), Info.st_gid) !=
-           groups.begin() + std::max(got, 0);
-}
-
-// Writes all of Data to Fd from its current position.
-bool WriteAll(int Fd, const char* Data, qint64 Size) {
-    while (Size > 0) {
-        const ssize_t n = ::write(Fd, Data, static_cast<size_t>(Size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        Data += n;
-        Size -= n;
-    }
-    return true;
-}
-
-// Copies the content of From (from its start) into Fd from offset 0 and
-// cuts Fd there; Hook, when set, may fail any piece. Returns an error text,
-// empty on success.
-QString CopyInto(QFileDevice& From, int Fd, const TSaveFileWriter::TInPlaceHook* Hook) {
-    if (!From.seek(0)) return From.errorString();
-    if (::lseek(Fd, 0, SEEK_SET) < 0) return ErrnoText(errno);
-    QByteArray piece(TTextFileReader::ChunkSize, Qt::Uninitialized);
-    qint64 written = 0;
-    for (;;) {
-        const qint64 n = From.read(piece.data(), piece.size());
-        if (n < 0) return From.errorString();
-        if (n == 0) break;
-        if (Hook && *Hook && !(*Hook)(written)) return QStringLiteral("Write error");
-        if (!WriteAll(Fd, piece.constData(), n)) return ErrnoText(errno);
-        written += n;
-    }
-    if (::ftruncate(Fd, written) != 0 || ::fsync(Fd) != 0) return ErrnoText(errno);
-    return {};
-}
-
-} // namespace
-
-void TSaveFileWriter::SetInPlaceHook(TInPlaceHook Hook) {
-    InPlaceHook() = std::move(Hook);
-}
-
-TSaveFileWriter::TSaveFileWriter(const QString& FileName) : FFileName(FileName), FTarget(FileName) {
-    QFileInfo info(FileName);
-    if (info.isDir()) Fail(QStringLiteral("Is a folder"));
-    if (info.isSymLink()) {
-        // The link stays a link: the file it points to is written.
-        FTarget = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
-        FInPlace = info.exists();
-        info = QFileInfo(FTarget);
-    }
-    // Replacing the file by renaming would go around a read-only mark, so a
-    // file without write permission (for anybody, root included) is refused.
-    // (WriteUser is left out: it tells what the current user may do.)
-    constexpr auto writeBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & writeBits)))
-        Fail(QStringLiteral("Permission denied"));
-    const QByteArray target = QFile::encodeName(FTarget);
-    const QString folder = info.absolutePath();
-    const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-    struct stat old {};
-    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
-        (old.st_nlink > 1 || !folderWritable || !CanGiveOwner(old)))
-        FInPlace = true;
-    if (FInPlace) {
-        const QString stageFolder = folderWritable ? folder : QDir::tempPath();
-        FStage = std::make_unique<QTemporaryFile>(stageFolder + QStringLiteral("/.") +
-                                                  info.fileName() + QStringLiteral(".new-XXXXXX"));
-        if (!FStage->open()) Fail(FStage->errorString());
-        return;
-    }
-    FFile = std::make_unique<QSaveFile>(FTarget);
-    if (!FFile->open(QIODevice::WriteOnly)) Fail(FFile->errorString());
-}
-
-TSaveFileWriter::~TSaveFileWriter() {
-    // Not committed: the temporary file goes, the target stays as it was.
-    if (FFile && FFile->isOpen()) FFile->cancelWriting();
-}
-
-void TSaveFileWriter::Fail(const QString& Why) {
-    if (FFile && FFile->isOpen()) FFile->cancelWriting();
-    FStage.reset();
-    throw EFCreateError(Format(RtlConsts::SFCreateError, {FFileName, Why}));
-}
-
-QFileDevice& TSaveFileWriter::Out() const {
-    if (FStage) return *FStage;
-    return *FFile;
-}
-
-void TSaveFileWriter::Write(const char* Data, qint64 Size) {
-    if (Size > 0 && Out().write(Data, Size) != Size) Fail(Out().errorString());
-}
-
-void TSaveFileWriter::Restart() {
-    if (!Out().seek(0) || !Out().resize(0)) Fail(Out().errorString());
-}
-
-void TSaveFileWriter::KeepAttributes() {
-    struct stat old {};
-    const QByteArray target = QFile::encodeName(FTarget);
-    if (::stat(target.constData(), &old) != 0) return; // a new file
-    const int fd = FFile->handle();
-    if (!FFile->flush() || fd < 0) Fail(FFile->errorString());
-    // Owner and group where the process may give them, then the mode
-    // (a change of owner may clear set-id bits), then the attributes.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        if (errno != EPERM) Fail(ErrnoText(errno));
-        if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
-            Fail(ErrnoText(errno));
-    }
-    // (A file system without permission bits refuses the mode.)
-    if (::fchmod(fd, old.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP)
-        Fail(ErrnoText(errno));
-    ssize_t size = ::listxattr(target.constData(), nullptr, 0);
-    if (size < 0) {
-        if (errno == ENOTSUP) return;
-        Fail(ErrnoText(errno));
-    }
-    QByteArray names(size, Qt::Uninitialized);
-    size = size > 0 ? ::listxattr(target.constData(), names.data(), names.size()) : 0;
-    if (size < 0) Fail(ErrnoText(errno));
-    names.truncate(size);
-    QByteArray value;
-    for (qsizetype at = 0; at < names.size();) {
-        const char* name = names.constData() + at;
-        at += qsizetype(std::strlen(name)) + 1;
-        ssize_t n = ::getxattr(target.constData(), name, nullptr, 0);
-        if (n >= 0) {
-            value.resize(n);
-            n = n > 0 ? ::getxattr(target.constData(), name, value.data(), value.size()) : 0;
-        }
-        if (n < 0) {
-            // Gone in between, or not for this process to read.
-            if (errno == ENODATA || errno == ENOTSUP || errno == EPERM || errno == EACCES) continue;
-            Fail(ErrnoText(errno));
-        }
-        if (::fsetxattr(fd, name, value.constData(), static_cast<size_t>(n), 0) != 0 &&
-            errno != ENOTSUP && errno != EPERM)
-            Fail(ErrnoText(errno));
-    }
-}
-
-void TSaveFileWriter::Commit() {
-    if (FInPlace) {
-        CommitInPlace();
-        return;
-    }
-    KeepAttributes();
-    if (!FFile->commit()) Fail(FFile->errorString());
-}
-
-void TSaveFileWriter::CommitInPlace() {
-    if (!FStage->flush()) Fail(FStage->errorString());
-    const QFileInfo info(FTarget);
-    const bool folderWritable =
-        ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) == 0;
-    // The old content first goes aside, complete and on disk.
-    QFile old(FTarget);
-    if (!old.open(QIODevice::ReadOnly)) Fail(old.errorString());
-    QTemporaryFile backup((folderWritable ? info.absolutePath() : QDir::tempPath()) +
-                          QStringLiteral("/.") + info.fileName() + QStringLiteral(".old-XXXXXX"));
-    if (!backup.open()) Fail(backup.errorString());
-    if (const QString why = CopyInto(old, backup.handle(), nullptr); !why.isEmpty()) Fail(why);
-    old.close();
-    const int fd = ::open(QFile::encodeName(FTarget).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) Fail(ErrnoText(errno));
-    const QString why = CopyInto(*FStage, fd, &InPlaceHook());
-    if (why.isEmpty()) {
-        ::close(fd);
-        FStage.reset();
-        return; // the copy goes with backup
-    }
-    // Writing failed part way: the old content goes back.
-    const QString restored = CopyInto(backup, fd, nullptr);
-    ::close(fd);
-    if (restored.isEmpty()) Fail(why);
-    backup.setAutoRemove(false);
-    Fail(why + QStringLiteral(". The old content is kept in \"%1\"").arg(backup.fileName()));
 }

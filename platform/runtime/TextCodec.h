@@ -17,9 +17,6 @@
 #include <vector>
 
 class QFile;
-class QFileDevice;
-class QSaveFile;
-class QTemporaryFile;
 
 enum class TTextEncoding { Utf8, Latin1, Utf16LE, Utf16BE };
 
@@ -95,25 +92,30 @@ QByteArray EncodeUnits(QStringView Text, TTextEncoding Encoding);
 // The byte-order mark written before a text in Encoding (UTF-16 only).
 QByteArrayView ByteOrderMark(TTextEncoding Encoding);
 
-// Reads a whole file; raises EFOpenError naming the file when it is missing,
-// a folder or unreadable.
-QByteArray ReadFileBytes(const QString& FileName);
+// How much of a file ReadFileBytes reads: all of it (the layout document
+// writes the bytes after a NUL back), or as far as its text goes: up to
+// the piece (TTextFileReader::ChunkSize) that holds the NUL where the text
+// ends (in UTF-16, a NUL unit), the rest being of no use to the text.
+enum class TReadExtent { Whole, Text };
 
-// Replaces FileName with Bytes atomically: the bytes go to a temporary file
-// in the same folder that replaces the target only once completely written
-// and flushed. On failure raises EFCreateError and leaves an existing file
-// exactly as it was.
-void WriteFileBytes(const QString& FileName, const QByteArray& Bytes);
+// Reads a file (see TReadExtent): regular files only (OpenFileForReading,
+// SafeFiles.h), at most the size it had when opened plus ReadGrowthLimit
+// bytes, in memory reserved from that size. Raises EFOpenError naming the
+// file and the cause when it is missing, a folder, a FIFO, a socket, a
+// device or unreadable.
+QByteArray ReadFileBytes(const QString& FileName, TReadExtent Extent = TReadExtent::Whole);
 
 // Reads a text file once, in pieces, before anything is done with its text:
 // opening reads all of it (up to its first NUL, where the text ends anyway;
-// a UTF-16 file whole) and learns what DecodeText would learn from those
-// bytes (encoding, NUL cut); Read then decodes the bytes kept, piece by
-// piece, and lets go of each piece once it has been handed out. The pieces
-// joined are the text DecodeText gives of the bytes read. Only opening
-// touches the file: a file removed, replaced or rewritten while it is
-// opened gives the bytes as they were read, and a read error raises
-// EFOpenError (as ReadFileBytes does) before any text is handed out.
+// a UTF-16 file up to its first NUL unit) and learns what DecodeText would
+// learn from those bytes (encoding, NUL cut); Read then decodes the bytes
+// kept, piece by piece, and lets go of each piece once it has been handed
+// out. The pieces joined are the text DecodeText gives of the bytes read.
+// Only opening touches the file: a file removed, replaced or rewritten
+// while it is opened gives the bytes as they were read (at most its size
+// when opened plus ReadGrowthLimit), and a read error raises EFOpenError
+// (as ReadFileBytes does) before any text is handed out. Files are opened
+// as ReadFileBytes opens them: a FIFO or a device is refused, not waited on.
 class TTextFileReader {
 public:
     explicit TTextFileReader(const QString& FileName);
@@ -149,61 +151,4 @@ private:
     std::vector<std::unique_ptr<TChunk>> FChunks;
     // UTF-16 files are decoded whole when opened.
     QString FWholeText;
-};
-
-// Writes a file in pieces with the guarantees of WriteFileBytes: the pieces
-// go to a temporary file in the target's folder, which replaces the target
-// only on Commit; a writer destroyed without Commit (an error on the way)
-// leaves no temporary file and the target as it was. Failures raise
-// EFCreateError naming the file; a read-only target is refused on opening.
-//
-// The file stays what it was: the new file gets the old one's owner and
-// group (as far as the process may set them), its mode and its extended
-// attributes (where the file system has them). A file that cannot be
-// replaced that way is written in place instead, on Commit, after its old
-// content has been copied aside (next to it, or in the temporary folder
-// when its folder cannot be written): a file with more than one hard link
-// (replacing it would split the links), the file a symbolic link points to
-// (the link stays a link), a file whose folder the process may not write
-// and a file whose owner or group the process could not give a new file.
-// The copy goes once the new content is written; when writing fails the
-// old content is put back, and the copy is kept, and named in the error,
-// only if even that fails.
-class TSaveFileWriter {
-public:
-    explicit TSaveFileWriter(const QString& FileName);
-    ~TSaveFileWriter();
-    TSaveFileWriter(const TSaveFileWriter&) = delete;
-    TSaveFileWriter& operator=(const TSaveFileWriter&) = delete;
-
-    void Write(const char* Data, qint64 Size);
-    void Write(const QByteArray& Bytes) { Write(Bytes.constData(), Bytes.size()); }
-    // Starts the content over: what was written is dropped.
-    void Restart();
-    void Commit();
-
-    // Whether Commit writes the file in place rather than replacing it.
-    bool InPlace() const { return FInPlace; }
-
-    // Test seam: called before every piece written in place with the bytes
-    // written so far; False makes that write fail as a write error would.
-    // Empty by default.
-    using TInPlaceHook = std::function<bool(qint64 BytesWritten)>;
-    static void SetInPlaceHook(TInPlaceHook Hook);
-
-private:
-    [[noreturn]] void Fail(const QString& Why);
-    QFileDevice& Out() const;
-    // Gives the temporary file the owner, mode and attributes of the target.
-    void KeepAttributes();
-    void CommitInPlace();
-
-    QString FFileName;
-    // The file written: FFileName, or the file a symbolic link points to.
-    QString FTarget;
-    bool FInPlace = false;
-    // Replacing: the new file until Commit renames it over the target.
-    std::unique_ptr<QSaveFile> FFile;
-    // In place: the new content until Commit copies it into the target.
-    std::unique_ptr<QTemporaryFile> FStage;
 };

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,10 @@ bool UseTestDisplay() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    // The user's cache folder (where saves keep copies aside when a file's
+    // folder cannot be written) stays out of the tests' reach.
+    const QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     if (!UseTestDisplay()) return 1;
     QApplication app(argc, argv);
     // On a real display the pointer stays where the last program left it;

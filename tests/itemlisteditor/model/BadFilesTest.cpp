@@ -6,6 +6,7 @@
 #include "itemlisteditor/model/LxItemStrings.h"
 #include "itemlisteditor/model/LxItemTree.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SafeFiles.h"
 #include "platform/runtime/TextCodec.h"
 #include "tests/TempFiles.h"
 

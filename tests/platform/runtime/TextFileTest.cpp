@@ -3,18 +3,26 @@
 // chunked save keeps the guarantees of the atomic save.
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/SafeFiles.h"
 #include "platform/runtime/TextCodec.h"
 #include "tests/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -166,35 +174,183 @@ TEST(TextForm, Utf8CheckInPiecesAgreesWithTheWholeBytesAtEveryCut) {
     EXPECT_FALSE(IsUtf8Text("k=\xE2\x82"));
 }
 
-// A pipe cannot be read twice: its text is taken whole when it is opened.
-TEST_F(TextFileTest, PipeIsReadOnce) {
+// Sets the read hook for the life of the object.
+class ReadHookScope {
+public:
+    explicit ReadHookScope(TTextFileReader::TReadHook Hook) {
+        TTextFileReader::SetReadHook(std::move(Hook));
+    }
+    ~ReadHookScope() { TTextFileReader::SetReadHook({}); }
+};
+
+// Opening for reading takes regular files only: a FIFO, a device and a
+// socket are refused by what they are, without waiting for a writer or
+// reading an endless device.
+TEST_F(TextFileTest, SpecialFilesAreRefusedForLoadingWithoutBlocking) {
     const QString fifo = path("pipe");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QByteArray bytes = "a=1\r\nb=\xC3\xA9\r\n";
-    std::thread writer([&] {
-        QFile out(fifo);
-        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+    // Should an open wait for a writer, this one comes after a while and
+    // ends the wait, and the expectations below fail instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done) return;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
     });
-    TTextFileReader reader(fifo);
-    writer.join();
-    QString text;
-    reader.Read([&](QStringView Piece) { text += Piece; });
-    EXPECT_EQ(text, DecodeText(bytes).Text);
-    EXPECT_EQ(reader.Encoding(), TTextEncoding::Utf8);
+    struct TCase {
+        QString File;
+        const char* Words;
+    };
+    std::vector<TCase> cases = {{fifo, "FIFO"}};
+    for (const char* device : {"/dev/null", "/dev/zero"})
+        if (QFile::exists(QLatin1String(device)))
+            cases.push_back({QLatin1String(device), "character device"});
+    const QString socketFile = path("socket");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketFile);
+    if (sock >= 0 && socketName.size() < qsizetype(sizeof address.sun_path)) {
+        std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+        if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            cases.push_back({socketFile, "socket"});
+    }
+    // A symbolic link is followed to what it points to.
+    ASSERT_TRUE(QFile::link(fifo, path("link-to-pipe")));
+    cases.push_back({path("link-to-pipe"), "FIFO"});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        for (int way = 0; way < 2; ++way) {
+            try {
+                if (way == 0)
+                    TTextFileReader reader(c.File);
+                else
+                    ReadFileBytes(c.File);
+                ADD_FAILURE() << "read";
+            } catch (const EFOpenError& e) {
+                EXPECT_TRUE(e.Message().contains(c.File)) << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.Words)))
+                    << e.Message().toStdString();
+            }
+        }
+    }
+    done = true;
+    unblock.join();
+    if (sock >= 0) ::close(sock);
 }
 
-// A device that never ends is read only up to the first NUL, where the
-// text is cut anyway.
-TEST_F(TextFileTest, EndlessDeviceStopsAtItsFirstNul) {
-    if (!QFile::exists(QStringLiteral("/dev/zero"))) GTEST_SKIP() << "no /dev/zero";
-    TTextFileReader reader(QStringLiteral("/dev/zero"));
-    QString text;
-    reader.Read([&](QStringView Piece) { text += Piece; });
-    EXPECT_TRUE(text.isEmpty());
-    EXPECT_EQ(reader.CutAt(), 0);
-    const TDecodedText whole = DecodeText(ReadFileBytes(QStringLiteral("/dev/zero")));
-    EXPECT_TRUE(whole.Text.isEmpty());
-    EXPECT_EQ(whole.CutAt, 0);
+// A FIFO put in a file's place between the check of its kind and its
+// opening is found on the open handle, without blocking: with a FIFO and a
+// regular file swapped back and forth under one name, every opening either
+// reads the file or refuses the FIFO.
+TEST_F(TextFileTest, FifoSwappedInIsRefusedWithoutBlocking) {
+    const QString name = path("swapped");
+    write("swapped", "a=1\n");
+    constexpr int swaps = 1000;
+    std::atomic<bool> swapped{false};
+    std::thread swapper([&] {
+        for (int i = 0; i < swaps; ++i) {
+            // Every FIFO keeps a second name, for the end below.
+            const QByteArray keep = QFile::encodeName(path("keep-")) + QByteArray::number(i);
+            if (i % 2 == 0) {
+                if (mkfifo(keep.constData(), 0600) != 0) break;
+            } else {
+                QFile f(QFile::decodeName(keep));
+                if (!f.open(QIODevice::WriteOnly) || f.write("a=1\n") != 4) break;
+            }
+            const QByteArray temp = keep + ".link";
+            if (::link(keep.constData(), temp.constData()) != 0 ||
+                ::rename(temp.constData(), QFile::encodeName(name).constData()) != 0)
+                break;
+        }
+        swapped = true;
+    });
+    std::thread unblock([&] {
+        // Should an opening wait on a FIFO, a writer ends the wait once the
+        // swaps are done, and the count below shows it.
+        while (!swapped)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (int i = 0; i < swaps; i += 2) {
+            const QByteArray keep = QFile::encodeName(path("keep-")) + QByteArray::number(i);
+            const int fd = ::open(keep.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    int files = 0;
+    int refused = 0;
+    int blocked = 0;
+    while (!swapped) {
+        try {
+            qint64 size = -1;
+            const TFileHandle handle = OpenFileForReading(name, size);
+            struct stat st {};
+            if (::fstat(handle.Get(), &st) != 0 || !S_ISREG(st.st_mode)) ++blocked;
+            // The handle blocks again, as reads of files do.
+            EXPECT_EQ(::fcntl(handle.Get(), F_GETFL) & O_NONBLOCK, 0);
+            ++files;
+        } catch (const EFOpenError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String("FIFO"))) << e.Message().toStdString();
+            ++refused;
+        }
+    }
+    swapper.join();
+    unblock.join();
+    EXPECT_EQ(blocked, 0) << "a FIFO was opened as a file";
+    EXPECT_GT(files + refused, 0);
+}
+
+// Reading stops at the size the file had when it was opened plus
+// ReadGrowthLimit: a file that keeps growing does not grow the memory.
+TEST_F(TextFileTest, GrowingFileIsReadUpToItsSizePlusTheLimit) {
+    const QByteArray before = Filler(2 * Chunk);
+    const QString file = write("grow.txt", before);
+    bool grown = false;
+    const ReadHookScope hook([&](QFile&, qint64) {
+        if (grown) return;
+        grown = true;
+        QFile more(file);
+        ASSERT_TRUE(more.open(QIODevice::Append));
+        ASSERT_EQ(more.write(Filler(ReadGrowthLimit + 3 * Chunk)), ReadGrowthLimit + 3 * Chunk);
+    });
+    TTextFileReader reader(file);
+    qint64 read = 0;
+    reader.Read([&](QStringView Piece) { read += Piece.size(); });
+    EXPECT_EQ(read, before.size() + ReadGrowthLimit);
+}
+
+// The text's reading stops with the piece that holds its NUL; the whole
+// reading (the layout document's) goes on to the end.
+TEST_F(TextFileTest, TextReadingStopsAtTheNulOfASparseFile) {
+    const QString file = path("sparse.bin");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("a=1\n\0", 5));
+        // 64 MiB of holes: no disk, but 64 MiB to read whole.
+        ASSERT_TRUE(f.resize(qint64(64) << 20));
+    }
+    EXPECT_LE(ReadFileBytes(file, TReadExtent::Text).size(), Chunk);
+    EXPECT_EQ(DecodeText(ReadFileBytes(file, TReadExtent::Text)).CutAt, 4);
+    EXPECT_EQ(ReadFileBytes(file).size(), qint64(64) << 20);
+    TTextFileReader reader(file);
+    EXPECT_EQ(reader.CutAt(), 4);
+    // UTF-16 stops at its NUL unit too.
+    const QString utf16 = path("utf16.bin");
+    {
+        QFile f(utf16);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xFF\xFE"
+                           "a\0=\0"
+                           "1\0\0\0",
+                           10));
+        ASSERT_TRUE(f.resize(qint64(64) << 20));
+    }
+    EXPECT_LE(ReadFileBytes(utf16, TReadExtent::Text).size(), Chunk);
+    TTextFileReader utf16Reader(utf16);
+    EXPECT_EQ(utf16Reader.CutAt(), 8);
 }
 
 // The file is read once, when the reader is opened: what happens to it
@@ -209,15 +365,6 @@ TEST_F(TextFileTest, FileChangedAfterOpeningReadsAsItWasRead) {
     reader.Read([&](QStringView Piece) { text += Piece; });
     EXPECT_EQ(text, DecodeText(before).Text);
 }
-
-// Sets the read hook for the life of the object.
-class ReadHookScope {
-public:
-    explicit ReadHookScope(TTextFileReader::TReadHook Hook) {
-        TTextFileReader::SetReadHook(std::move(Hook));
-    }
-    ~ReadHookScope() { TTextFileReader::SetReadHook({}); }
-};
 
 // A file removed, replaced or rewritten between two pieces of a read gives
 // the bytes as they were read: all of the old file where it stays open,
@@ -434,6 +581,311 @@ TEST_F(TextFileTest, FailedInPlaceWriteLeavesTheOldContent) {
         QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
         files.sort();
         EXPECT_EQ(files, (QStringList{"second.txt", "t.txt"}));
+    }
+}
+
+// Sets the target hook for the life of the object.
+class TargetHookScope {
+public:
+    explicit TargetHookScope(TSaveFileWriter::TTargetHook Hook) {
+        TSaveFileWriter::SetTargetHook(std::move(Hook));
+    }
+    ~TargetHookScope() { TSaveFileWriter::SetTargetHook({}); }
+};
+
+QStringList FilesIn(const QString& Folder) {
+    QStringList files = QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.sort();
+    return files;
+}
+
+// Puts Kind (made by Make at a temporary name) in File's place at once.
+void SwapIn(const QString& File, const std::function<void(const QByteArray& At)>& Make) {
+    const QByteArray temp = QFile::encodeName(File + ".swap");
+    Make(temp);
+    ASSERT_EQ(::rename(temp.constData(), QFile::encodeName(File).constData()), 0);
+}
+
+// A FIFO, a socket or a device is refused for saving, before anything is
+// written, with a message naming what it is; it stays what it was. (A
+// device is only ever opened here through the refusal: nothing is written
+// to it.)
+TEST_F(TextFileTest, SpecialTargetsAreRefusedBeforeAnythingIsWritten) {
+    const QString fifo = path("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, path("link-to-pipe")));
+    struct TCase {
+        QString File;
+        const char* Words;
+        mode_t Kind;
+    };
+    std::vector<TCase> cases = {{fifo, "FIFO", S_IFIFO}, {path("link-to-pipe"), "FIFO", S_IFIFO}};
+    if (QFile::exists(QStringLiteral("/dev/null"))) {
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("link-to-null")));
+        cases.push_back({path("link-to-null"), "character device", S_IFCHR});
+    }
+    const QString socketFile = path("socket");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketFile);
+    if (sock >= 0 && socketName.size() < qsizetype(sizeof address.sun_path)) {
+        std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+        if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            cases.push_back({socketFile, "socket", S_IFSOCK});
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        try {
+            WriteFileBytes(c.File, "a=1\n");
+            ADD_FAILURE() << "saved";
+        } catch (const EFCreateError& e) {
+            EXPECT_TRUE(e.Message().contains(c.File)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Words))) << e.Message().toStdString();
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.File).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.Kind);
+    }
+    // The device by its own name: refused when the writer is made, so no
+    // new file is ever made in its folder, let alone renamed over it.
+    if (QFile::exists(QStringLiteral("/dev/null"))) {
+        EXPECT_THROW(TSaveFileWriter writer(QStringLiteral("/dev/null")), EFCreateError);
+        struct stat st {};
+        ASSERT_EQ(::stat("/dev/null", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    // Nothing else was made in the folder.
+    for (const QString& file : FilesIn(dir.path()))
+        EXPECT_TRUE(file == "pipe" || file == "socket" || file.startsWith("link-to-"))
+            << file.toStdString();
+    if (sock >= 0) ::close(sock);
+}
+
+// The in-place write opens the target once and checks it is the file that
+// was checked: a symbolic link, a FIFO or another file put in its place in
+// between is refused; the write does not go through the link and does not
+// wait on the FIFO, and the file keeps its old content.
+TEST_F(TextFileTest, TargetSwappedBeforeTheWriteIsRefused) {
+    struct TCase {
+        const char* What;
+        std::function<void(const QByteArray& At)> Make;
+        const char* Words;
+    };
+    const QString victim = write("victim.txt", "victim=1\n");
+    const TCase cases[] = {
+        {"symbolic link",
+         [&](const QByteArray& At) {
+             ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), At.constData()), 0);
+         },
+         "symbolic link"},
+        {"FIFO", [](const QByteArray& At) { ASSERT_EQ(mkfifo(At.constData(), 0600), 0); }, "FIFO"},
+        {"another file",
+         [](const QByteArray& At) {
+             QFile f(QFile::decodeName(At));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("other=1\n");
+         },
+         "Another file"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        QFile::remove(path("t.txt"));
+        QFile::remove(path("second.txt"));
+        const QString target = write("t.txt", "old=1\n");
+        ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                         QFile::encodeName(path("second.txt")).constData()),
+                  0);
+        TargetHookScope hook([&](const QString& Target) {
+            EXPECT_EQ(Target, target);
+            SwapIn(Target, c.Make);
+        });
+        TSaveFileWriter file(target);
+        ASSERT_TRUE(file.InPlace());
+        file.Write(QByteArray("new=1\n"));
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            file.Commit();
+            ADD_FAILURE() << "committed";
+        } catch (const EFCreateError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Words))) << e.Message().toStdString();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(read(victim), QByteArray("victim=1\n"));
+        EXPECT_EQ(read(path("second.txt")), QByteArray("old=1\n"));
+        EXPECT_FALSE(QFile::exists(CopyAsidePath(target, false)));
+    }
+    // Replacing: a FIFO put in the target's place before the rename is not
+    // replaced, and the new file goes.
+    QFile::remove(path("t.txt"));
+    const QString target = write("t.txt", "old=1\n");
+    TargetHookScope hook([&](const QString& Target) {
+        SwapIn(Target, [](const QByteArray& At) { ASSERT_EQ(mkfifo(At.constData(), 0600), 0); });
+    });
+    {
+        TSaveFileWriter file(target);
+        ASSERT_FALSE(file.InPlace());
+        file.Write(QByteArray("new=1\n"));
+        EXPECT_THROW(file.Commit(), EFCreateError);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{"second.txt", "t.txt", "victim.txt"}));
+}
+
+// Before the first byte of an in-place write, the old content is in the
+// named copy aside, complete, with a mode no wider than the file's; it goes
+// once the new content is on disk.
+TEST_F(TextFileTest, InPlaceCopyAsideIsNamedBeforeTheWrite) {
+    const QByteArray before = Filler(Chunk + 17);
+    const QString target = write("t.txt", before);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(path("second.txt")).constData()),
+              0);
+    const QString copy = CopyAsidePath(target, false);
+    EXPECT_EQ(copy, path(".t.txt.brindle-old"));
+    int pieces = 0;
+    InPlaceHookScope hook([&](qint64) {
+        ++pieces;
+        EXPECT_EQ(FindCopyAside(target), copy);
+        EXPECT_EQ(FindCopyAside(path("second.txt")), QString()) << "another name, another copy";
+        EXPECT_EQ(read(copy), before);
+        const mode_t mode = StatOf(copy).st_mode & 07777;
+        EXPECT_EQ(mode & ~mode_t(0640), 0u) << std::oct << mode;
+        return true;
+    });
+    WriteFileBytes(target, "new=1\n");
+    EXPECT_EQ(pieces, 1);
+    EXPECT_EQ(read(target), QByteArray("new=1\n"));
+    EXPECT_EQ(read(path("second.txt")), QByteArray("new=1\n"));
+    EXPECT_EQ(FindCopyAside(target), QString());
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{"second.txt", "t.txt"}));
+}
+
+// A copy aside left by an earlier save that did not finish is never
+// overwritten: an in-place save refuses, naming it, and changes nothing.
+TEST_F(TextFileTest, EarlierCopyAsideIsNeverOverwritten) {
+    const QString target = write("t.txt", "mixed=1\n");
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(path("second.txt")).constData()),
+              0);
+    const QString copy = write(".t.txt.brindle-old", "old=1\n");
+    try {
+        WriteFileBytes(target, "new=1\n");
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+        EXPECT_TRUE(e.Message().contains(copy)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(read(target), QByteArray("mixed=1\n"));
+    EXPECT_EQ(read(copy), QByteArray("old=1\n"));
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{".t.txt.brindle-old", "second.txt", "t.txt"}));
+}
+
+// A copy aside is found from the file's name (or a link to it), told apart
+// from the file, put back through the safe save, and then removed.
+TEST_F(TextFileTest, CopyAsideIsFoundAndRestored) {
+    const QString target = write("t.txt", "mixed=1\n");
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(path("second.txt")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(target, path("link.txt")));
+    EXPECT_EQ(FindCopyAside(target), QString());
+    const QString copy = write(".t.txt.brindle-old", "old=1\n");
+    EXPECT_EQ(FindCopyAside(target), copy);
+    EXPECT_EQ(FindCopyAside(path("link.txt")), copy);
+    EXPECT_FALSE(CopyAsideMatches(target, copy));
+    const ino_t inode = StatOf(target).st_ino;
+    RestoreCopyAside(path("link.txt"), copy);
+    EXPECT_EQ(read(target), QByteArray("old=1\n"));
+    EXPECT_EQ(read(path("second.txt")), QByteArray("old=1\n"));
+    EXPECT_EQ(StatOf(target).st_ino, inode);
+    EXPECT_FALSE(QFile::exists(copy));
+    write(".t.txt.brindle-old", "old=1\n");
+    EXPECT_TRUE(CopyAsideMatches(target, copy));
+    RemoveCopyAside(copy);
+    EXPECT_EQ(FindCopyAside(target), QString());
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{"link.txt", "second.txt", "t.txt"}));
+}
+
+// A file whose folder cannot be written keeps its copy aside in the
+// user's cache folder, not in a temporary file system. (Root may write
+// every folder: SaveFaultTest.ReadOnlyFolder saves as a user for it.)
+TEST_F(TextFileTest, CopyAsideOfAReadOnlyFolderGoesToTheCacheFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes every folder; see SaveFaultTest";
+    ASSERT_TRUE(QDir(dir.path()).mkpath("ro"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("cache"));
+    const QString target = write("ro/t.txt", "old=1\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("ro")).constData(), 0555), 0);
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(path("cache")));
+    const QString copy = CopyAsidePath(target, true);
+    EXPECT_TRUE(copy.startsWith(path("cache") + "/brindle/copies-aside/")) << copy.toStdString();
+    bool seen = false;
+    {
+        InPlaceHookScope hook([&](qint64) {
+            seen = true;
+            EXPECT_EQ(FindCopyAside(target), copy);
+            EXPECT_EQ(read(copy), QByteArray("old=1\n"));
+            return true;
+        });
+        TSaveFileWriter file(target);
+        EXPECT_TRUE(file.InPlace());
+        file.Write(QByteArray("new=1\n"));
+        file.Commit();
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(read(target), QByteArray("new=1\n"));
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(StatOf(path("cache") + "/brindle/copies-aside").st_mode & 0777, 0700u);
+    ::chmod(QFile::encodeName(path("ro")).constData(), 0755);
+    if (savedCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", savedCache);
+}
+
+// Names of 249 to 255 bytes are saved (replaced and in place) through short
+// temporary and copy names in the same folder; a longer one is refused in
+// the system's words.
+TEST_F(TextFileTest, LongNamesAreSaved) {
+    for (int length : {200, 243, 249, 250, 254, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".ini");
+        const QString target = dir.filePath(name);
+        WriteFileBytes(target, "old=1\n");
+        WriteFileBytes(target, "new=1\n");
+        EXPECT_EQ(read(target), QByteArray("new=1\n"));
+        EXPECT_EQ(FilesIn(dir.path()), QStringList{name});
+        // In place: the copy aside gets a short name too.
+        ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                         QFile::encodeName(path("second.txt")).constData()),
+                  0);
+        const QString copy = CopyAsidePath(target, false);
+        EXPECT_LE(QFile::encodeName(QFileInfo(copy).fileName()).size(), 255);
+        bool seen = false;
+        {
+            InPlaceHookScope hook([&](qint64) {
+                seen = true;
+                EXPECT_EQ(read(copy), QByteArray("new=1\n"));
+                return true;
+            });
+            WriteFileBytes(target, "third=1\n");
+        }
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(read(path("second.txt")), QByteArray("third=1\n"));
+        QFile::remove(path("second.txt"));
+        QFile::remove(target);
+        EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
+    }
+    const QString tooLong = dir.filePath(QString(256, QLatin1Char('n')));
+    try {
+        WriteFileBytes(tooLong, "a=1\n");
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("File name too long")))
+            << e.Message().toStdString();
     }
 }
 
