@@ -513,9 +513,10 @@ private:
     bool FFocusInside = false; // the focus is on the grid or its editor
     bool FDestroying = false;
     int FUpdatingScroll = 0;
-    int FClientResize = 0;     // > 0 while the viewport's resize is handled
-    int FFocusToGrid = 0;      // > 0 while the focus moves from the editor to the grid
-    TGridCoord FAccessCurrent; // the current cell last told to assistive technology
+    int FClientResize = 0; // > 0 while the viewport's resize is handled
+    int FFocusToGrid = 0;  // > 0 while the focus moves from the editor to the grid
+    // The current cell last told to assistive technology.
+    TGridCoord FAccessCurrent;
 };
 
 // The grid as a control to place on a form: all behaviour comes from
