@@ -171,14 +171,26 @@ def set_focus_on(acc):
     return False
 
 
+def seen_target():
+    return (pyatspi.ROLE_TABLE_CELL, "8080") in focused
+
+
+def move_away_and_back():
+    # The application learns of the listener through the registry, a
+    # moment after it is registered: a move made before that is not sent.
+    if not seen_target():
+        set_focus_on(cell(2, 1))
+        GLib.timeout_add(500, set_focus_on, cell(1, 1))
+    return False
+
+
 pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-# The application hears of the listener through the registry first.
-target = cell(1, 1)
-GLib.timeout_add(1500, set_focus_on, target)
-GLib.timeout_add(6000, lambda: pyatspi.Registry.stop() or False)
+GLib.timeout_add(1500, set_focus_on, cell(1, 1))
+GLib.timeout_add(4000, move_away_and_back)
+GLib.timeout_add(8000, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 print("focus events: %r" % focused, flush=True)
-if (pyatspi.ROLE_TABLE_CELL, "8080") not in focused:
+if not seen_target():
     fail("no focus event for the cell 8080")
 # The keyboard focus is in the in-place editor, named after the item.
 editors = [name for role, name in focused if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
