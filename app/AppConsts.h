@@ -126,4 +126,16 @@ inline const char* const SSettingsGeometry = "Window/Geometry";
 inline const char* const SCommentOut = "Comment &Out";
 inline const char* const STurnOn = "Turn &On";
 inline const char* const SShowCommented = "&Show Commented-Out Settings";
+// What assistive technology (a screen reader) reads for controls whose
+// look says it: the grid, the find bar's parts, the bars beside the grid.
+inline const char* const SGridName = "Entries";
+inline const char* const SGridDescription = "The file's lines: a name and a value in each row";
+inline const char* const SFindBarName = "Find";
+inline const char* const SFindTextName = "Find text";
+inline const char* const SFindPreviousName = "Previous match";
+inline const char* const SFindNextName = "Next match";
+inline const char* const SFindCloseName = "Close the find bar";
+inline const char* const SFileChangedBarName = "File changed on disk";
+inline const char* const SLayoutNoticeBarName = "Layout notice";
+inline const char* const SHelpName = "Help";
 } // namespace AppConsts

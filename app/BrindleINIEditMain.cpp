@@ -88,6 +88,8 @@ void TfrmEditINI::CreateControls() {
 void TfrmEditINI::CreateGrid(QWidget* client) {
     LxItemListEditor1 = new TLxItemListEditor(client);
     LxItemListEditor1->setObjectName(QStringLiteral("LxItemListEditor1"));
+    LxItemListEditor1->setAccessibleName(Tr(AppConsts::SGridName));
+    LxItemListEditor1->setAccessibleDescription(Tr(AppConsts::SGridDescription));
     LxItemListEditor1->SetDeleteBlanks(false);
     TFont layoutFont;
     layoutFont.SetName(QStringLiteral("MS Sans Serif"));
@@ -161,6 +163,7 @@ void TfrmEditINI::CreateButtonsAndOptions(QWidget* client) {
 void TfrmEditINI::CreateHelpAndStatusBar(QWidget* client) {
     Memo1 = new QPlainTextEdit(client);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(Tr(AppConsts::SHelpName));
     Memo1->setBackgroundRole(QPalette::Button);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

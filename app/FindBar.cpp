@@ -22,28 +22,33 @@ bool IsEnterKey(int Key) {
 
 TFindBar::TFindBar(TLxItemListEditor* Editor, QWidget* Parent) : QWidget(Parent), FEditor(Editor) {
     setObjectName(QStringLiteral("FindBar"));
+    setAccessibleName(Tr(AppConsts::SFindBarName));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(4);
     auto* label = new QLabel(Tr(AppConsts::SFindLabel), this);
     FText = new QLineEdit(this);
     FText->setClearButtonEnabled(true);
+    FText->setAccessibleName(Tr(AppConsts::SFindTextName));
     FText->installEventFilter(this);
     label->setBuddy(FText);
-    auto makeButton = [this](const char* tip) {
+    // The buttons show arrows and a cross: their names say what they do,
+    // their tool tips (read as descriptions) add the keys.
+    auto makeButton = [this](const char* name, const char* tip) {
         auto* button = new QToolButton(this);
+        button->setAccessibleName(Tr(name));
         button->setToolTip(Tr(tip));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         return button;
     };
-    FPrevious = makeButton(AppConsts::SFindPrevious);
+    FPrevious = makeButton(AppConsts::SFindPreviousName, AppConsts::SFindPrevious);
     FPrevious->setArrowType(Qt::UpArrow);
-    FNext = makeButton(AppConsts::SFindNext);
+    FNext = makeButton(AppConsts::SFindNextName, AppConsts::SFindNext);
     FNext->setArrowType(Qt::DownArrow);
     FNote = new QLabel(this);
     FNote->setTextFormat(Qt::PlainText);
-    FClose = makeButton(AppConsts::SFindClose);
+    FClose = makeButton(AppConsts::SFindCloseName, AppConsts::SFindClose);
     FClose->setText(QStringLiteral("\u00D7"));
     layout->addWidget(label);
     layout->addWidget(FText, 1);
@@ -129,6 +134,8 @@ void TFindBar::Find(TLxFindDirection Direction, bool IncludeCurrent) {
 
 void TFindBar::ShowNote(const QString& Text, bool Failed) {
     FNote->setText(Text);
+    // The note is what the text field says of its search ("Not found").
+    FText->setAccessibleDescription(Text);
     QPalette palette = FNote->palette();
     palette.setColor(QPalette::WindowText,
                      Failed ? QColor(Qt::darkRed) : this->palette().color(QPalette::WindowText));

@@ -11,11 +11,13 @@ class QPushButton;
 class TMessageBar : public QFrame {
     Q_OBJECT
 public:
-    TMessageBar(QWidget* parent, const QString& ObjectName, const char* ActionCaption,
-                const char* DismissCaption);
+    // Name is what assistive technology calls the bar; it reads the bar as
+    // a notification (Qt's role), described by the message shown.
+    TMessageBar(QWidget* parent, const QString& ObjectName, const char* Name,
+                const char* ActionCaption, const char* DismissCaption);
 
-    // Shows Text, with Detail (default: Text) as its tooltip; the action
-    // is offered only when ShowAction.
+    // Shows Text, with Detail (default: Text) as its tooltip and its
+    // accessible description; the action is offered only when ShowAction.
     void ShowMessage(const QString& Text, bool ShowAction = true,
                      const QString& Detail = QString());
 

@@ -43,12 +43,14 @@ TLxItemProp* TLxCustomItemListEditor::FindRowItem(const TLxItemKey& Index, bool 
 bool TLxCustomItemListEditor::CanModifyCell() {
     if (!TCustomDrawGrid::CanEditModify()) return false;
     TLxItemProp* item = CurrentItem();
-    if (!item) return true;
-    if (item->ReadOnly()) return false;
+    return !item || !ItemCellReadOnly(item, IsValueColumn(Col(), Row()));
+}
+
+bool TLxCustomItemListEditor::ItemCellReadOnly(TLxItemProp* Item, bool ValueColumn) {
+    if (Item->ReadOnly()) return true;
     bool valueReadOnly = false;
-    if (OnGetValueReadOnly && IsValueColumn(Col(), Row()))
-        OnGetValueReadOnly(Self(), item, valueReadOnly);
-    return !valueReadOnly;
+    if (OnGetValueReadOnly && ValueColumn) OnGetValueReadOnly(Self(), Item, valueReadOnly);
+    return valueReadOnly;
 }
 
 QString TLxCustomItemListEditor::GetCellEditText(int ACol, int ARow) {

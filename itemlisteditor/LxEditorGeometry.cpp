@@ -34,6 +34,8 @@ void TLxCustomItemListEditor::SetDisplayOptions(TILEDisplayOptions Value) {
         RebuildVisibleItems();
     }
     RefreshRows();
+    // The title line became a header or data, or went.
+    if (Value.Contains(doColumnTitles) != old.Contains(doColumnTitles)) AccessibleCellsChanged();
 }
 
 void TLxCustomItemListEditor::SetTitleCaptions(const TStrings* Value) {
@@ -41,7 +43,9 @@ void TLxCustomItemListEditor::SetTitleCaptions(const TStrings* Value) {
 }
 
 void TLxCustomItemListEditor::TitleCaptionsChanged() {
-    if (FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles)) RefreshRows();
+    if (!FDisplayOptions.Contains(TILEDisplayOption::doColumnTitles)) return;
+    RefreshRows();
+    AccessibleCellsChanged();
 }
 
 void TLxCustomItemListEditor::ShowTitleRow(bool Show) {
@@ -83,6 +87,7 @@ void TLxCustomItemListEditor::OrientationChanged() {
     // The columns now are other things (items or the name and values):
     // fit them to the client width as any new column count is fitted.
     AutoSizeColumns();
+    AccessibleCellsChanged();
 }
 
 void TLxCustomItemListEditor::AutoSizeColumns() {

@@ -221,10 +221,14 @@ void TLxCustomItemListEditor::ItemsUpdate(TLxItemProp* Item) {
         if (!FDestroying) Invalidate();
     }
     if (!Item && !updating && FRowUpdateLock == 0) {
-        BeginRowUpdate();
-        TScopeGuard end([&] { EndRowUpdate(); });
-        RebuildAllItems();
-        RebuildVisibleItems();
+        {
+            BeginRowUpdate();
+            TScopeGuard end([&] { EndRowUpdate(); });
+            RebuildAllItems();
+            RebuildVisibleItems();
+        }
+        // Other items in the rows (a load), whatever their number.
+        AccessibleCellsChanged();
     }
     if (EditorMode() && !updating && FRowUpdateLock == 0 && !FDestroying) InvalidateEditor();
 }

@@ -16,6 +16,7 @@
 //   LxEditorEditing.cpp    cell editing and validation
 //   LxEditorKeys.cpp       keyboard and mouse commands
 //   LxEditorFind.cpp       finding items by text, selecting an item's row
+//   LxEditorAccess.cpp     the cells as assistive technology reads them
 
 #include "itemlisteditor/model/LxItemFind.h"
 #include "itemlisteditor/model/LxItemOwner.h"
@@ -262,6 +263,18 @@ public:
     // refused the move.
     bool SelectItem(TLxItemProp* Item);
 
+    // --- Accessibility (LxEditorAccess.cpp) ----------------------------------
+    // The grid's table for assistive technology (GridAccessible.h): the
+    // title line is the header (column titles; row titles when
+    // transposed), the name cells title their rows (columns). A name cell's
+    // text is its accessible name; a value cell's text is its name and its
+    // value, labelled by its item's name. States follow the editing rules
+    // (read-only: a read-only item, a value OnGetValueReadOnly keeps, a
+    // name without propEdit or in a fixed line, a grid without editing),
+    // disabled items, and items with sub-items that show, expanded or not.
+    TGridAccessLayout AccessLayout() const override;
+    TGridCellAccess CellAccess(int ACol, int ARow) override;
+
 protected:
     // --- Overridable steps --------------------------------------------------
     // Runs right after Items is created; does nothing here.
@@ -351,6 +364,9 @@ protected:
 private:
     // --- Internal steps: editing, keys and mouse ---------------------------------
     bool CanModifyCell();
+    // The item's own rules for its name (ValueColumn false) or its value:
+    // a read-only item, and OnGetValueReadOnly for values.
+    bool ItemCellReadOnly(TLxItemProp* Item, bool ValueColumn);
     bool CanSelectCell(int ACol, int ARow);
     QString GetCellEditText(int ACol, int ARow);
     QString GetCellEditMask(int ACol, int ARow);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (the second test
-# stage runs the widget tests on Xvfb with the openbox window manager). Safe
-# to run again: it does nothing when every package is already there.
+# stage runs the widget tests on Xvfb with the openbox window manager, and
+# reads the grid over AT-SPI: a D-Bus session, at-spi2-core's accessibility
+# bus and pyatspi for the system's Python). Safe to run again: it does
+# nothing when every package is already there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjemalloc-dev
   xvfb openbox xdotool x11-utils
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 
 missing=()

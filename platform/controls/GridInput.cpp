@@ -108,6 +108,7 @@ void TCustomDrawGrid::EnteredGrid() {
     if (FFocusInside || FDestroying) return;
     FFocusInside = true;
     DoEnter();
+    AccessibleCurrentMoved(true);
 }
 
 void TCustomDrawGrid::LeftGrid(QWidget* NewFocus, Qt::FocusReason Reason) {

@@ -1,6 +1,7 @@
 // Counts, sizes, geometry, current cell and the in-place editor life cycle.
 #include "platform/controls/Grids.h"
 
+#include "platform/controls/GridAccessible.h"
 #include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RtlConsts.h"
@@ -53,6 +54,7 @@ TCustomDrawGrid::TCustomDrawGrid(QWidget* Parent)
     // ParentFont: the font comes from the parent (or the application).
     AssignWidgetFont(*FFont, font());
     FFont->OnChange = [this](TObject*) { FontObjectChanged(); };
+    InstallGridAccessibility();
 
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -85,7 +87,9 @@ TCustomDrawGrid::~TCustomDrawGrid() {
 // through the same code.
 
 void TCustomDrawGrid::SetAxisCount(bool Horz, int Value) {
-    if (Axis(Horz).SetCount(Value)) SizeChanged();
+    if (!Axis(Horz).SetCount(Value)) return;
+    SizeChanged();
+    AccessibleCellsChanged();
 }
 
 void TCustomDrawGrid::SetAxisFixed(bool Horz, int Value) {
@@ -96,6 +100,7 @@ void TCustomDrawGrid::SetAxisFixed(bool Horz, int Value) {
     if (!axis.SetFixed(Value)) return;
     (Horz ? FTopLeft.X : FTopLeft.Y) = Value;
     SizeChanged();
+    AccessibleCellsChanged();
 }
 
 void TCustomDrawGrid::SetAxisSize(bool Horz, int Index, int Value) {
@@ -620,6 +625,7 @@ bool TCustomDrawGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show
         ShowEditor();
     else
         HideEditor();
+    AccessibleCurrentMoved();
     return true;
 }
 
@@ -641,6 +647,7 @@ void TCustomDrawGrid::SetSelection(const TGridRect& Value) {
     viewport()->update();
     ClampInView();
     if (FInplaceEdit && FInplaceCol != -1) UpdateEdit();
+    AccessibleCurrentMoved();
 }
 
 // --- Repaint ---------------------------------------------------------------------
@@ -675,6 +682,7 @@ void TCustomDrawGrid::DeleteAxisCell(bool Horz, int Index) {
         if (at > Index) --at;
     }
     SizeChanged();
+    AccessibleCellsChanged();
 }
 
 bool TCustomDrawGrid::MoveAxisCell(bool Horz, int FromIndex, int ToIndex) {
@@ -688,6 +696,7 @@ bool TCustomDrawGrid::MoveAxisCell(bool Horz, int FromIndex, int ToIndex) {
         at = TGridAxis::MovedIndex(at, FromIndex, ToIndex);
     }
     SizeChanged();
+    AccessibleCellsChanged();
     return true;
 }
 
@@ -859,6 +868,7 @@ void TCustomDrawGrid::UpdateEdit() {
         FInplaceRow = FCurrent.Y;
         FInplaceEdit->UpdateContents();
         FInplaceEdit->SelectAll();
+        AccessibleEditorLoaded();
     }
     PlaceEditor();
     if (hadFocus && FInplaceEdit->isVisible() && !FInplaceEdit->hasFocus())

@@ -90,6 +90,38 @@ using TContextPopupEvent =
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, const QPoint& MousePos, bool& Handled)>;
 
+// What assistive technology (a screen reader) learns of one cell; the grid
+// asks its CellAccess for it (GridAccessible.h).
+struct TGridCellAccess {
+    // What the cell shows: its accessible name (and text), whole.
+    QString Text;
+    // The cell holds a value (of what its row or column names): Text is
+    // also its accessible value.
+    bool IsValue = false;
+    // What the text is about, such as the name of the row whose value the
+    // cell holds; the in-place editor's accessible name on this cell. When
+    // empty, the texts of the cell's headers stand for it.
+    QString Label;
+    QString Description;
+    bool ReadOnly = false;
+    bool Disabled = false;
+    // A row (column) with sub-items, open or closed.
+    bool Expandable = false;
+    bool Expanded = false;
+};
+
+// Which lines of the grid title the others for assistive technology. The
+// first HeaderRows rows are column headers, the first HeaderCols columns
+// row headers; the table's rows and columns are the others. A data column
+// NameCol (row NameRow) whose cells name their rows (columns) stands as
+// their header too; -1 for none.
+struct TGridAccessLayout {
+    int HeaderRows = 0;
+    int HeaderCols = 0;
+    int NameCol = -1;
+    int NameRow = -1;
+};
+
 class TCustomDrawGrid : public QAbstractScrollArea, public TPersistent {
     friend class TInplaceEdit;
 
@@ -224,6 +256,19 @@ public:
     bool Showing() const { return isVisible(); }
     // True once the control has been shown for the first time.
     bool HandleAllocated() const { return FHandleAllocated; }
+
+    // --- Accessibility (GridAccessible.h) ----------------------------------
+    // The grid is a table to assistive technology: its cells with their
+    // texts and states, header lines, the current cell as the focused one.
+    // By default the fixed rows and columns are the headers.
+    virtual TGridAccessLayout AccessLayout() const;
+    // A cell as assistive technology reads it. By default its text is the
+    // in-place editor's (GetEditText), read-only without goEditing.
+    virtual TGridCellAccess CellAccess(int ACol, int ARow);
+    // Tells assistive technology that the cells changed as a whole (the
+    // counts change it by themselves; a derived grid calls it when its
+    // cells came to mean other things).
+    void AccessibleCellsChanged();
 
     // --- Events -------------------------------------------------------------
     TSelectCellEvent OnSelectCell;
@@ -427,6 +472,11 @@ private:
     void WidgetFontChanged();
     void ApplyOwnFont();
     void TakeWidgetFont();
+    // Accessibility (GridAccessible.cpp): the current cell as the focused
+    // one, once it moved (Force: also where it is); the in-place editor's
+    // name and description after it loaded a cell.
+    void AccessibleCurrentMoved(bool Force = false);
+    void AccessibleEditorLoaded();
 
     TGridAxis FCols{5, 1, 64};
     TGridAxis FRows{5, 1, 24};
@@ -465,6 +515,8 @@ private:
     int FUpdatingScroll = 0;
     int FClientResize = 0; // > 0 while the viewport's resize is handled
     int FFocusToGrid = 0;  // > 0 while the focus moves from the editor to the grid
+    // The current cell last told to assistive technology.
+    TGridCoord FAccessCurrent;
 };
 
 // The grid as a control to place on a form: all behaviour comes from
