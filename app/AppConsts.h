@@ -17,6 +17,10 @@ inline const char* const SSaveTitle = "Save INI File";
 inline const char* const SFilter =
     "Configuration Settings (*.ini)|*.ini|Text File (*.txt)|*.txt|Any File (*.*)|*.*";
 inline const char* const SDefaultExt = "ini";
+// The Load dialog's filter after those above: the kinds of config files.
+inline const char* const SConfigFilter =
+    "Config files (*.ini *.conf *.cfg *.cnf *.desktop *.properties *.service *.socket *.timer "
+    "*.target *.path *.mount *.network *.netdev *.link *.repo)";
 inline const char* const SPathDelimiter = "Display &Hierarchical INI data (e.g., Item.Name)";
 inline const char* const SReadOnlyNames = "&Names are Read Only";
 inline const char* const SAddDeleteRows = "Allow Add/Delete &Rows (INS and CTRL-DEL)";
@@ -24,6 +28,9 @@ inline const char* const SDisplayTitles = "Display Column &Titles";
 inline const char* const SKeepLayout = "&Keep the file's layout (sections, comments, blank lines)";
 inline const char* const SColPanel = "Col: ";
 inline const char* const SRowPanel = "Row: ";
+// The status bar's file panel: "Line 12 · UTF-8 · LF".
+inline const char* const SLinePanel = "Line %1";
+inline const char* const SStatusSeparator = " \u00b7 ";
 inline const char* const STextCut =
     "The file \"%s\" contains a NUL byte at byte offset %d. Only the text before it was loaded; "
     "saving the file will drop the rest.";

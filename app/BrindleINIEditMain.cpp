@@ -6,6 +6,7 @@
 #include "app/FindBar.h"
 #include "app/LayoutRows.h"
 #include "app/MessageBar.h"
+#include "app/StatusText.h"
 #include "app/WindowPlace.h"
 #include "app/session/EditSession.h"
 #include "itemlisteditor/LxHintWindow.h"
@@ -175,21 +176,9 @@ void TfrmEditINI::CreateHelpAndStatusBar(QWidget* client) {
     memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
     Memo1->setPalette(memoPalette);
 
-    const int widths[3] = {100, 100, 250};
-    for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(this);
-        StatusPanels[i]->setFixedWidth(widths[i]);
-        StatusPanels[i]->setFrameShape(QFrame::Panel);
-        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
-        statusBar()->addWidget(StatusPanels[i]);
-    }
+    MakeStatusPanels(statusBar(), this, StatusPanels, FileStatus, CutMark);
     statusBar()->setFixedHeight(StatusBarHeight);
     statusBar()->setSizeGripEnabled(true);
-    CutMark = new QLabel(this);
-    CutMark->hide();
-    statusBar()->addPermanentWidget(CutMark);
-    StatusPanels[0]->setText(Tr(AppConsts::SColPanel));
-    StatusPanels[1]->setText(Tr(AppConsts::SRowPanel));
 }
 
 void TfrmEditINI::LayoutControls() {
@@ -315,8 +304,8 @@ bool TfrmEditINI::SaveFile(const QString& FileName) {
     return false;
 }
 
-void TfrmEditINI::LoadClick() {
-    if (!RunFileDialog(OpenDialog1(), OpenProposal)) return;
+void TfrmEditINI::LoadClick(const QString& Filter) {
+    if (!RunFileDialog(OpenDialog1(), OpenProposal, Filter)) return;
     if (!ConfirmUnsavedChanges()) return;
     LoadFile(OpenFileName());
 }
@@ -382,9 +371,14 @@ void TfrmEditINI::cbKeepLayoutClick() {
 }
 
 void TfrmEditINI::LxItemListEditor1SelectCell(TObject*, int ACol, int ARow, bool&) {
-    StatusPanels[0]->setText(Tr(AppConsts::SColPanel) + QString::number(ACol));
-    StatusPanels[1]->setText(Tr(AppConsts::SRowPanel) + QString::number(ARow));
-    StatusPanels[2]->setText(LxItemListEditor1->GetCellText(ACol, ARow));
+    ShowStatus(ACol, ARow);
+}
+
+void TfrmEditINI::ShowStatus(int Col, int Row) {
+    StatusPanels[0]->setText(Tr(AppConsts::SColPanel) + QString::number(Col));
+    StatusPanels[1]->setText(Tr(AppConsts::SRowPanel) + QString::number(Row));
+    StatusPanels[2]->setText(LxItemListEditor1->GetCellText(Col, Row));
+    FileStatus->setText(FileStatusText(*FSession, LxItemListEditor1->ItemAtCell(Col, Row, true)));
 }
 
 // ---------------------------------------------------------------------------
@@ -399,13 +393,15 @@ void TfrmEditINI::CreateDailyUse() {
 
     OpenAction = new QAction(this);
     OpenAction->setShortcut(QKeySequence::Open);
-    connect(OpenAction, &QAction::triggered, this,
-            [this] { TApplication::Guard(nullptr, [this] { LoadClick(); }); });
+    // Ctrl+O opens on the filter of the current file's kind.
+    connect(OpenAction, &QAction::triggered, this, [this] {
+        TApplication::Guard(nullptr,
+                            [this] { LoadClick(NameFilterFor(OpenDialog1(), CurrentFile())); });
+    });
     SaveAction = new QAction(this);
     SaveAction->setShortcut(QKeySequence::Save);
     connect(SaveAction, &QAction::triggered, this, [this] { SaveCurrent(); });
-    addAction(OpenAction);
-    addAction(SaveAction);
+    addActions({OpenAction, SaveAction});
 
     // Undo and redo of the user's changes. The document is modified while
     // the history stands elsewhere than where it was last saved or loaded;
@@ -417,13 +413,16 @@ void TfrmEditINI::CreateDailyUse() {
     RedoAction = stack->createRedoAction(this);
     RedoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    for (QAction* action : {UndoAction, RedoAction}) {
+    for (QAction* action : {UndoAction, RedoAction})
         action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
+    addActions({UndoAction, RedoAction});
     connect(FSession.get(), &TEditSession::ModifiedChanged, this, [this] { UpdateTitle(); });
-    connect(FSession.get(), &TEditSession::FileMadeCurrent, this, [this] {
+    // The status bar after every load, save and edit.
+    auto showStatus = [this] { ShowStatus(LxItemListEditor1->Col(), LxItemListEditor1->Row()); };
+    connect(stack, &QUndoStack::indexChanged, this, showStatus);
+    connect(FSession.get(), &TEditSession::FileMadeCurrent, this, [this, showStatus] {
         UpdateTitle();
+        showStatus();
         const qint64 dropped = FSession->DroppedOnSave();
         CutMark->setText(FSession->Document()->CutAtOddByte()
                              ? Tr(AppConsts::SOddByteMark)

@@ -50,7 +50,8 @@ public:
     // The commands as the buttons run them: dialog, then the work. Load
     // asks about unsaved changes once a file is chosen. SaveClick returns
     // whether the file was written.
-    void LoadClick();
+    // Filter: the filter the Load dialog opens on (the first when empty).
+    void LoadClick(const QString& Filter = QString());
     bool SaveClick();
 
     // Loads FileName as the user's command: asks about unsaved changes
@@ -76,6 +77,9 @@ public:
 
     // Status bar: the editor's OnSelectCell.
     void LxItemListEditor1SelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
+    // The status bar for the cell at Col, Row (the cell panels and the
+    // file's panel).
+    void ShowStatus(int Col, int Row);
 
     TLxItemListEditor* LxItemListEditor1 = nullptr;
     QPushButton* Load = nullptr;
@@ -95,6 +99,8 @@ public:
     // In the status bar while saving would drop the tail of a file cut at
     // a NUL when it was loaded.
     QLabel* CutMark = nullptr;
+    // The current item's line, the file's encoding and line ends.
+    QLabel* FileStatus = nullptr;
     // Below the grid while it shows (Ctrl+F opens it).
     TFindBar* FindBar1 = nullptr;
     // Keeping the layout: the grid's look, new rows, the comment command.

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
@@ -29,7 +31,9 @@ QStringList NameFilters(const char* Filter) {
 QFileDialog* MakeFileDialog(QWidget* Parent, const char* Title, QFileDialog::AcceptMode Mode) {
     auto* dialog = new QFileDialog(Parent, Tr(Title));
     dialog->setAcceptMode(Mode);
-    dialog->setNameFilters(NameFilters(AppConsts::SFilter));
+    QStringList filters = NameFilters(AppConsts::SFilter);
+    if (Mode == QFileDialog::AcceptOpen) filters << Tr(AppConsts::SConfigFilter);
+    dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(Tr(AppConsts::SDefaultExt));
     dialog->setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
@@ -37,10 +41,37 @@ QFileDialog* MakeFileDialog(QWidget* Parent, const char* Title, QFileDialog::Acc
     return dialog;
 }
 
-bool RunFileDialog(QFileDialog* Dialog, QString& Proposal) {
+QString NameFilterFor(const QFileDialog* Dialog, const QString& FileName) {
+    const QStringList filters = Dialog->nameFilters();
+    if (filters.isEmpty() || FileName.isEmpty()) return filters.value(0);
+    const QString name = QFileInfo(FileName).fileName();
+    QString any;
+    for (const QString& filter : filters) {
+        // The patterns between the parentheses: "Text File (*.txt)".
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+        if (open < 0 || close < open) continue;
+        for (const QString& pattern :
+             filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) {
+                if (any.isEmpty()) any = filter;
+                continue;
+            }
+            const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                           QRegularExpression::CaseInsensitiveOption);
+            if (match.match(name).hasMatch()) return filter;
+        }
+    }
+    return any.isEmpty() ? filters.first() : any;
+}
+
+bool RunFileDialog(QFileDialog* Dialog, QString& Proposal, const QString& Filter) {
     // A filter chosen in a save dialog rewrites the name's extension, so
     // the name is set after the filter.
-    if (!Dialog->nameFilters().isEmpty()) Dialog->selectNameFilter(Dialog->nameFilters().first());
+    if (!Filter.isEmpty())
+        Dialog->selectNameFilter(Filter);
+    else if (!Dialog->nameFilters().isEmpty())
+        Dialog->selectNameFilter(Dialog->nameFilters().first());
     if (!Proposal.isEmpty()) Dialog->selectFile(Proposal);
     const bool accepted = Dialog->exec() == QDialog::Accepted;
     // The file-name completer's pop-up can outlive a dialog accepted while

@@ -11,14 +11,18 @@
 class QWidget;
 
 // A Load (AcceptOpen) or Save (AcceptSave) dialog with the program's
-// file filters, titled Title.
+// file filters, titled Title; the Load dialog's last filter shows the
+// kinds of config files.
 QFileDialog* MakeFileDialog(QWidget* Parent, const char* Title, QFileDialog::AcceptMode Mode);
 
-// Runs a file dialog. Every opening starts with the first filter selected,
-// whichever one the user chose the time before, and with the proposed file
-// name; an accepted dialog's choice becomes the next proposal. True when
-// accepted.
-bool RunFileDialog(QFileDialog* Dialog, QString& Proposal);
+// Runs a file dialog. Every opening starts with Filter selected (the first
+// filter when empty), whichever one the user chose the time before, and
+// with the proposed file name; an accepted dialog's choice becomes the
+// next proposal. True when accepted.
+bool RunFileDialog(QFileDialog* Dialog, QString& Proposal, const QString& Filter = QString());
+// The first of Dialog's filters that shows FileName ("Any File" only when
+// no other does); the first filter when there is no file name.
+QString NameFilterFor(const QFileDialog* Dialog, const QString& FileName);
 
 // A warning titled with the application's name, its text shown as it is.
 void ShowWarning(QWidget* Parent, const QString& Text);

@@ -35,7 +35,6 @@ bool StoredBool(const QSettings& Settings, const QString& Key, bool Default) {
     return Default;
 }
 
-namespace {
 QString TextEncodingName(TTextEncoding Encoding) {
     switch (Encoding) {
     case TTextEncoding::Utf8:
@@ -49,8 +48,6 @@ QString TextEncodingName(TTextEncoding Encoding) {
     }
     return QString();
 }
-
-} // namespace
 
 TEditSession::TEditSession(TLxItemOwner* Owner, TLxItemStrings* Lines, bool KeepLayout,
                            QObject* Parent)

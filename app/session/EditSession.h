@@ -17,6 +17,7 @@
 // What the session itself does to the tree (a load, OnLoaded) is no change.
 
 #include "itemlisteditor/model/LxItemOwner.h"
+#include "platform/runtime/TextCodec.h"
 
 #include <QObject>
 #include <QString>
@@ -82,6 +83,9 @@ struct TLoadQuestions {
 
 // How a load with questions ended.
 enum class TLoadOutcome { Loaded, Cancelled };
+
+// An encoding's name for the user ("UTF-8", "ISO 8859-1", "UTF-16LE").
+QString TextEncodingName(TTextEncoding Encoding);
 
 // The program's settings between runs (QSettings under the program's name).
 QSettings AppSettings();

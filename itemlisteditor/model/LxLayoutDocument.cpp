@@ -645,6 +645,17 @@ bool TLxLayoutDocument::Renamed(const TLxItemProp* Item, int Depth) const {
     return renamed;
 }
 
+int TLxLayoutDocument::LineNumberOf(const TLxItemProp* Item) const {
+    if (!Item) return 0;
+    const auto [lo, hi] = RecordsOf(Item);
+    qint64 first = -1;
+    for (size_t i = lo; i < hi; ++i) {
+        const TLine& line = FLines[size_t(FByItem[i])];
+        if (!line.Gone && !line.Detached && (first < 0 || FByItem[i] < first)) first = FByItem[i];
+    }
+    return int(first + 1);
+}
+
 qint64 TLxLayoutDocument::FirstLineOf(const TLxItemProp* Item) const {
     qint64 first = -1;
     if (!Item) return first;

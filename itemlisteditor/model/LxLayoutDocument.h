@@ -94,6 +94,10 @@ public:
     bool SavesAsRead(const QByteArray&) const override { return true; }
     // Number of lines of the file loaded.
     int LineCount() const { return static_cast<int>(FLines.size()); }
+    // The line of the file as loaded that holds Item itself (1 for the
+    // first line); 0 when it has none (an item added since, an implied
+    // group).
+    int LineNumberOf(const TLxItemProp* Item) const;
     // Whether a value of Item goes to a line of the file: a key's line, or
     // the line a new item gets. A section's line and an implied group
     // (a parent that only its sub-items' names make) have no place for one.
@@ -140,6 +144,8 @@ public:
 
     enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other, Commented };
     enum class TLineEnd : quint8 { None, Lf, Cr, CrLf };
+    // The line end most of the file's lines have, which new lines get.
+    TLineEnd LineEnd() const { return FCommonEnd; }
 
 private:
     struct TLine {

@@ -1,6 +1,7 @@
 // The Load and Save dialogs: made on first use, each opening starts with the
 // first filter, and the proposed file name keeps its own extension.
 #include "app/BrindleINIEditMain.h"
+#include "app/Dialogs.h"
 #include "tests/TempFiles.h"
 #include "tests/app/WindowTestSupport.h"
 
@@ -95,6 +96,36 @@ TEST_F(FileDialogTest, NoDialogIsMadeBeforeACommandNeedsIt) {
     EXPECT_EQ(window.findChildren<QFileDialog*>(), QList<QFileDialog*>{open});
     EXPECT_EQ(Open(open, [this] { window.LoadClick(); }).Files, QStringList{saved});
     EXPECT_EQ(window.findChildren<QFileDialog*>(), QList<QFileDialog*>{open});
+}
+
+// Ctrl+O opens the Load dialog on the filter of the current file's kind,
+// so that the files beside it show; the Load button keeps the first.
+TEST_F(FileDialogTest, CtrlOOpensOnTheCurrentFilesKind) {
+    const QString config = QStringLiteral(
+        "Config files (*.ini *.conf *.cfg *.cnf *.desktop *.properties *.service *.socket *.timer "
+        "*.target *.path *.mount *.network *.netdev *.link *.repo)");
+    QFileDialog* dialog = window.OpenDialog1();
+    ASSERT_EQ(dialog->nameFilters().last(), config);
+    struct TCase {
+        const char* File;
+        QString Filter;
+    } cases[] = {
+        {"", "Configuration Settings (*.ini)"},
+        {"settings.ini", "Configuration Settings (*.ini)"},
+        {"SETTINGS.INI", "Configuration Settings (*.ini)"},
+        {"notes.txt", "Text File (*.txt)"},
+        {"journald.conf", config},
+        {"sshd.service", config},
+        {"README", "Any File (*.*)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_EQ(NameFilterFor(dialog, QString::fromUtf8(c.File)), c.Filter);
+    }
+    window.LoadFile(write("journald.conf", "[Journal]\n#Storage=auto\n"));
+    EXPECT_EQ(Open(dialog, [this] { window.OpenAction->trigger(); }).Filter, config);
+    EXPECT_EQ(Open(dialog, [this] { window.LoadClick(); }).Filter,
+              QStringLiteral("Configuration Settings (*.ini)"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/BrindleINIEditMain.h"
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/LxItemUndo.h"
+#include "tests/TempFiles.h"
 #include "tests/app/WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -10,6 +12,7 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +161,33 @@ TEST_F(MainWindowTest, StatusBarFollowsTheSelectedCell) {
     grid()->SetRow(0);
     EXPECT_EQ(window.StatusPanels[1]->text(), QString("Row: 0"));
     EXPECT_EQ(window.StatusPanels[2]->text(), QString("One"));
+}
+
+// After a load and an edit the status bar shows the current cell as it is
+// now, and the file's panel the current item's line (where the
+// layout-keeping mode knows it), the encoding and the line ends.
+class StatusBarTest : public ::testing::Test, protected TTempFiles {};
+
+TEST_F(StatusBarTest, IsRefreshedAfterLoadsAndEdits) {
+    windowtest::TEditedWindow W;
+    auto fileStatus = [&] { return W.Window.FileStatus->text(); };
+    EXPECT_EQ(fileStatus(), QString());
+    W.ShowActive();
+    W.Window.LoadFile(write("s.ini", "First=One\nSecond=Two\n# end\n"));
+    EXPECT_EQ(W.Window.StatusPanels[2]->text(), QString("One"));
+    EXPECT_EQ(fileStatus(), QString::fromUtf8("UTF-8 \u00b7 CR LF"))
+        << "what the plain save writes";
+    W.Window.cbKeepLayout->setChecked(true);
+    W.TypeInto(1, 2, "2");
+    W.Press(Qt::Key_Return);
+    EXPECT_EQ(W.Window.StatusPanels[2]->text(), QString("2"));
+    EXPECT_EQ(fileStatus(), QString::fromUtf8("Line 2 \u00b7 UTF-8 \u00b7 LF"));
+    W.Window.Undo()->Stack()->undo();
+    EXPECT_EQ(W.Window.StatusPanels[2]->text(), QString("Two"));
+    W.Window.LoadFile(write("other.ini", "Only=Value\r\n"));
+    EXPECT_EQ(W.Window.StatusPanels[1]->text(), QString("Row: 1"));
+    EXPECT_EQ(W.Window.StatusPanels[2]->text(), QString("Value")) << "not the previous file's";
+    EXPECT_EQ(fileStatus(), QString::fromUtf8("Line 1 \u00b7 UTF-8 \u00b7 CR LF"));
 }
 
 TEST_F(MainWindowTest, GlyphInTheFixedNameColumnExpandsAndCollapses) {

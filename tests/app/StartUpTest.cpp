@@ -193,14 +193,16 @@ TEST_F(StartUpTest, AReadOnlyFileIsMarkedAndSavedUnderAnotherName) {
     const auto window = OpenEditor(ParseCommandLine({"brindle-ini-editor", file}));
     EXPECT_EQ(window->windowTitle(), QString("locked.ini (read-only) - Brindle INI Editor"));
     UseWidgetDialogs(*window);
-    const QString copy = path("copy.ini");
-    TModalAnswerer answerer;
-    answerer.OnFileDialog = [&](QFileDialog* Dialog) { ChooseFile(Dialog, copy); };
-    EXPECT_TRUE(window->SaveCurrent());
-    EXPECT_EQ(answerer.FileDialogs, 1);
-    EXPECT_EQ(read(copy), "Key=Value\r\n");
+    {
+        // Cancelled: nothing written.
+        TModalAnswerer answerer;
+        EXPECT_FALSE(window->SaveCurrent());
+        EXPECT_EQ(answerer.FileDialogs, 1);
+    }
     EXPECT_EQ(read(file), "Key=Value\r\n");
-    EXPECT_EQ(window->CurrentFile(), copy);
+    const QString copy = path("copy.ini");
+    EXPECT_TRUE(window->SaveFile(copy));
+    EXPECT_EQ(read(copy), "Key=Value\r\n");
     EXPECT_EQ(window->windowTitle(), QString("copy.ini - Brindle INI Editor"));
 }
 

@@ -255,7 +255,9 @@ TEST_F(GridAccessibleTest, TheInPlaceEditorIsAChildNamedAfterItsCell) {
     // Named by the cell's headers, as a labelled field.
     EXPECT_EQ(child->text(QAccessible::Name), "R3, C2");
     EXPECT_EQ(child->text(QAccessible::Value), "2,3");
-    if (editor->hasFocus()) EXPECT_EQ(table->focusChild(), child);
+    if (editor->hasFocus()) {
+        EXPECT_EQ(table->focusChild(), child);
+    }
 
     // It follows the current cell.
     Host.Key(Qt::Key_Down);
