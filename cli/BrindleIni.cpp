@@ -48,6 +48,30 @@ QByteArray ReadStdin() {
     return in.readAll();
 }
 
+bool HasLineBreak(const QString& Text) {
+    return Text.contains(u'\n') || Text.contains(u'\r');
+}
+
+// Why Edit cannot be written as the lines it names, or empty when it can:
+// a name or value that would make other lines, or a name that would read
+// back as another one.
+QString BadEdit(const TEdit& Edit) {
+    if (HasLineBreak(Edit.Section) || Edit.Section.contains(u']'))
+        return QStringLiteral("SECTION may not hold a line break or ']'");
+    if (Edit.Delete && Edit.Key.isEmpty()) return QString();
+    if (Edit.Key.isEmpty()) return QStringLiteral("KEY may not be empty");
+    if (HasLineBreak(Edit.Key) || Edit.Key.contains(u'='))
+        return QStringLiteral("KEY may not hold a line break or '='");
+    if (Edit.Key.front().isSpace() || Edit.Key.back().isSpace() || Edit.Key.front() == u'[' ||
+        Edit.Key.front() == u'#' || Edit.Key.front() == u';')
+        return QStringLiteral("KEY may not start with a blank, '[', '#' or ';', nor end with a "
+                              "blank");
+    if (Edit.Key.split(u'.').contains(QString()))
+        return QStringLiteral("KEY '%1' has an empty step between dots").arg(Edit.Key);
+    if (HasLineBreak(Edit.Value)) return QStringLiteral("VALUE may not hold a line break");
+    return QString();
+}
+
 // --- output forms of get ---------------------------------------------------
 
 enum class TFormat { Lines, Shell, Json };
@@ -71,11 +95,21 @@ QString JsonString(const QString& Text) {
     QString out = QStringLiteral("\"");
     for (QChar c : Text) {
         switch (c.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
         default:
             if (c.unicode() < 0x20)
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
@@ -88,7 +122,8 @@ QString JsonString(const QString& Text) {
 
 QString JsonObject(const std::vector<std::pair<QString, QString>>& Keys) {
     QStringList members;
-    for (const auto& [key, value] : Keys) members << JsonString(key) + QStringLiteral(": ") + JsonString(value);
+    for (const auto& [key, value] : Keys)
+        members << JsonString(key) + QStringLiteral(": ") + JsonString(value);
     return QLatin1Char('{') + members.join(QLatin1String(", ")) + QLatin1Char('}');
 }
 
@@ -215,8 +250,10 @@ void TRun::Parse(const QStringList& Arguments) {
     } else {
         Usage(QStringLiteral("unknown command '%1'").arg(FCommand));
     }
-    for (const TEdit& e : FEdits)
-        if (!e.Delete && e.Key.isEmpty()) Usage(QStringLiteral("KEY may not be empty"));
+    for (const TEdit& e : FEdits) {
+        const QString bad = BadEdit(e);
+        if (!bad.isEmpty()) Usage(bad);
+    }
     if (FCommand == u"get" && (FExisting || FDryRun || FUtf8))
         Usage(QStringLiteral("get takes none of --existing, --dry-run, --utf8"));
 }
@@ -250,9 +287,10 @@ int TRun::Get() {
     if (FArgs.size() == 2) {
         QString value;
         if (!ini.Value(FArgs[0], FArgs[1], value))
-            throw TCliError{ExitNotFound,
-                            FileLabel() + QStringLiteral(": no key '%1' in section '%2'")
-                                              .arg(FArgs[1], FArgs[0])};
+            throw TCliError{
+                ExitNotFound,
+                FileLabel() +
+                    QStringLiteral(": no key '%1' in section '%2'").arg(FArgs[1], FArgs[0])};
         out << (FFormat == TFormat::Shell  ? ShellQuoted(value)
                 : FFormat == TFormat::Json ? JsonString(value)
                                            : value);
@@ -280,7 +318,8 @@ int TRun::Get() {
             out << (FFormat == TFormat::Shell ? ShellQuoted(name) : name);
     }
     QByteArray bytes;
-    for (const QString& line : out) bytes += line.toUtf8() + '\n';
+    for (const QString& line : out)
+        bytes += line.toUtf8() + '\n';
     WriteOut(bytes);
     return ExitDone;
 }
@@ -303,7 +342,8 @@ void TRun::AddMergeEdits() {
             merged.push_back(TEdit{false, Section, key, value});
     };
     add(QString());
-    for (const QString& name : source.SectionNames()) add(name);
+    for (const QString& name : source.SectionNames())
+        add(name);
     FEdits.insert(FEdits.begin(), merged.begin(), merged.end());
 }
 
@@ -312,18 +352,22 @@ int TRun::Edit() {
     TLxLayoutDocument* document = FSession.LayoutDocument();
     TIniEdits ini(FTree, *document);
     for (const TEdit& e : FEdits) {
+        if (!e.Key.isEmpty() && ini.Continues(e.Section, e.Key))
+            FileError(QStringLiteral("the value of '%1' goes on over several lines, which "
+                                     "brindle-ini does not change; not changed")
+                          .arg(e.Key));
         if (e.Delete) {
             const bool found =
                 e.Key.isEmpty() ? ini.DeleteSection(e.Section) : ini.DeleteKey(e.Section, e.Key);
             if (!found)
-                throw TCliError{ExitNotFound,
-                                FileLabel() +
-                                    (e.Key.isEmpty()
-                                         ? QStringLiteral(": no section '%1'; not changed")
-                                               .arg(e.Section)
-                                         : QStringLiteral(": no key '%1' in section '%2'; not "
-                                                          "changed")
-                                               .arg(e.Key, e.Section))};
+                throw TCliError{
+                    ExitNotFound,
+                    FileLabel() +
+                        (e.Key.isEmpty()
+                             ? QStringLiteral(": no section '%1'; not changed").arg(e.Section)
+                             : QStringLiteral(": no key '%1' in section '%2'; not "
+                                              "changed")
+                                   .arg(e.Key, e.Section))};
         } else if (ini.Set(e.Section, e.Key, e.Value, FExisting) ==
                    TIniEdits::TSetResult::Missing) {
             throw TCliError{ExitNotFound,

@@ -2,8 +2,7 @@
 // The help text of brindle-ini: printed by --help, and the source of its
 // manual page.
 
-inline const char* const CliUsage =
-    "Usage: brindle-ini [options] COMMAND FILE [ARGUMENTS]\n";
+inline const char* const CliUsage = "Usage: brindle-ini [options] COMMAND FILE [ARGUMENTS]\n";
 
 inline const char* const CliHelp =
     "Reads and changes INI files from scripts. Every line that is not asked\n"

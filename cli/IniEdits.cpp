@@ -96,7 +96,8 @@ std::vector<TLxItemProp*> TIniEdits::Find(const QString& Section, const QString&
     const QStringList steps =
         delimiter.isEmpty() ? QStringList{Key} : Key.split(delimiter, Qt::KeepEmptyParts);
     std::vector<TLxItemProp*> out;
-    for (TLxItemProp* scope : Scopes(Section)) Collect(scope, steps, out);
+    for (TLxItemProp* scope : Scopes(Section))
+        Collect(scope, steps, out);
     return out;
 }
 
@@ -138,6 +139,12 @@ bool TIniEdits::Value(const QString& Section, const QString& Key, QString& Out) 
     return false;
 }
 
+bool TIniEdits::Continues(const QString& Section, const QString& Key) const {
+    for (const TLxItemProp* item : Find(Section, Key))
+        if (IsSet(item) && item->Value().endsWith(u'\\')) return true;
+    return false;
+}
+
 int TIniEdits::TopKeyEnd() const {
     TLxItemProps* top = FTree.Items();
     for (int i = 0; i < top->Count(); ++i)
@@ -145,8 +152,7 @@ int TIniEdits::TopKeyEnd() const {
     return top->Count();
 }
 
-TLxItemProp* TIniEdits::AddKey(TLxItemProp* Scope, const QStringList& Steps,
-                               const QString& Value) {
+TLxItemProp* TIniEdits::AddKey(TLxItemProp* Scope, const QStringList& Steps, const QString& Value) {
     TLxItemProps* items = Scope ? Scope->Items() : FTree.Items();
     bool top = !Scope;
     for (int step = 0; step < Steps.size(); ++step) {

@@ -33,13 +33,16 @@ public:
     // The last value of Key in Section; false when the key is not set.
     bool Value(const QString& Section, const QString& Key, QString& Out) const;
 
+    // Whether the line of Key in Section goes on over the next line (its
+    // value ends with a backslash): such values are not changed yet.
+    bool Continues(const QString& Section, const QString& Key) const;
+
     enum class TSetResult { Changed, Unchanged, Missing };
     // Sets Key in Section: the last line holding it, else a commented-out
     // default of it turned on in place, else a new line after the section's
     // last key (the section is made at the end when missing). Existing: only
     // a key that is set counts; Missing otherwise and nothing changes.
-    TSetResult Set(const QString& Section, const QString& Key, const QString& Value,
-                   bool Existing);
+    TSetResult Set(const QString& Section, const QString& Key, const QString& Value, bool Existing);
     // Deletes every line holding Key in Section; false when there is none.
     bool DeleteKey(const QString& Section, const QString& Key);
     // Deletes every occurrence of Section with its keys (comments and blank
@@ -53,7 +56,8 @@ private:
     bool IsTopKey(const TLxItemProp* Item) const;
     // The items along Key in the scopes, in the file's order.
     std::vector<TLxItemProp*> Find(const QString& Section, const QString& Key) const;
-    void Collect(TLxItemProp* Scope, const QStringList& Steps, std::vector<TLxItemProp*>& Out) const;
+    void Collect(TLxItemProp* Scope, const QStringList& Steps,
+                 std::vector<TLxItemProp*>& Out) const;
     bool IsSet(const TLxItemProp* Item) const;
     // The path of Item below its section.
     QString KeyPath(const TLxItemProp* Item) const;

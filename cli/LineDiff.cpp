@@ -37,13 +37,15 @@ struct TStep {
 // between the common head and tail.
 std::vector<TStep> Steps(const QList<QByteArrayView>& A, const QList<QByteArrayView>& B) {
     qsizetype head = 0;
-    while (head < A.size() && head < B.size() && A[head] == B[head]) ++head;
+    while (head < A.size() && head < B.size() && A[head] == B[head])
+        ++head;
     qsizetype tail = 0;
     while (tail < A.size() - head && tail < B.size() - head &&
            A[A.size() - 1 - tail] == B[B.size() - 1 - tail])
         ++tail;
     std::vector<TStep> steps;
-    for (qsizetype i = 0; i < head; ++i) steps.push_back({TOp::Same, i, i});
+    for (qsizetype i = 0; i < head; ++i)
+        steps.push_back({TOp::Same, i, i});
     const qsizetype n = A.size() - head - tail;
     const qsizetype m = B.size() - head - tail;
     if (n > 0 && m > 0 && n * m <= MatchCellLimit) {
@@ -65,8 +67,10 @@ std::vector<TStep> Steps(const QList<QByteArrayView>& A, const QList<QByteArrayV
             }
         }
     } else {
-        for (qsizetype i = 0; i < n; ++i) steps.push_back({TOp::Del, head + i, -1});
-        for (qsizetype j = 0; j < m; ++j) steps.push_back({TOp::Add, -1, head + j});
+        for (qsizetype i = 0; i < n; ++i)
+            steps.push_back({TOp::Del, head + i, -1});
+        for (qsizetype j = 0; j < m; ++j)
+            steps.push_back({TOp::Add, -1, head + j});
     }
     for (qsizetype k = 0; k < tail; ++k)
         steps.push_back({TOp::Same, A.size() - tail + k, B.size() - tail + k});
@@ -92,7 +96,8 @@ QByteArray UnifiedDiff(const QByteArray& Old, const QByteArray& New, const QByte
     const qsizetype total = static_cast<qsizetype>(steps.size());
     qsizetype k = 0;
     while (k < total) {
-        while (k < total && steps[k].Op == TOp::Same) ++k;
+        while (k < total && steps[k].Op == TOp::Same)
+            ++k;
         if (k == total) break;
         // A hunk: from Context lines before this change to Context lines
         // after the last change that is no more than 2 * Context apart.
@@ -106,7 +111,8 @@ QByteArray UnifiedDiff(const QByteArray& Old, const QByteArray& New, const QByte
                 continue;
             }
             qsizetype same = scan;
-            while (same < total && steps[same].Op == TOp::Same) ++same;
+            while (same < total && steps[same].Op == TOp::Same)
+                ++same;
             if (same == total || same - scan > 2 * Context) break;
             scan = same;
         }
