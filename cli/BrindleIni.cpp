@@ -272,7 +272,9 @@ void TRun::Load() {
     }
     if (document->CutAt() >= 0)
         FileError(QStringLiteral("a binary file (a NUL byte at offset %1)").arg(document->CutAt()));
-    if (FFile != u"-") FOldBytes = document->SaveToBytes();
+    // The file as read, for the diff (unchanged, the document writes it as
+    // it was read).
+    if (FFile != u"-" && FDryRun) FOldBytes = document->SaveToBytes();
 }
 
 int TRun::Exec() {
