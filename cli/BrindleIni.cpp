@@ -13,7 +13,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -407,20 +409,31 @@ int TRun::Edit() {
     return ExitDone;
 }
 
+// Ends a run whose output is written: a failed write to stdout (a full
+// disk behind a redirection, a closed pipe) is a failed run.
+int Finish(int Code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brindle-ini: standard output: %s\n", std::strerror(errno));
+        return ExitFile;
+    }
+    return Code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
-        TRun run(app.arguments());
-        const int code = run.Exec();
-        std::fflush(stdout);
-        return code;
+        // The run's tree is left to the end of the process, which frees it
+        // at once, rather than taken apart item by item.
+        TRun* run = new TRun(app.arguments());
+        return Finish(run->Exec());
     } catch (const TCliError& e) {
-        std::fflush(stdout);
+        const int code = Finish(e.Code);
         std::fprintf(stderr, "brindle-ini: %s\n", e.Message.toLocal8Bit().constData());
-        return e.Code;
+        return code;
     } catch (const Exception& e) {
+        Finish(ExitFile);
         std::fprintf(stderr, "brindle-ini: %s\n", e.Message().toLocal8Bit().constData());
         return ExitFile;
     }

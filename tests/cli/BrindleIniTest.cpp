@@ -441,6 +441,24 @@ TEST_F(BrindleIniTest, BadInputLeavesTheFileAlone) {
     EXPECT_FALSE(QFileInfo::exists(path("missing.ini")));
 }
 
+TEST_F(BrindleIniTest, AnOutputThatCannotBeWrittenFails) {
+    if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const QString file = write("file.ini", Basic);
+    for (const QStringList& args :
+         {QStringList{"get", file, "General"}, QStringList{"set", "-", "a", "k", "2"}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(QStringLiteral(BRINDLE_INI_PROGRAM), args);
+        ASSERT_TRUE(process.waitForStarted());
+        process.write("[a]\nk=1\n");
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 3);
+        EXPECT_TRUE(process.readAllStandardError().startsWith("brindle-ini: standard output: "));
+    }
+}
+
 TEST_F(BrindleIniTest, HelpAndVersion) {
     TResult r = RunIni({"--help"});
     EXPECT_EQ(r.Code, 0);
