@@ -4,6 +4,7 @@
 #include "cli/CliHelp.h"
 #include "cli/IniEdits.h"
 #include "cli/LineDiff.h"
+#include "itemlisteditor/model/LxIniSyntax.h"
 #include "itemlisteditor/model/LxItemTree.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "platform/runtime/Exceptions.h"
@@ -48,6 +49,10 @@ QByteArray ReadStdin() {
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw TCliError{ExitFile, QStringLiteral("standard input: %1").arg(in.errorString())};
     return in.readAll();
+}
+
+QString BareSection(const QString& Section) {
+    return LxIsSectionName(Section) ? Section.mid(1, Section.size() - 2) : Section;
 }
 
 bool HasLineBreak(const QString& Text) {
@@ -232,6 +237,10 @@ void TRun::Parse(const QStringList& Arguments) {
     if (positional.isEmpty()) Usage(QStringLiteral("%1 needs FILE").arg(FCommand));
     FFile = positional.takeFirst();
     FArgs = positional;
+    // A section may be named as its line spells it: "[General]".
+    if (!FArgs.isEmpty()) FArgs[0] = BareSection(FArgs[0]);
+    for (TEdit& e : FEdits)
+        e.Section = BareSection(e.Section);
     const qsizetype n = FArgs.size();
     const bool more = !FEdits.empty();
     if (FCommand == u"get") {

@@ -61,6 +61,13 @@ protected:
     }
 };
 
+// Text as UTF-16LE with its byte-order mark.
+QByteArray Utf16(const char* Text) {
+    const QString text = QString::fromUtf8(Text);
+    return QByteArray("\xff\xfe") +
+           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
 const QByteArray Basic =
     "; settings\n[General]\nName = Old\nPort = 1\n\n; display\n[Display]\nTheme=Light\n";
 
@@ -180,6 +187,21 @@ TEST_F(BrindleIniTest, Set) {
          {"set", "a", "k", "2"},
          "[a]\nk = one \\\n  two\n",
          3},
+        {"a section named as its line spells it",
+         Basic,
+         {"set", "[Display]", "Theme", "Dark"},
+         "; settings\n[General]\nName = Old\nPort = 1\n\n; display\n[Display]\nTheme=Dark\n",
+         0},
+        {"UTF-8 with a byte-order mark and CR LF",
+         "\xef\xbb\xbf[a]\r\nk=1\r\n",
+         {"set", "a", "n", "2"},
+         "\xef\xbb\xbf[a]\r\nk=1\r\nn=2\r\n",
+         0},
+        {"UTF-16",
+         Utf16("[a]\nk=1\n"),
+         {"set", "a", "n", "\u20ac"},
+         Utf16("[a]\nk=1\nn=\u20ac\n"),
+         0},
         {"a colon file",
          "[s]\nname: a\n",
          {"set", "s", "other", "b"},
@@ -351,6 +373,8 @@ TEST_F(BrindleIniTest, StandardInputToStandardOutput) {
     EXPECT_EQ(r.Out, "; c\r\n[a]\r\nk=2\r\n");
     r = RunIni({"get", "-", "a", "k"}, "[a]\nk=1\n");
     EXPECT_EQ(r.Out, "1\n");
+    r = RunIni({"get", "-", "a", "k"}, "[a]\r\nk=Jos\xe9\r\n");
+    EXPECT_EQ(r.Out, "Jos\xc3\xa9\n") << "printed as UTF-8, without the CR";
     r = RunIni({"del", "-", "a", "x"}, "[a]\nk=1\n");
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Out, "");
