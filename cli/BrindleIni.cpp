@@ -238,7 +238,7 @@ void TRun::Parse(const QStringList& Arguments) {
     FFile = positional.takeFirst();
     FArgs = positional;
     // A section may be named as its line spells it: "[General]".
-    if (!FArgs.isEmpty()) FArgs[0] = BareSection(FArgs[0]);
+    if (!FArgs.isEmpty() && FCommand != u"merge") FArgs[0] = BareSection(FArgs[0]);
     for (TEdit& e : FEdits)
         e.Section = BareSection(e.Section);
     const qsizetype n = FArgs.size();
