@@ -12,6 +12,7 @@ namespace AppConsts {
 inline const char* const SCaption = "Brindle INI Editor";
 inline const char* const SLoad = "&Load";
 inline const char* const SSave = "&Save";
+inline const char* const SDiscard = "&Discard";
 inline const char* const SOpenTitle = "Open INI File";
 inline const char* const SSaveTitle = "Save INI File";
 inline const char* const SFilter =

@@ -94,6 +94,9 @@ TSaveAnswer AskSaveChangesBox(QWidget* Parent, const QString& Question) {
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(Tr(AppConsts::SSaveChangesDetail));
+    // Alt+S and Alt+D answer it from the keyboard; Escape cancels.
+    box.button(QMessageBox::Save)->setText(Tr(AppConsts::SSave));
+    box.button(QMessageBox::Discard)->setText(Tr(AppConsts::SDiscard));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +189,26 @@ TEST_F(StatusBarTest, IsRefreshedAfterLoadsAndEdits) {
     EXPECT_EQ(W.Window.StatusPanels[1]->text(), QString("Row: 1"));
     EXPECT_EQ(W.Window.StatusPanels[2]->text(), QString("Value")) << "not the previous file's";
     EXPECT_EQ(fileStatus(), QString::fromUtf8("Line 1 \u00b7 UTF-8 \u00b7 CR LF"));
+}
+
+// The help beside the grid lists every key of the README's key guide.
+TEST_F(MainWindowTest, TheHelpTextListsTheKeysOfTheReadme) {
+    QFile readme(QStringLiteral(BRINDLE_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split('\n');
+    const qsizetype start = lines.indexOf("Keys in the grid:");
+    ASSERT_GE(start, 0);
+    const QString help = window.Memo1->toPlainText();
+    int keys = 0;
+    for (qsizetype i = start + 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty() && keys > 0) break;
+        if (!line.startsWith("| ") || line.startsWith("| key ")) continue;
+        const QString key = line.section('|', 1, 1).trimmed();
+        EXPECT_TRUE(help.contains(key)) << key.toStdString();
+        ++keys;
+    }
+    EXPECT_GT(keys, 10);
 }
 
 TEST_F(MainWindowTest, GlyphInTheFixedNameColumnExpandsAndCollapses) {

@@ -1,20 +1,24 @@
 // The main window's document: what marks it modified, the title, Ctrl+S,
 // and the question before unsaved changes would be lost (closing, loading
 // another file, switching the layout mode), with its three answers.
+#include "app/Dialogs.h"
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "tests/TempFiles.h"
 #include "tests/app/WindowTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -433,6 +437,28 @@ TEST_F(UnsavedChangesTest, AFileDroppedOnTheCellEditorLoads) {
     EXPECT_EQ(w.Window.CurrentFile(), other);
     EXPECT_EQ(w.Grid()->Strings()->Text(), "Other=1\r\n");
     EXPECT_FALSE(w.Window.IsModified());
+}
+
+// The question answers from the keyboard: Alt+S saves, Alt+D discards,
+// Escape cancels.
+TEST(SaveChangesBoxTest, TheAnswersHaveMnemonics) {
+    QStringList keys;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QAbstractButton* discard = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            keys << button->text() + " " + button->shortcut().toString();
+            if (button->text() == "&Discard") discard = button;
+        }
+        if (discard)
+            discard->click();
+        else
+            box->reject();
+    });
+    EXPECT_EQ(AskSaveChangesBox(nullptr, "Save changes to a.ini?"), TSaveAnswer::Discard);
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"&Discard Alt+D", "&Save Alt+S", "Cancel "}));
 }
 
 } // namespace
