@@ -430,13 +430,18 @@ int Finish(int Code) {
 
 } // namespace
 
+namespace {
+TRun* TheRun = nullptr;
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
         // The run's tree is left to the end of the process, which frees it
-        // at once, rather than taken apart item by item.
-        TRun* run = new TRun(app.arguments());
-        return Finish(run->Exec());
+        // at once, rather than taken apart item by item. It stays reachable
+        // from TheRun, so that a leak checker does not count it.
+        TheRun = new TRun(app.arguments());
+        return Finish(TheRun->Exec());
     } catch (const TCliError& e) {
         const int code = Finish(e.Code);
         std::fprintf(stderr, "brindle-ini: %s\n", e.Message.toLocal8Bit().constData());
