@@ -7,6 +7,7 @@
 #include "itemlisteditor/model/LxIniSyntax.h"
 #include "itemlisteditor/model/LxItemTree.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
+#include "platform/runtime/ComponentStore.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/TextCodec.h"
 
@@ -98,33 +99,10 @@ QString ShellName(const QString& Name) {
     return out;
 }
 
+// A JSON string: the store's quoting (quotes, backslashes, control
+// characters escaped) is JSON's.
 QString JsonString(const QString& Text) {
-    QString out = QStringLiteral("\"");
-    for (QChar c : Text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + QLatin1Char('"');
+    return TStoreNode::QuoteString(Text);
 }
 
 QString JsonObject(const std::vector<std::pair<QString, QString>>& Keys) {
