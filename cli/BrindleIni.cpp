@@ -121,6 +121,7 @@ public:
 
 private:
     void Parse(const QStringList& Arguments);
+    void LimitLoad();
     void Load();
     int Get();
     int Edit();
@@ -266,8 +267,27 @@ void TRun::Load() {
     if (FFile != u"-" && FDryRun) FOldBytes = document->SaveToBytes();
 }
 
+// Gives items only to the keys of the sections the run reads or changes
+// (and to those before the first section): the other sections' lines are
+// written back as they were read, so a run on a large file costs little
+// more than reading and writing it.
+void TRun::LimitLoad() {
+    if (FCommand == u"get" && FArgs.isEmpty() && FFormat == TFormat::Json) return;
+    QStringList sections;
+    if (FCommand == u"get" && !FArgs.isEmpty()) sections << LxSectionLineName(FArgs[0]);
+    for (const TEdit& e : FEdits)
+        if (!e.Section.isEmpty()) sections << LxSectionLineName(e.Section);
+    FSession.LayoutDocument()->SetSectionFilter([this, sections](const QString& Name) {
+        for (const QString& s : sections)
+            if (FTree.CompareNames(Name, s) == 0) return true;
+        return false;
+    });
+}
+
 int TRun::Exec() {
     if (FDone) return ExitDone;
+    if (FCommand == u"merge") AddMergeEdits();
+    LimitLoad();
     Load();
     return FCommand == u"get" ? Get() : Edit();
 }
@@ -339,7 +359,6 @@ void TRun::AddMergeEdits() {
 }
 
 int TRun::Edit() {
-    if (FCommand == u"merge") AddMergeEdits();
     TLxLayoutDocument* document = FSession.LayoutDocument();
     TIniEdits ini(FTree, *document);
     for (const TEdit& e : FEdits) {

@@ -21,9 +21,20 @@ int EndUnits(TLxLayoutDocument::TLineEnd End) {
                                                       : 1;
 }
 
+// Calls Line(length, end); False when Line returned False (a Line that
+// returns nothing never stops the split).
+template <typename F> bool TakeLine(F& Line, qint64 Length, TLxLayoutDocument::TLineEnd End) {
+    if constexpr (std::is_same_v<decltype(Line(Length, End)), bool>) {
+        return Line(Length, End);
+    } else {
+        Line(Length, End);
+        return true;
+    }
+}
+
 // Cuts Units[0, Count) into lines at CR LF, a lone CR or a lone LF; calls
-// Line(length, end) for each, in order. A line end at the very end makes no
-// further line.
+// Line(length, end) for each, in order, until Line returns False. A line end
+// at the very end makes no further line.
 template <typename U, typename F> void SplitLines(const U* Units, qint64 Count, F&& Line) {
     using E = TLxLayoutDocument::TLineEnd;
     qint64 start = 0;
@@ -43,10 +54,10 @@ template <typename U, typename F> void SplitLines(const U* Units, qint64 Count, 
                 ++next;
             }
         }
-        Line(i - start, end);
+        if (!TakeLine(Line, i - start, end)) return;
         start = i = next;
     }
-    if (start < Count) Line(Count - start, E::None);
+    if (start < Count) TakeLine(Line, Count - start, E::None);
 }
 
 // SplitLines for bytes: the line ends are found with memchr.
@@ -66,19 +77,19 @@ template <typename F> void SplitLines(const unsigned char* Units, qint64 Count, 
         const unsigned char* limit = lf ? lf : stop;
         const auto* cr = static_cast<const unsigned char*>(std::memchr(p, '\r', size_t(limit - p)));
         if (!cr && !lf) {
-            Line(stop - p, E::None);
+            TakeLine(Line, stop - p, E::None);
             return;
         }
         if (cr) {
             if (cr + 1 == lf) {
-                Line(cr - p, E::CrLf);
+                if (!TakeLine(Line, cr - p, E::CrLf)) return;
                 p = lf + 1;
             } else {
-                Line(cr - p, E::Cr);
+                if (!TakeLine(Line, cr - p, E::Cr)) return;
                 p = cr + 1;
             }
         } else {
-            Line(lf - p, E::Lf);
+            if (!TakeLine(Line, lf - p, E::Lf)) return;
             p = lf + 1;
         }
     }
@@ -230,15 +241,17 @@ void TLxLayoutDocument::LearnSeparator() {
     QString text;
     qint64 offset = 0;
     int seen = 0;
-    auto vote = [&](qint64 Length, TLineEnd End) {
-        if (seen >= Sample) return;
+    // Stops once the sample is taken.
+    auto vote = [&](qint64 Length, TLineEnd End) -> bool {
+        if (seen >= Sample) return false;
         DecodeInto(text, offset, quint32(Length));
         offset += Length + EndUnits(End);
         const QStringView line(text);
         qsizetype i = 0;
         while (i < line.size() && LxIsIniBlank(line[i]))
             ++i;
-        if (i == line.size() || LxIsCommentMark(line[i]) || LxSectionNameEnd(line, i) >= 0) return;
+        if (i == line.size() || LxIsCommentMark(line[i]) || LxSectionNameEnd(line, i) >= 0)
+            return true;
         ++seen;
         qsizetype end = i;
         while (end < line.size() && !LxIsIniBlank(line[end]) && line[end] != u'=' &&
@@ -247,15 +260,16 @@ void TLxLayoutDocument::LearnSeparator() {
         qsizetype next = end;
         while (next < line.size() && LxIsIniBlank(line[next]))
             ++next;
-        if (next == line.size()) return;
+        if (next == line.size()) return true;
         const int kind = line[next] == u'=' ? 0 : line[next] == u':' ? 1 : end < next ? 2 : -1;
-        if (kind < 0) return;
+        if (kind < 0) return true;
         if (votes[kind]++ == 0) {
             qsizetype value = kind == 2 ? next : next + 1;
             while (kind != 2 && value < line.size() && LxIsIniBlank(line[value]))
                 ++value;
             first[kind] = line.sliced(end, value - end).toString();
         }
+        return true;
     };
     if (FUnitSize == 2)
         SplitLines(reinterpret_cast<const char16_t*>(FUnits.constData()), FUnits.size(), vote);
@@ -373,21 +387,43 @@ public:
 
     void operator()(qint64 Length, TLineEnd End) {
         const quint32 length = quint32(Length);
-        FDocument.DecodeInto(FText, FOffset, length);
+        const qint64 offset = FOffset;
         FOffset += Length + EndUnits(End);
         ++FEnds[int(End)];
-        const TSpans s = FDocument.Classify(FText);
         TLine line;
         line.Length = length;
         line.End = End;
+        // In a section left out, only a line that may start a section or
+        // be a commented-out setting is decoded: other lines are settings
+        // (the section's records) or blank.
+        if (FSkipping) {
+            const QChar first = FDocument.FirstNonBlank(offset, length);
+            if (first.isNull()) {
+                FDocument.FLines.push_back(line);
+                return;
+            }
+            if (first != u'[' && !LxIsCommentMark(first)) {
+                line.Kind = TLineKind::Unloaded;
+                line.Item = FSection;
+                FDocument.FLines.push_back(line);
+                return;
+            }
+        }
+        FDocument.DecodeInto(FText, offset, length);
+        const TSpans s = FDocument.Classify(FText);
         line.Kind = s.Kind;
         const QStringView view(FText);
         const QStringView name = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
-        if (s.Kind == TLineKind::Section)
+        const bool setting = s.Kind == TLineKind::Key || s.Kind == TLineKind::Other ||
+                             s.Kind == TLineKind::Commented;
+        if (s.Kind == TLineKind::Section) {
             line.Item = AddSection(name);
-        else if (s.Kind == TLineKind::Key || s.Kind == TLineKind::Other ||
-                 s.Kind == TLineKind::Commented)
+        } else if (setting && FSkipping) {
+            line.Kind = TLineKind::Unloaded;
+            line.Item = FSection;
+        } else if (setting) {
             line.Item = AddKey(name, view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart));
+        }
         FDocument.FLines.push_back(line);
     }
 
@@ -419,6 +455,7 @@ private:
             // the flag costs no report while the section has none.
             FSection->Expand();
         }
+        FSkipping = FDocument.FSectionFilter && !FDocument.FSectionFilter(FSection->Name());
         return FSection;
     }
 
@@ -437,6 +474,8 @@ private:
     const bool FAlwaysNew;
     TLxItemProp* FSection = nullptr;
     TLxItemProps* FBracketed = nullptr;
+    // The current section's keys are left out.
+    bool FSkipping = false;
     // The line's text, its memory reused from line to line.
     QString FText;
     qint64 FOffset = 0;
@@ -466,14 +505,49 @@ void TLxLayoutDocument::IndexLines() {
         if (i % OffsetStep == 0) FOffsets.push_back(offset);
         offset += FLines[i].Length + EndUnits(FLines[i].End);
     }
-    FByItem.reserve(FLines.size());
-    for (size_t i = 0; i < FLines.size(); ++i)
-        if (FLines[i].Item) FByItem.push_back(int(i));
-    auto byAddress = [this](int A, int B) {
-        return std::less<const void*>()(FLines[size_t(A)].Item, FLines[size_t(B)].Item);
+    // Lines in a row that have one item (a section's lines left out by the
+    // filter) are sorted as one run; items made in the file's order mostly
+    // lie at rising addresses, and then nothing is sorted.
+    std::less<const void*> less;
+    size_t records = 0;
+    size_t runCount = 0;
+    bool sorted = true;
+    const TLxItemProp* last = nullptr;
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        const TLxItemProp* item = FLines[i].Item;
+        if (!item) continue;
+        ++records;
+        if (item == last && FLines[i - 1].Item == item) continue;
+        if (last && less(item, last)) sorted = false;
+        last = item;
+        ++runCount;
+    }
+    FByItem.reserve(records);
+    if (sorted) {
+        for (size_t i = 0; i < FLines.size(); ++i)
+            if (FLines[i].Item) FByItem.push_back(int(i));
+        return;
+    }
+    struct TRun {
+        const TLxItemProp* Item;
+        int First;
+        int Count;
     };
-    if (!std::is_sorted(FByItem.begin(), FByItem.end(), byAddress))
-        std::stable_sort(FByItem.begin(), FByItem.end(), byAddress);
+    std::vector<TRun> runs;
+    runs.reserve(runCount);
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        const TLxItemProp* item = FLines[i].Item;
+        if (!item) continue;
+        if (!runs.empty() && runs.back().Item == item && FLines[i - 1].Item == item)
+            ++runs.back().Count;
+        else
+            runs.push_back({item, int(i), 1});
+    }
+    std::stable_sort(runs.begin(), runs.end(),
+                     [&](const TRun& A, const TRun& B) { return less(A.Item, B.Item); });
+    for (const TRun& r : runs)
+        for (int i = 0; i < r.Count; ++i)
+            FByItem.push_back(r.First + i);
 }
 
 std::pair<size_t, size_t> TLxLayoutDocument::RecordsOf(const TLxItemProp* Item) const {
@@ -504,6 +578,17 @@ QString TLxLayoutDocument::DecodeLine(qint64 Offset, quint32 Length) const {
     const char* p = FBytes.constData() + FPrefix + Offset;
     return FEncoding == TTextEncoding::Latin1 ? QString::fromLatin1(p, Length)
                                               : QString::fromUtf8(p, Length);
+}
+
+QChar TLxLayoutDocument::FirstNonBlank(qint64 Offset, quint32 Length) const {
+    auto first = [&](const auto* Units) {
+        for (quint32 i = 0; i < Length; ++i)
+            if (!LxIsIniBlank(QChar(Units[i]))) return QChar(Units[i]);
+        return QChar();
+    };
+    if (FUnitSize == 2)
+        return first(reinterpret_cast<const char16_t*>(FUnits.constData()) + Offset);
+    return first(reinterpret_cast<const unsigned char*>(FBytes.constData()) + FPrefix + Offset);
 }
 
 void TLxLayoutDocument::DecodeInto(QString& Out, qint64 Offset, quint32 Length) const {
@@ -1004,7 +1089,7 @@ private:
              i < FLines.size() && FLines[i].Kind != TLineKind::Section; ++i) {
             const TLine& line = FLines[i];
             if ((line.Kind == TLineKind::Key || line.Kind == TLineKind::Other ||
-                 line.Kind == TLineKind::Commented) &&
+                 line.Kind == TLineKind::Commented || line.Kind == TLineKind::Unloaded) &&
                 !line.Gone && !line.Detached)
                 last = qint64(i);
         }
@@ -1142,9 +1227,11 @@ bool TLxLayoutDocument::EmitLines(const TSavePlan& Plan, const TSink& Sink, bool
         const qint64 at = offset;
         offset += line.Length + EndUnits(line.End);
         const QByteArrayView end = LineEndBytes(line.End);
+        // The lines of a section the filter left out are no item's own line:
+        // they go with the section, else stay as they are.
         if (line.Item && (line.Gone || line.Detached)) {
             // The line goes.
-        } else if (line.Item && Plan.Recheck[i] &&
+        } else if (line.Item && Plan.Recheck[i] && line.Kind != TLineKind::Unloaded &&
                    RewriteLine(line, DecodeLine(at, line.Length), rewritten)) {
             if (!putText(rewritten, end)) return false;
         } else if (latin1ToUtf8) {

@@ -127,6 +127,16 @@ public:
     // Index: at the end).
     void PlaceBeside(const TLxItemProp* Beside, TLxItemProps*& Into, int& Index) const;
 
+    // Which sections the next loads give items for their keys: a section
+    // whose item name ("[Name]") Filter refuses gets its item, but its
+    // setting lines stay bytes (records of the section's item, kind
+    // Unloaded): written as they were, and gone with the section when it
+    // is deleted. The keys before the first section are always loaded. A
+    // load that needs a few sections of a large file skips the work of
+    // the others' items; no filter (the default) loads every key.
+    using TSectionFilter = std::function<bool(const QString& SectionName)>;
+    void SetSectionFilter(TSectionFilter Filter) { FSectionFilter = std::move(Filter); }
+
     // Whether the tree reported anything since the load (or ClearTouched).
     bool Touched() const { return FTouched; }
     void ClearTouched() { FTouched = false; }
@@ -142,7 +152,9 @@ public:
     enum class TSeparator : quint8 { Equals, Colon, Blank };
     TSeparator Separator() const { return FSeparator; }
 
-    enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other, Commented };
+    // Unloaded: a setting's line (key, other, commented out) in a section
+    // the section filter left out (see SetSectionFilter).
+    enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other, Commented, Unloaded };
     enum class TLineEnd : quint8 { None, Lf, Cr, CrLf };
     // The line end most of the file's lines have, which new lines get.
     TLineEnd LineEnd() const { return FCommonEnd; }
@@ -211,6 +223,9 @@ private:
     QString LineText(size_t Index) const;
     qint64 LineOffset(size_t Index) const;
     static constexpr size_t OffsetStep = 64;
+    // The first unit of a line that is no blank; a null QChar when the line
+    // is blank.
+    QChar FirstNonBlank(qint64 Offset, quint32 Length) const;
     // The same into Out, reusing its memory (the load's hot path).
     void DecodeInto(QString& Out, qint64 Offset, quint32 Length) const;
     QByteArrayView LineEndBytes(TLineEnd End) const;
@@ -250,6 +265,7 @@ private:
     // separator of the file's kind (": ", " ", "\t").
     QString FSeparatorText = QStringLiteral("=");
     bool FFinalEnd = false;
+    TSectionFilter FSectionFilter;
     // The path delimiter names were split at when the file was loaded.
     QString FDelimiter;
     std::vector<TLine> FLines;
