@@ -505,9 +505,9 @@ void TLxLayoutDocument::IndexLines() {
         if (i % OffsetStep == 0) FOffsets.push_back(offset);
         offset += FLines[i].Length + EndUnits(FLines[i].End);
     }
-    // Lines in a row that have one item (a section's lines left out by the
-    // filter) are sorted as one run; items made in the file's order mostly
-    // lie at rising addresses, and then nothing is sorted.
+    // Items made in the file's order mostly lie at rising addresses, and
+    // then nothing is sorted. Lines in a row that have one item (a
+    // section's lines left out by the filter) are sorted as one run.
     std::less<const void*> less;
     size_t records = 0;
     size_t runCount = 0;
@@ -523,9 +523,15 @@ void TLxLayoutDocument::IndexLines() {
         ++runCount;
     }
     FByItem.reserve(records);
-    if (sorted) {
+    // Lines of one item each (a whole load): the index sorted in place,
+    // which takes no more memory than the index.
+    if (sorted || runCount * 4 > records) {
         for (size_t i = 0; i < FLines.size(); ++i)
             if (FLines[i].Item) FByItem.push_back(int(i));
+        if (!sorted)
+            std::stable_sort(FByItem.begin(), FByItem.end(), [&](int A, int B) {
+                return less(FLines[size_t(A)].Item, FLines[size_t(B)].Item);
+            });
         return;
     }
     struct TRun {

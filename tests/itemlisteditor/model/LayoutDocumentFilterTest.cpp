@@ -90,8 +90,7 @@ const Edit Edits[] = {
 QByteArray Saved(const QByteArray& In, const QString& Only, bool Filtered, const Edit& E) {
     TLxItemTree tree;
     TLxLayoutDocument doc(&tree);
-    if (Filtered)
-        doc.SetSectionFilter([&](const QString& Name) { return Name == Only; });
+    if (Filtered) doc.SetSectionFilter([&](const QString& Name) { return Name == Only; });
     doc.LoadFromBytes(In);
     if (E.Do) E.Do(tree, Only);
     return doc.SaveToBytes();
@@ -99,11 +98,11 @@ QByteArray Saved(const QByteArray& In, const QString& Only, bool Filtered, const
 
 TEST(LayoutDocumentFilter, EditsInLoadedSectionsWriteWhatAFullLoadWrites) {
     for (const QByteArray& file : {Systemd, Utf16(Systemd), Blanks}) {
-        for (const char* only : {"[Journal]", "[Upload]", "[Indented]", "[Last]", "[Match]",
-                                 "[Other]", "[Missing]"}) {
+        for (const char* only :
+             {"[Journal]", "[Upload]", "[Indented]", "[Last]", "[Match]", "[Other]", "[Missing]"}) {
             for (const Edit& e : Edits) {
-                SCOPED_TRACE(testing::Message() << file.left(12).toHex().constData() << " " << only << " "
-                                                << e.What);
+                SCOPED_TRACE(testing::Message()
+                             << file.left(12).toHex().constData() << " " << only << " " << e.What);
                 const QString name = QString::fromUtf8(only);
                 EXPECT_EQ(Saved(file, name, true, e), Saved(file, name, false, e));
             }
