@@ -47,6 +47,8 @@ bool TLxLineDocument::NeedsUtf8() const {
 }
 
 bool TLxLineDocument::SavesAsRead(const QByteArray& Bytes) const {
-    // The save writes the lines as the text codec encodes the whole text.
-    return CutAt() < 0 && EncodeText(FLines->Text(), Encoding()) == Bytes;
+    // The save writes the lines as the text codec encodes the whole text;
+    // compared line by line, so that a tree whose lines repeat long paths
+    // (every parent is a line) is not made into one text first.
+    return CutAt() < 0 && FLines->TextIs(Bytes, Encoding());
 }

@@ -198,6 +198,26 @@ QString TLxItemStrings::Text() const {
     return result;
 }
 
+bool TLxItemStrings::TextIs(QByteArrayView Bytes, TTextEncoding Encoding) const {
+    const QByteArrayView mark = ByteOrderMark(Encoding);
+    if (!Bytes.startsWith(mark)) return false;
+    qsizetype at = mark.size();
+    QString line;
+    const bool done = ForEachLine([&](const QString& Line) {
+        // A file read as Latin-1 is no valid UTF-8, which the text would
+        // be written as if it did not fit.
+        if (Encoding == TTextEncoding::Latin1 && !FitsLatin1(Line)) return false;
+        line = Line;
+        line += QLatin1String("\r\n");
+        const QByteArray bytes = EncodeUnits(line, Encoding);
+        if (Bytes.sliced(at).first(std::min(Bytes.size() - at, bytes.size())) != bytes)
+            return false;
+        at += bytes.size();
+        return true;
+    });
+    return done && at == Bytes.size();
+}
+
 void TLxItemStrings::SetText(const QString& Text) {
     LoadLines([&](const std::function<void(QStringView)>& Piece) {
         if (!Text.isEmpty()) Piece(Text);

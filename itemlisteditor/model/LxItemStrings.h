@@ -51,6 +51,11 @@ public:
     // making it: a tree whose every line repeats a long path costs no more
     // than its items.
     qint64 TextLength() const;
+    // Whether Text() in Encoding (as the text codec writes it: a byte-order
+    // mark for UTF-16, Latin-1 text that does not fit as UTF-8) is Bytes,
+    // compared line by line: the walk stops at the first line that
+    // differs, without the whole text.
+    bool TextIs(QByteArrayView Bytes, TTextEncoding Encoding) const;
     void SetText(const QString& Text) override;
     // Reads the file once, then removes all items and adds its lines as
     // SetText does, decoding piece by piece without the whole text in

@@ -4,6 +4,7 @@
 #include "ModelTestSupport.h"
 
 #include "platform/runtime/RtlConsts.h"
+#include "platform/runtime/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,6 +165,44 @@ TEST_F(StringsTest, EncodingsRoundTripByteForByte) {
         EXPECT_EQ(tree.Items()->Items(0)->Value(), c.FirstValue) << c.Case;
         EXPECT_EQ(tree.Strings()->LoadCutAt(), -1) << c.Case;
     }
+}
+
+// Whether the lines as a save writes them are given bytes, compared line by
+// line: a one-line file of 20,000 levels makes 20,000 lines of long paths,
+// which the comparison does not build as one text.
+TEST(ItemStringsTextIs, ComparesTheSavedBytesLineByLine) {
+    TLxItemTree tree;
+    tree.Strings()->SetText(QStringLiteral("a.b=1\r\nc=\u00e4\r\n"));
+    const QByteArray utf8 = "a=\r\na.b=1\r\nc=\xC3\xA4\r\n";
+    const struct {
+        const char* Case;
+        QByteArray Bytes;
+        TTextEncoding Encoding;
+        bool Same;
+    } cases[] = {
+        {"as saved", utf8, TTextEncoding::Utf8, true},
+        {"a line differs", "a=\r\na.b=2\r\nc=\xC3\xA4\r\n", TTextEncoding::Utf8, false},
+        {"one more line", utf8 + "d=\r\n", TTextEncoding::Utf8, false},
+        {"one line less", utf8.first(utf8.size() - 6), TTextEncoding::Utf8, false},
+        {"the last line end missing", utf8.chopped(2), TTextEncoding::Utf8, false},
+        {"Latin-1", "a=\r\na.b=1\r\nc=\xE4\r\n", TTextEncoding::Latin1, true},
+        {"UTF-16 without its mark", QByteArray("a\0=\0", 4), TTextEncoding::Utf16LE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        EXPECT_EQ(tree.Strings()->TextIs(c.Bytes, c.Encoding), c.Same);
+        EXPECT_EQ(EncodeText(tree.Strings()->Text(), c.Encoding) == c.Bytes, c.Same);
+    }
+    // A character beyond Latin-1 would make the text UTF-8.
+    tree.Items()->Items(1)->SetValue(QStringLiteral("\u20ac"));
+    EXPECT_FALSE(tree.Strings()->TextIs("a=\r\na.b=1\r\nc=\x80\r\n", TTextEncoding::Latin1));
+
+    QByteArray deep = "d";
+    for (int i = 1; i < 20000; ++i)
+        deep += ".d";
+    deep += "=deepest\r\n";
+    tree.Strings()->SetText(QString::fromLatin1(deep));
+    EXPECT_FALSE(tree.Strings()->TextIs(deep, TTextEncoding::Utf8));
 }
 
 TEST_F(StringsTest, ANewTreeSavesAsUtf8) {
