@@ -13,6 +13,11 @@ void TLxCustomItemListEditor::SetColCount(int Value) {
 
 void TLxCustomItemListEditor::SetOrientation(TLxGridOrientation Value) {
     if (Value == FOrientation) return;
+    // The in-place editor hands its text back while its cell still means
+    // the item it was opened on, and comes back on the new layout's cell.
+    const bool wasEditing = EditorMode();
+    HideEditor();
+    TScopeGuard show([&] { RestoreEditor(wasEditing); });
     FOrientation = Value;
     OrientationChanged();
 }
@@ -67,9 +72,6 @@ void TLxCustomItemListEditor::ShowTitleRow(bool Show) {
 }
 
 void TLxCustomItemListEditor::OrientationChanged() {
-    const bool wasEditing = EditorMode();
-    HideEditor();
-    TScopeGuard show([&] { RestoreEditor(wasEditing); });
     const TGridRect sel = Selection();
     const int oldCols = TCustomDrawGrid::ColCount();
     const int oldRows = RowCount();

@@ -1,5 +1,6 @@
 // Cell editing of the item list editor: what reaches the items while the
 // user types, unique names, validation, pick-list assembly and lookup.
+#include "ComponentTestUtil.h"
 #include "EditorTestHost.h"
 
 #include "platform/runtime/Exceptions.h"
@@ -67,6 +68,34 @@ TEST(EditingStore, SameTextFiresOnSetEditTextButWritesNothing) {
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(item->Value(), "value");
     EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST(EditingStore, TurningTheGridHandsTheEditorsTextToItsOwnItem) {
+    // With the editor always shown, typed text and the unchanged text of
+    // the current cell go back to the item they were opened on, not to the
+    // item whose cell takes that place in the other orientation.
+    for (const int row : {0, 1, 2}) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "row " << row << (typed ? " typed" : " unchanged"));
+            TEditorHost host;
+            host.Editor->SetOptions(host.Editor->Options().With(TGridOption::goAlwaysShowEditor));
+            lxtest::AddPath(*host.Editor, "Server.Host", "example.org");
+            lxtest::AddPath(*host.Editor, "Server.Port", "8080");
+            TLxItemProp* name = lxtest::AddPath(*host.Editor, "Name", "Brindle");
+            TLxItemProp* server = host.Editor->Items()->Items(0);
+            QCoreApplication::processEvents();
+            if (row > 0) host.Goto(1, row);
+            TLxItemProp* current = row == 2 ? name : server;
+            if (typed && host.Inplace()) host.Retype("changed");
+            const bool wasTyped = typed && host.Inplace();
+            host.Editor->SetOrientation(TLxGridOrientation::goHorizontal);
+            host.Editor->SetOrientation(TLxGridOrientation::goVertical);
+            EXPECT_EQ(server->Name(), "Server");
+            EXPECT_EQ(name->Name(), "Name");
+            EXPECT_EQ(server->Value(), wasTyped && current == server ? "changed" : "");
+            EXPECT_EQ(name->Value(), wasTyped && current == name ? "changed" : "Brindle");
+        }
+    }
 }
 
 TEST(EditingStore, ReadOnlyItemsShowTheirTextButRefuseChanges) {
