@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """brindle-ini beside crudini, whole processes, on the generated files.
 
-    bench/driver/cli-compare.py BUILD_DIR [WORK_DIR] [--runs N]
+    bench/driver/cli-compare.py BUILD_DIR [WORK_DIR] [--runs N] [--only PROGRAM]
 
 For each file (the mixed shape at 100,000 and 1,000,000 lines, generated
 by brindle-bench into WORK_DIR when missing) and each operation (get a key,
@@ -86,11 +86,13 @@ def main():
     parser.add_argument("build")
     parser.add_argument("work", nargs="?", default="/tmp/brindle-figures")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--only", choices=("brindle-ini", "crudini"),
+                        help="run one of the two programs")
     args = parser.parse_args()
     bench = os.path.join(args.build, "bench", "brindle-bench")
     tool = os.path.join(args.build, "cli", "brindle-ini")
     os.makedirs(args.work, exist_ok=True)
-    if not ensure_crudini():
+    if args.only != "brindle-ini" and not ensure_crudini():
         sys.exit("crudini is not installed (apt-get install crudini)")
 
     print("| file | operation | program | best | median | peak | lines changed |")
@@ -113,6 +115,8 @@ def main():
         ]
         for name, ours, theirs in operations:
             for program, argv in (("brindle-ini", ours), ("crudini", theirs)):
+                if args.only and program != args.only:
+                    continue
                 walls, peaks, status, changes = [], [], 0, ""
                 for _ in range(args.runs):
                     shutil.copyfile(source, copy)
