@@ -50,7 +50,8 @@ std::vector<QCheckBox*> Options(const TfrmEditINI& W) {
 // or the row of Load and Recent Files needs.
 int RightColumnWidth(const TfrmEditINI& W) {
     int width = ColumnWidth;
-    for (QCheckBox* box : Options(W)) width = std::max(width, box->sizeHint().width());
+    for (QCheckBox* box : Options(W))
+        width = std::max(width, box->sizeHint().width());
     const int buttons = std::max(ButtonWidth, W.Load->sizeHint().width()) + ButtonGap +
                         std::max(ButtonWidth, W.RecentButton->sizeHint().width());
     return std::max(width, buttons);
@@ -71,7 +72,8 @@ QBoxLayout* MakeLeftColumn(TfrmEditINI& W) {
 // reaches into the bottom margin by the difference, as it always did.
 int OptionsOverhang(const TfrmEditINI& W) {
     int height = OptionHeight;
-    for (QCheckBox* box : Options(W)) height = std::max(height, box->sizeHint().height());
+    for (QCheckBox* box : Options(W))
+        height = std::max(height, box->sizeHint().height());
     return std::min(height - OptionHeight, BottomMargin);
 }
 
@@ -110,7 +112,8 @@ QWidget* MakeRightColumn(TfrmEditINI& W, QWidget* Client) {
     }
     auto* options = new QVBoxLayout;
     options->setSpacing(std::max(0, OptionPitch - OptionHeight - OptionsOverhang(W)));
-    for (QCheckBox* box : Options(W)) options->addWidget(box);
+    for (QCheckBox* box : Options(W))
+        options->addWidget(box);
     layout->addLayout(options);
     return column;
 }
@@ -123,7 +126,8 @@ void AddTabStops(std::vector<QWidget*>& Order, QWidget* Bar) {
 }
 
 void SetTabOrder(const std::vector<QWidget*>& Order) {
-    for (size_t i = 1; i < Order.size(); ++i) QWidget::setTabOrder(Order[i - 1], Order[i]);
+    for (size_t i = 1; i < Order.size(); ++i)
+        QWidget::setTabOrder(Order[i - 1], Order[i]);
 }
 
 } // namespace
@@ -146,7 +150,8 @@ void LayOutMainWindow(TfrmEditINI& W) {
     AddTabStops(order, W.FindBar1);
     AddTabStops(order, W.LayoutBar);
     order.insert(order.end(), {W.Load, W.RecentButton, W.Save});
-    for (QCheckBox* box : Options(W)) order.push_back(box);
+    for (QCheckBox* box : Options(W))
+        order.push_back(box);
     order.push_back(W.Memo1);
     SetTabOrder(order);
 }

@@ -44,10 +44,15 @@ protected:
 };
 
 TEST_F(WindowKeyboardTest, TabFollowsTheScreenFromTheGridToTheHelp) {
-    const std::vector<QWidget*> order{
-        window.Load,           window.RecentButton,    window.Save,
-        window.cbPathDelimiter, window.cbReadOnlyNames, window.cbAddDeleteRows,
-        window.cbDisplayTitles, window.cbKeepLayout,    window.Memo1};
+    const std::vector<QWidget*> order{window.Load,
+                                      window.RecentButton,
+                                      window.Save,
+                                      window.cbPathDelimiter,
+                                      window.cbReadOnlyNames,
+                                      window.cbAddDeleteRows,
+                                      window.cbDisplayTitles,
+                                      window.cbKeepLayout,
+                                      window.Memo1};
     w.FocusCell(1, 1);
     w.Press(Qt::Key_Tab, Qt::ControlModifier);
     for (size_t i = 0; i < order.size(); ++i) {
@@ -73,8 +78,7 @@ TEST_F(WindowKeyboardTest, CtrlTabLeavesTheGridAndTypesNothing) {
         QWidget* Expected;
     } cases[] = {
         {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, window.Load},
-        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
-         window.Memo1},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, window.Memo1},
     };
     for (const TCase& c : cases) {
         for (const bool editing : {false, true}) {

@@ -33,9 +33,12 @@ struct TControl {
 };
 
 std::vector<TControl> Controls(TfrmEditINI& W) {
-    return {{"grid", W.LxItemListEditor1}, {"help", W.Memo1},
-            {"Load", W.Load},               {"Recent Files", W.RecentButton},
-            {"Save", W.Save},               {"path delimiter", W.cbPathDelimiter},
+    return {{"grid", W.LxItemListEditor1},
+            {"help", W.Memo1},
+            {"Load", W.Load},
+            {"Recent Files", W.RecentButton},
+            {"Save", W.Save},
+            {"path delimiter", W.cbPathDelimiter},
             {"read-only names", W.cbReadOnlyNames},
             {"add and delete rows", W.cbAddDeleteRows},
             {"column titles", W.cbDisplayTitles},
@@ -57,7 +60,8 @@ QRect InClient(TfrmEditINI& W, QWidget* Control) {
 // and covers no other control.
 void ExpectNothingCut(TfrmEditINI& W, std::vector<QWidget*> Extra = {}) {
     std::vector<TControl> shown = Controls(W);
-    for (QWidget* w : Extra) shown.push_back({w->objectName().toUtf8().constData(), w});
+    for (QWidget* w : Extra)
+        shown.push_back({w->objectName().toUtf8().constData(), w});
     const QRect client = W.centralWidget()->rect();
     for (const TControl& c : shown) {
         SCOPED_TRACE(c.Name);
@@ -76,18 +80,31 @@ void ExpectNothingCut(TfrmEditINI& W, std::vector<QWidget*> Extra = {}) {
     EXPECT_GE(W.statusBar()->geometry().top(), W.centralWidget()->geometry().bottom());
 }
 
+// Resizes the window and waits until the window system has given it the
+// size, or as close as its minimum allows. A real one answers later, and
+// may first answer an earlier request: the size is taken once it holds.
+void ResizeTo(TfrmEditINI& W, QSize Size) {
+    W.resize(Size);
+    const QSize wanted = Size.expandedTo(W.minimumSize());
+    for (int settled = 0, tries = 0; settled < 3 && tries < 100; ++tries) {
+        QTest::qWait(20);
+        settled = W.size() == wanted ? settled + 1 : 0;
+    }
+}
+
 class WindowLayoutTest : public ::testing::Test, protected TTempFiles {
 protected:
     TCleanSettings clean;
     TfrmEditINI window;
     void SetUp() override {
         window.show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     // The right-hand column's width: the window's, or its widest option's.
     int ColumnWidth() {
         int width = 241;
-        for (QCheckBox* box : Options(window)) width = std::max(width, box->sizeHint().width());
+        for (QCheckBox* box : Options(window))
+            width = std::max(width, box->sizeHint().width());
         return width;
     }
 };
@@ -128,15 +145,15 @@ TEST_F(WindowLayoutTest, TheFirstStartHasEveryControlWhereItWas) {
 TEST_F(WindowLayoutTest, ALargerWindowGivesItsRoomToTheGridAndTheHelp) {
     auto places = [this] {
         std::vector<QRect> r;
-        for (const TControl& c : Controls(window)) r.push_back(InClient(window, c.Widget));
+        for (const TControl& c : Controls(window))
+            r.push_back(InClient(window, c.Widget));
         return r;
     };
     const std::vector<QRect> before = places();
     const QSize start = window.centralWidget()->size();
     for (const QSize grown : {QSize(200, 150), QSize(700, 40), QSize(0, 400)}) {
         SCOPED_TRACE(testing::Message() << grown.width() << "x" << grown.height());
-        window.resize(window.size() + grown);
-        QCoreApplication::processEvents();
+        ResizeTo(window, window.size() + grown);
         ASSERT_EQ(window.centralWidget()->size(), start + grown);
         const std::vector<QRect> after = places();
         // The grid (first) takes the room; the help text (second) grows in
@@ -150,8 +167,7 @@ TEST_F(WindowLayoutTest, ALargerWindowGivesItsRoomToTheGridAndTheHelp) {
             SCOPED_TRACE(Controls(window)[i].Name);
             EXPECT_EQ(after[i], before[i].translated(grown.width(), grown.height()));
         }
-        window.resize(window.size() - grown);
-        QCoreApplication::processEvents();
+        ResizeTo(window, window.size() - grown);
     }
 }
 
@@ -173,22 +189,21 @@ TEST_F(WindowLayoutTest, TheWindowStopsAtASizeWhereNothingIsCut) {
         window.FindBar1->setVisible(c.FindBar);
         window.FileChangedBar->setVisible(c.ChangedBar);
         window.LayoutBar->setVisible(c.LayoutBar);
-        window.resize(400, 300);
-        QCoreApplication::processEvents();
+        ResizeTo(window, QSize(400, 300));
         EXPECT_EQ(window.minimumSize(), window.minimumSizeHint());
         EXPECT_GE(window.width(), window.minimumWidth());
         EXPECT_GE(window.height(), window.minimumHeight());
         EXPECT_TRUE(window.width() > 400 || window.height() > 300)
             << "400 x 300 is too small for the window's controls";
         std::vector<QWidget*> bars;
-        for (QWidget* bar : {static_cast<QWidget*>(window.FindBar1),
-                             static_cast<QWidget*>(window.FileChangedBar),
-                             static_cast<QWidget*>(window.LayoutBar)})
+        for (QWidget* bar :
+             {static_cast<QWidget*>(window.FindBar1), static_cast<QWidget*>(window.FileChangedBar),
+              static_cast<QWidget*>(window.LayoutBar)})
             if (bar->isVisible()) bars.push_back(bar);
         ExpectNothingCut(window, bars);
         // The help text keeps a few lines.
         EXPECT_GE(window.Memo1->height(), 4 * window.Memo1->fontMetrics().lineSpacing());
-        window.resize(window.size() + QSize(300, 200));
+        ResizeTo(window, window.size() + QSize(300, 200));
     }
 }
 
@@ -206,14 +221,14 @@ TEST(WindowScaleTest, EveryControlFitsAHalfSizedScreen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_DOUBLE_EQ(window.devicePixelRatio(), scale);
     const QRect area = window.screen()->availableGeometry();
-    // The frame as the window system draws it (none without one).
-    QCoreApplication::processEvents();
+    // The frame as the window system draws it (it tells it a little later).
+    (void)QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 2000);
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     EXPECT_TRUE(area.contains(window.frameGeometry()))
         << "the first start's window fits the screen";
 
-    window.resize(window.minimumSize());
-    QCoreApplication::processEvents();
+    ResizeTo(window, window.minimumSize());
+    ASSERT_EQ(window.size(), window.minimumSize());
     const QSize smallest = window.size() + frame;
     EXPECT_LE(smallest.width(), 800);
     EXPECT_LE(smallest.height(), 500);

@@ -1,6 +1,7 @@
 // Cell painting, checked on the pixels of the rendered grid.
 #include "ComponentTestUtil.h"
 
+#include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/Picture.h"
 
 #include <QLineEdit>

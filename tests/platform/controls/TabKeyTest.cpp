@@ -27,6 +27,8 @@ struct TGridBetweenButtons {
         layout->addWidget(After);
         QWidget::setTabOrder(Before, &G);
         QWidget::setTabOrder(&G, After);
+        Before->show();
+        After->show();
         for (int c = 0; c < G.ColCount(); ++c)
             for (int r = 0; r < G.RowCount(); ++r)
                 G.Cells[{c, r}] = QStringLiteral("%1.%2").arg(c).arg(r);
