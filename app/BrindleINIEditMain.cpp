@@ -7,6 +7,7 @@
 #include "app/LayoutRows.h"
 #include "app/MessageBar.h"
 #include "app/StatusText.h"
+#include "app/WindowLayout.h"
 #include "app/WindowPlace.h"
 #include "app/session/EditSession.h"
 #include "itemlisteditor/LxHintWindow.h"
@@ -28,10 +29,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -40,9 +41,6 @@
 
 namespace {
 
-// Client area of the stored layout; the controls' places are given in it.
-constexpr int LayoutClientWidth = 765;
-constexpr int LayoutClientHeight = 638;
 constexpr int StatusBarHeight = 30;
 
 QFont LayoutFont() {
@@ -61,13 +59,13 @@ TfrmEditINI::TfrmEditINI(QWidget* parent) : QMainWindow(parent) {
     setFont(LayoutFont());
     CreateControls();
     CreateDailyUse();
-    move(203, 126);
-    // Wide enough for the layout's grid beside the widest check box caption.
-    resize(std::max(LayoutClientWidth, 504 + WidestCheckBox() + 20), LayoutClientHeight);
+    LayOutMainWindow(*this);
+    // The minimum size follows from the layouts.
+    layout()->activate();
     // The place the window had when it last closed; the layout's on the
-    // first start.
+    // first start, as far as the screen has room for it.
+    PlaceNewWindow(*this, QPoint(203, 126), DefaultWindowSize(*this));
     RestoreWindowPlace(*this, AppSettings().value(Tr(AppConsts::SSettingsGeometry)).toByteArray());
-    LayoutControls();
 }
 
 TfrmEditINI::~TfrmEditINI() {
@@ -182,61 +180,7 @@ void TfrmEditINI::CreateHelpAndStatusBar(QWidget* client) {
 }
 
 void TfrmEditINI::LayoutControls() {
-    // The stored layout's places, with the extra room of a larger window
-    // going to the grid and the help text; the buttons and check boxes keep
-    // their places beside and below them. The desktop's font may be wider
-    // than the layout's, so the right-hand column is as wide as its widest
-    // check box caption (the grid gives up the difference).
-    QWidget* client = centralWidget();
-    const int rightWidth = std::max(241, WidestCheckBox());
-    const int right = std::max(504, client->width() - 20 - rightWidth);
-    const int dh = std::max(0, client->height() - (LayoutClientHeight - StatusBarHeight));
-    // The changed-on-disk bar, while it shows, takes the top of the grid's
-    // place; the find bar its bottom.
-    int gridTop = 16;
-    if (FileChangedBar && !FileChangedBar->isHidden()) {
-        const int barHeight = FileChangedBar->sizeHint().height();
-        FileChangedBar->setGeometry(40, gridTop, right - 15 - 40, barHeight);
-        gridTop += barHeight + 4;
-    }
-    int gridHeight = 577 + dh - (gridTop - 16);
-    // The bars below the grid, the layout notice lowest: the find bar
-    // takes the grid's bottom whichever shows.
-    for (QWidget* bar : {static_cast<QWidget*>(LayoutBar), static_cast<QWidget*>(FindBar1)}) {
-        if (!bar || bar->isHidden()) continue;
-        const int barHeight = bar->sizeHint().height();
-        gridHeight -= barHeight;
-        bar->setGeometry(40, gridTop + gridHeight, right - 15 - 40, barHeight);
-    }
-    LxItemListEditor1->setGeometry(40, gridTop, right - 15 - 40, gridHeight);
-    // The check-box column holds five boxes: the help text, the buttons and
-    // the first four boxes stand one box higher than the stored layout's.
-    constexpr int up = 24;
-    Memo1->setGeometry(right, 16, 241, 393 - up + dh);
-    Load->setGeometry(right, 432 - up + dh, 113, 25);
-    if (RecentButton) RecentButton->setGeometry(right + 113 + 8, 432 - up + dh, 113, 25);
-    Save->setGeometry(right, 464 - up + dh, 113, 25);
-    auto placeBox = [&](QCheckBox* box, int top) {
-        box->setGeometry(right, top + dh, rightWidth, std::max(17, box->sizeHint().height()));
-    };
-    placeBox(cbPathDelimiter, 504 - up);
-    placeBox(cbReadOnlyNames, 528 - up);
-    placeBox(cbAddDeleteRows, 552 - up);
-    placeBox(cbDisplayTitles, 576 - up);
-    placeBox(cbKeepLayout, 576);
-}
-
-int TfrmEditINI::WidestCheckBox() const {
-    int width = 0;
-    for (QCheckBox* box :
-         {cbPathDelimiter, cbReadOnlyNames, cbAddDeleteRows, cbDisplayTitles, cbKeepLayout})
-        width = std::max(width, box->sizeHint().width());
-    return width;
-}
-
-void TfrmEditINI::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    LayoutControls();
+    centralWidget()->layout()->activate();
 }
 
 QFileDialog* TfrmEditINI::OpenDialog1() {

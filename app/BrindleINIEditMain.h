@@ -160,7 +160,6 @@ public:
     TLxItemUndo* Undo() const { return FUndo.get(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -170,8 +169,9 @@ private:
     void CreateGrid(QWidget* client);
     void CreateButtonsAndOptions(QWidget* client);
     void CreateHelpAndStatusBar(QWidget* client);
+    // Places the controls now, when a bar came or went, instead of at the
+    // next turn of the event loop (WindowLayout.h has the layouts).
     void LayoutControls();
-    int WidestCheckBox() const;
     void ShowLayoutBar(bool Show);
     // In the plain format, marks top-level section lines ([Name]) bold.
     void MarkSections();

@@ -2,6 +2,8 @@
 // The window's place and size between runs.
 
 #include <QByteArray>
+#include <QPoint>
+#include <QSize>
 
 class QWidget;
 
@@ -12,3 +14,9 @@ class QWidget;
 // that has gone) leaves the window where it was; returns whether Stored was
 // used.
 bool RestoreWindowPlace(QWidget& Window, const QByteArray& Stored);
+
+// The first start's place and size: Place and Size where the screen the
+// window is on has room for them (with its frame), else moved and shrunk
+// into the screen's available area, no smaller than the window's minimum
+// size. A small screen, or a large scale factor, gets a window it can show.
+void PlaceNewWindow(QWidget& Window, QPoint Place, QSize Size);

@@ -63,7 +63,7 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
         if (current && !hiddenSelection && AState.Contains(gdSelected) &&
             (!AState.Contains(gdFocused) || Options().Contains(TGridOption::goDrawFocusSelected) ||
              Options().Contains(TGridOption::goRowSelect)))
-            textColor = palette().color(QPalette::Active, QPalette::HighlightedText);
+            textColor = palette().color(HighlightGroup(), QPalette::HighlightedText);
 
         // What fits in the cell: a long value's start alone is laid out.
         const QString text = ShownTextStart(GetCellText(ACol, ARow));
@@ -107,6 +107,10 @@ QRect TLxCustomItemListEditor::MeasureHintText(int MaxWidth, const QString& Text
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QRect needed = m.boundingRect(QRect(0, 0, MaxWidth, 0), flags, lines);
     return QRect(0, 0, needed.width() + 6, needed.height() + 2);
+}
+
+bool TLxCustomItemListEditor::CurrentCellHighlighted() const {
+    return !FHideSelection || IsGridFocused();
 }
 
 bool TLxCustomItemListEditor::IsGridFocused() const {
@@ -164,6 +168,7 @@ void TLxCustomItemListEditor::SetHideSelection(bool Value) {
     if (Value == FHideSelection) return;
     FHideSelection = Value;
     Invalidate();
+    RefreshCurrentCellLook();
 }
 
 void TLxCustomItemListEditor::SetValueFont(const TFont* Value) {

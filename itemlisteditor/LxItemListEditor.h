@@ -179,6 +179,8 @@ public:
 
     // --- Painting -------------------------------------------------------------
     bool IsGridFocused() const;
+    // Hidden while the grid does not have the focus, with HideSelection.
+    bool CurrentCellHighlighted() const override;
     void InvalidateAll() override;
     void InvalidateItem(TLxItemProp* Item) override;
 

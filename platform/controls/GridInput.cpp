@@ -95,13 +95,13 @@ void TCustomDrawGrid::focusInEvent(QFocusEvent* Event) {
         FInplaceEdit->setFocus(Qt::OtherFocusReason);
     else if (entering && FOptions.Contains(TGridOption::goAlwaysShowEditor))
         ShowEditor();
-    viewport()->update();
+    RefreshCurrentCellLook();
 }
 
 void TCustomDrawGrid::focusOutEvent(QFocusEvent* Event) {
     QAbstractScrollArea::focusOutEvent(Event);
     LeftGrid(QApplication::focusWidget(), Event->reason());
-    viewport()->update();
+    RefreshCurrentCellLook();
 }
 
 void TCustomDrawGrid::EnteredGrid() {
@@ -288,10 +288,11 @@ bool TCustomDrawGrid::NavigationKeyMove(int Key, TShiftState Shift, TKeyMove& Mo
 
 bool TCustomDrawGrid::TabKeyMove(TShiftState Shift, TKeyMove& Move) {
     using enum TShiftStateMember;
-    // Alt+Tab is the window system's; Ctrl+Tab counts as Tab (the in-place
-    // editor hands on the same ones).
+    // Alt+Tab is the window system's. Ctrl+Tab and Ctrl+Shift+Tab leave the
+    // grid for the next or the previous control, as in every Qt widget that
+    // takes Tab for itself (the in-place editor hands on the same keys).
     if (Shift.Contains(ssAlt)) return false;
-    if (!FOptions.Contains(TGridOption::goTabs)) {
+    if (!FOptions.Contains(TGridOption::goTabs) || Shift.Contains(ssCtrl)) {
         FocusNextControl(!Shift.Contains(ssShift));
         return false;
     }

@@ -111,8 +111,9 @@ void TCustomDrawGrid::PaintCell(QPainter& Painter, int ACol, int ARow, const QRe
     QColor fill = fixed ? FFixedColor.ToQColor() : FColor.ToQColor();
     QColor text = FFont->Color().ToQColor();
     if (highlight) {
-        fill = pal.color(QPalette::Active, QPalette::Highlight);
-        text = pal.color(QPalette::Active, QPalette::HighlightedText);
+        const QPalette::ColorGroup group = HighlightGroup();
+        fill = pal.color(group, QPalette::Highlight);
+        text = pal.color(group, QPalette::HighlightedText);
     }
 
     Painter.save();
@@ -149,6 +150,19 @@ void TCustomDrawGrid::PaintCell(QPainter& Painter, int ACol, int ARow, const QRe
         Painter.drawRect(Rect.adjusted(0, 0, -1, -1));
         Painter.restore();
     }
+}
+
+QPalette::ColorGroup TCustomDrawGrid::HighlightGroup() const {
+    return IsActiveControl() ? QPalette::Active : QPalette::Inactive;
+}
+
+bool TCustomDrawGrid::CurrentCellHighlighted() const {
+    return true;
+}
+
+void TCustomDrawGrid::RefreshCurrentCellLook() {
+    viewport()->update();
+    if (FInplaceEdit) FInplaceEdit->RefreshSelectionLook();
 }
 
 void TCustomDrawGrid::DrawLines(QPainter& Painter, const TGridDrawInfo& Info) {

@@ -252,6 +252,18 @@ public:
     TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
     // Is the grid or its editor the focus widget?
     bool IsActiveControl() const;
+    // The colour group highlighted cells are painted in: the palette's
+    // active highlight while the grid has the focus, its inactive one while
+    // the user works elsewhere (as Qt's item views show their selection),
+    // so that the current cell shows where the keys go.
+    QPalette::ColorGroup HighlightGroup() const;
+    // Whether the current cell shows highlighted now; the in-place editor
+    // shows its selected text so too. Always in the grid; a derived grid
+    // may hide the highlight while it does not have the focus.
+    virtual bool CurrentCellHighlighted() const;
+    // Repaints the current cell's look after the focus came or went, or
+    // after what CurrentCellHighlighted answers changed.
+    void RefreshCurrentCellLook();
     // Visible and all its parents visible.
     bool Showing() const { return isVisible(); }
     // True once the control has been shown for the first time.

@@ -158,8 +158,28 @@ void TInplaceEdit::SetColor(const TColor& Value) {
 
 void TInplaceEdit::Move(const QRect& Loc) {
     if (geometry() != Loc) setGeometry(Loc);
+    RefreshSelectionLook();
     if (!isVisible()) show();
     BoundsChanged();
+}
+
+void TInplaceEdit::RefreshSelectionLook() {
+    const QPalette& grid = FGrid->palette();
+    const bool focused = FGrid->IsActiveControl();
+    const bool highlighted = FGrid->CurrentCellHighlighted();
+    QPalette pal = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        // With the focus, each group as the palette has it (the window may
+        // be inactive); without it, the inactive highlight.
+        const QPalette::ColorGroup from = focused ? group : QPalette::Inactive;
+        pal.setColor(group, QPalette::Highlight,
+                     highlighted ? grid.color(from, QPalette::Highlight)
+                                 : pal.color(group, QPalette::Base));
+        pal.setColor(group, QPalette::HighlightedText,
+                     highlighted ? grid.color(from, QPalette::HighlightedText)
+                                 : pal.color(group, QPalette::Text));
+    }
+    if (pal != palette()) setPalette(pal);
 }
 
 void TInplaceEdit::Hide() {
@@ -215,7 +235,8 @@ void TInplaceEdit::KeyDown(int& Key, TShiftState Shift) {
         toGrid = true;
         break;
     case Qt::Key_Tab:
-        // As on the grid: Ctrl+Tab is the grid's Tab too, Alt+Tab is not.
+        // The grid's, with Ctrl too (Ctrl+Tab leaves the grid); Alt+Tab is
+        // the window system's.
         toGrid = !Shift.Contains(ssAlt);
         break;
     case Qt::Key_Insert:
@@ -362,6 +383,7 @@ void TInplaceEdit::moveEvent(QMoveEvent* Event) {
 void TInplaceEdit::focusInEvent(QFocusEvent* Event) {
     QLineEdit::focusInEvent(Event);
     FGrid->EnteredGrid();
+    FGrid->RefreshCurrentCellLook();
 }
 
 void TInplaceEdit::focusOutEvent(QFocusEvent* Event) {
@@ -369,6 +391,7 @@ void TInplaceEdit::focusOutEvent(QFocusEvent* Event) {
     QWidget* next = QApplication::focusWidget();
     FocusLost(next);
     FGrid->LeftGrid(next, Event->reason());
+    FGrid->RefreshCurrentCellLook();
 }
 
 void TInplaceEdit::contextMenuEvent(QContextMenuEvent* Event) {

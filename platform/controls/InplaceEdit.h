@@ -68,6 +68,11 @@ public:
 
     // Places the editor on Loc (viewport pixels) and shows it.
     void Move(const QRect& Loc);
+    // Gives the selected text the colours the grid shows its current cell
+    // in (its highlight, the inactive highlight without the focus, or the
+    // plain colours where the grid hides it); the grid calls it when the
+    // focus comes or goes.
+    void RefreshSelectionLook();
     // Hides the editor keeping the focus in the grid.
     void Hide();
     bool Visible() const { return isVisible(); }

@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <iterator>
@@ -150,6 +152,10 @@ protected:
             const TStormKey& k = StormKeys[random(std::size(StormKeys))];
             QWidget* focus = QApplication::focusWidget();
             if (!focus || !window.isAncestorOf(focus)) focus = grid();
+            // Tab reaches the file buttons, whose dialogs are left out as
+            // Alt+L and Alt+S are: their keys go to the grid.
+            if (focus == window.Load || focus == window.Save || focus == window.RecentButton)
+                focus = grid();
             if (QWidget* popup = QApplication::activePopupWidget()) focus = popup;
             if (k.Text)
                 QTest::keyClick(focus, k.Text, k.Modifiers);

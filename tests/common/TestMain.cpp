@@ -26,6 +26,21 @@ bool UseTestDisplay() {
     qputenv("DISPLAY", Display);
     return true;
 }
+
+// The offscreen platform's screen as large as the X server stage's
+// (1280 x 1024, where its own is 800 x 800): windows get the room a desktop
+// gives them, and a first start's window is not moved into a small screen.
+// The other settings are the platform's own.
+void UseDesktopSizedScreen(const QTemporaryDir& Folder) {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return;
+    QFile config(Folder.filePath(QStringLiteral("offscreen.json")));
+    if (!config.open(QIODevice::WriteOnly)) return;
+    config.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true,
+ "screens": [{"name": "", "x": 0, "y": 0, "width": 1280, "height": 1024,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +50,8 @@ int main(int argc, char** argv) {
     // folder cannot be written) stays out of the tests' reach.
     const QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QTemporaryDir screen;
+    UseDesktopSizedScreen(screen);
     if (!UseTestDisplay()) return 1;
     QApplication app(argc, argv);
     // On a real display the pointer stays where the last program left it;

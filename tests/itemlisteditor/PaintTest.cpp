@@ -1,6 +1,7 @@
 // Cell painting, checked on the pixels of the rendered grid.
 #include "ComponentTestUtil.h"
 
+#include "platform/controls/InplaceEdit.h"
 #include "platform/runtime/Picture.h"
 
 #include <QLineEdit>
@@ -160,7 +161,13 @@ TEST_F(PaintTest, TitlesCategoriesAndValuesPaintInTheirFonts) {
 TEST_F(PaintTest, HideSelectionClearsTheCurrentCellOnlyWithoutFocus) {
     AddPath(*E, QStringLiteral("A"), QStringLiteral("1"));
     E->SetOptions(E->Options().With(goDrawFocusSelected));
-    const QColor Highlight = E->palette().color(QPalette::Active, QPalette::Highlight);
+    // Without the focus the kept highlight is the palette's inactive one.
+    QPalette Palette = E->palette();
+    Palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 0, 200));
+    Palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(190, 190, 190));
+    E->setPalette(Palette);
+    const QColor Highlight(0, 0, 200);
+    const QColor Inactive(190, 190, 190);
     const QColor Base = E->Color().ToQColor();
     struct Case {
         const char* Name;
@@ -169,7 +176,7 @@ TEST_F(PaintTest, HideSelectionClearsTheCurrentCellOnlyWithoutFocus) {
     } Cases[] = {
         {"focused, hidden selection", true, true, Highlight},
         {"unfocused, hidden selection", false, true, Base},
-        {"unfocused, selection kept", false, false, Highlight},
+        {"unfocused, selection kept", false, false, Inactive},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -184,6 +191,48 @@ TEST_F(PaintTest, HideSelectionClearsTheCurrentCellOnlyWithoutFocus) {
         const QRect Cell = E->CellRect(1, 1);
         // A corner away from the text and the focus frame.
         EXPECT_EQ(QColor(Img.pixel(Cell.right() - 3, Cell.bottom() - 3)), C.Expected);
+    }
+}
+
+// The in-place editor shown over the current cell follows the same rule
+// with its selected text (all of a cell's text is selected when the program
+// moves the current cell, the focus being elsewhere): highlighted with the
+// focus; without it, plain under HideSelection, else in the inactive
+// highlight.
+TEST_F(PaintTest, TheEditorsSelectionFollowsHideSelection) {
+    AddPath(*E, QStringLiteral("A"), QStringLiteral("1"));
+    AddPath(*E, QStringLiteral("B"), QStringLiteral("2"));
+    E->SetOptions(E->Options().With(goEditing).With(goAlwaysShowEditor));
+    QPalette Palette = E->palette();
+    Palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 0, 200));
+    Palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(190, 190, 190));
+    E->setPalette(Palette);
+    struct Case {
+        const char* Name;
+        bool Focused, HideSelection;
+        QColor Expected; // invalid: the editor's own background
+    } Cases[] = {
+        {"focused, hidden selection", true, true, QColor(0, 0, 200)},
+        {"unfocused, hidden selection", false, true, QColor()},
+        {"unfocused, selection kept", false, false, QColor(190, 190, 190)},
+        {"focused again", true, true, QColor(0, 0, 200)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        E->SetHideSelection(C.HideSelection);
+        if (C.Focused)
+            E->setFocus();
+        else
+            Other->setFocus();
+        E->SetRow(E->Row() == 1 ? 2 : 1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(E->IsGridFocused(), C.Focused);
+        TInplaceEdit* Editor = E->InplaceEditor();
+        ASSERT_TRUE(Editor && Editor->isVisible());
+        ASSERT_TRUE(Editor->hasSelectedText());
+        const QColor Shown = Editor->palette().color(QPalette::Active, QPalette::Highlight);
+        EXPECT_EQ(Shown,
+                  C.Expected.isValid() ? C.Expected : Editor->palette().color(QPalette::Base));
     }
 }
 
