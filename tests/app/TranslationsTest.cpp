@@ -5,6 +5,7 @@
 #include "app/Translations.h"
 #include "app/AppConsts.h"
 #include "app/Dialogs.h"
+#include "app/MessageBar.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "tests/app/WindowTestSupport.h"
 
@@ -25,7 +26,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
-#include <set>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,14 @@ QChar MnemonicOf(const QString& Text) {
         ++i;
     }
     return {};
+}
+
+// English, the program's own, and the language of each catalogue.
+QStringList WindowLanguages() {
+    QStringList languages{QStringLiteral("en")};
+    for (const QString& name : Catalogues())
+        languages << name.mid(8).chopped(3); // brindle_de.ts
+    return languages;
 }
 
 // lupdate run on the sources as the build runs it, over a copy of each
@@ -264,15 +273,14 @@ TEST_F(GermanWindowTest, TheWindowShowsGermanTexts) {
 // Alt+letter reaches one control: no two buttons or options of the window
 // share a mnemonic, bars and their buttons included, in every language.
 TEST(TranslatedWindowTest, EveryMnemonicOfTheWindowIsUnique) {
-    QStringList languages{QStringLiteral("en")};
-    for (const QString& name : Catalogues())
-        languages << name.mid(8).chopped(3); // brindle_de.ts
-    for (const QString& language : languages) {
+    for (const QString& language : WindowLanguages()) {
         SCOPED_TRACE(language.toStdString());
         const TTranslations translations({language}, TranslationsBuilt);
         TEditedWindow W;
         std::map<QChar, QString> seen;
         for (QAbstractButton* button : W.Window.findChildren<QAbstractButton*>()) {
+            // The window's own; its file dialogs are windows of their own.
+            if (button->window() != &W.Window) continue;
             const QChar letter = MnemonicOf(button->text());
             if (letter.isNull()) continue;
             SCOPED_TRACE(button->text().toStdString());
@@ -280,6 +288,33 @@ TEST(TranslatedWindowTest, EveryMnemonicOfTheWindowIsUnique) {
             EXPECT_TRUE(added) << "shared with " << at->second.toStdString();
         }
         EXPECT_GE(seen.size(), 10u);
+    }
+}
+
+// Longer words fit: every button and option of the window shown with a
+// file, and the message of the bar below the grid, have the room their
+// caption asks for.
+TEST(TranslatedWindowTest, EveryCaptionHasRoom) {
+    for (const QString& language : WindowLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        const TTranslations translations({language}, TranslationsBuilt);
+        TEditedWindow W;
+        ASSERT_TRUE(
+            W.Window.LoadFile(QStringLiteral(BRINDLE_SOURCE_DIR "/examples/hierarchical.ini")));
+        W.ShowActive();
+        QCoreApplication::processEvents();
+        std::vector<QWidget*> shown;
+        for (QAbstractButton* button : W.Window.findChildren<QAbstractButton*>())
+            if (button->isVisible() && !button->text().isEmpty()) shown.push_back(button);
+        ASSERT_TRUE(W.Window.LayoutBar->isVisible());
+        shown.push_back(W.Window.LayoutBar->Message);
+        for (QWidget* widget : shown) {
+            const QString caption = widget->property("text").toString();
+            SCOPED_TRACE(caption.toStdString());
+            EXPECT_GE(widget->width(), widget->sizeHint().width());
+            EXPECT_TRUE(W.Window.centralWidget()->rect().contains(
+                QRect(widget->mapTo(W.Window.centralWidget(), QPoint(0, 0)), widget->size())));
+        }
     }
 }
 
