@@ -1,5 +1,7 @@
 #pragma once
-// Texts of the main window. Each text appears here once.
+// Texts of the main window. Each text appears here once. What the user
+// reads is marked for translation (context "AppConsts"); the settings' keys
+// and the marks that are the same in every language are not.
 
 #include "platform/runtime/RtlConsts.h"
 
