@@ -185,7 +185,7 @@ Restore puts the old content back and loads it (what the file holds now is lost)
     </message>
     <message>
         <source>Odd last byte not loaded</source>
-        <translation>Überzähliges letztes Byte nicht geladen</translation>
+        <translation>Einzelnes Byte am Ende nicht geladen</translation>
     </message>
     <message>
         <source>Saving here rewrites the file&apos;s layout.</source>
