@@ -167,7 +167,7 @@ void TfrmEditINI::CreateHelpAndStatusBar(QWidget* client) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     {
-        QFile help(QStringLiteral(":/app/help.txt"));
+        QFile help(Tr(AppConsts::SHelpFile));
         if (help.open(QIODevice::ReadOnly)) Memo1->setPlainText(QString::fromUtf8(help.readAll()));
     }
     QPalette memoPalette = Memo1->palette();
@@ -217,7 +217,7 @@ bool TfrmEditINI::LoadFile(const QString& FileName) {
 void TfrmEditINI::ShowLayoutBar(bool Show) {
     if (Show)
         LayoutBar->ShowMessage(Tr(AppConsts::SLayoutNotice), true,
-                               Format(AppConsts::SLayoutNoticeDetail, {FSession->DisplayName()}));
+                               TrFormat(AppConsts::SLayoutNoticeDetail, {FSession->DisplayName()}));
     if (!Show && LayoutBar->isHidden()) return;
     LayoutBar->setVisible(Show);
     LayoutControls();
@@ -370,7 +370,7 @@ void TfrmEditINI::CreateDailyUse() {
         const qint64 dropped = FSession->DroppedOnSave();
         CutMark->setText(FSession->Document()->CutAtOddByte()
                              ? Tr(AppConsts::SOddByteMark)
-                             : Format(AppConsts::SCutMark, {QString::number(dropped)}));
+                             : TrFormat(AppConsts::SCutMark, {QString::number(dropped)}));
         CutMark->setVisible(dropped > 0);
         ShowLayoutBar(FSession->SaveRewritesFile());
         if (!FileChangedBar->isHidden()) {
@@ -425,7 +425,7 @@ void TfrmEditINI::UpdateTitle() {
     QString name = FSession->DisplayName();
     if (IsModified()) name += Tr(AppConsts::SModifiedMark);
     if (FSession->IsReadOnly()) name += Tr(AppConsts::SReadOnlyMark);
-    setWindowTitle(Format(AppConsts::STitle, {name, Tr(AppConsts::SCaption)}));
+    setWindowTitle(TrFormat(AppConsts::STitle, {name, Tr(AppConsts::SCaption)}));
 }
 
 bool TfrmEditINI::ConfirmUnsavedChanges() {
@@ -477,8 +477,8 @@ void TfrmEditINI::CheckFileOnDisk() {
     }
     const bool exists = change == TDiskChange::Changed;
     FileChangedBar->ShowMessage(
-        Format(exists ? AppConsts::SChangedOnDisk : AppConsts::SRemovedFromDisk,
-               {FSession->DisplayName()}),
+        TrFormat(exists ? AppConsts::SChangedOnDisk : AppConsts::SRemovedFromDisk,
+                 {FSession->DisplayName()}),
         exists);
     LayoutControls();
 }
@@ -502,7 +502,7 @@ void TfrmEditINI::OpenRecentFile(const QString& FileName) {
     if (!QFileInfo::exists(FileName)) {
         FSession->ForgetRecentFile(FileName);
         ShowWarning(this,
-                    Format(AppConsts::SRecentFileMissing, {QDir::toNativeSeparators(FileName)}));
+                    TrFormat(AppConsts::SRecentFileMissing, {QDir::toNativeSeparators(FileName)}));
         return;
     }
     OpenFile(FileName);
@@ -514,8 +514,8 @@ void TfrmEditINI::FillRecentMenu() {
     for (qsizetype i = 0; i < files.size(); ++i) {
         QString shown = QDir::toNativeSeparators(files[i]);
         shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* action =
-            RecentMenu->addAction(Format(AppConsts::SRecentEntry, {QString::number(i + 1), shown}));
+        QAction* action = RecentMenu->addAction(
+            TrFormat(AppConsts::SRecentEntry, {QString::number(i + 1), shown}));
         const QString file = files[i];
         connect(action, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
     }

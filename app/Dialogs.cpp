@@ -132,16 +132,16 @@ int AskBox(QWidget* Parent, const QString& Question, const QString& Detail,
 
 void WarnIfCut(QWidget* Parent, const QString& FileName, const TLxDocument& Document) {
     if (Document.CutAt() < 0) return;
-    ShowWarning(Parent, Format(Document.CutAtOddByte()   ? AppConsts::STextOddByte
-                               : Document.KeepsCutTail() ? AppConsts::STextCutKept
-                                                         : AppConsts::STextCut,
-                               {FileName, QString::number(Document.CutAt())}));
+    ShowWarning(Parent, TrFormat(Document.CutAtOddByte()   ? AppConsts::STextOddByte
+                                 : Document.KeepsCutTail() ? AppConsts::STextCutKept
+                                                           : AppConsts::STextCut,
+                                 {FileName, QString::number(Document.CutAt())}));
 }
 
 TSaveQuestions SaveQuestionBoxes(QWidget* Parent, const TEditSession& Session) {
     TSaveQuestions ask;
     ask.DiskChanged = [Parent](const QString& Name) {
-        switch (AskBox(Parent, Format(AppConsts::SChangedOnDiskQuestion, {Name}),
+        switch (AskBox(Parent, TrFormat(AppConsts::SChangedOnDiskQuestion, {Name}),
                        Tr(AppConsts::SChangedOnDiskDetail),
                        {Tr(AppConsts::SOverwrite), Tr(AppConsts::SReloadFromDisk)})) {
         case 0:
@@ -155,21 +155,21 @@ TSaveQuestions SaveQuestionBoxes(QWidget* Parent, const TEditSession& Session) {
     ask.DropCutTail = [Parent, &Session](const QString& Name, qint64 Bytes) {
         const QString question =
             Session.Document()->CutAtOddByte()
-                ? Format(AppConsts::SDropOddByteQuestion, {Name})
-                : Format(AppConsts::SDropCutTailQuestion, {Name, QString::number(Bytes)});
+                ? TrFormat(AppConsts::SDropOddByteQuestion, {Name})
+                : TrFormat(AppConsts::SDropCutTailQuestion, {Name, QString::number(Bytes)});
         return AskBox(Parent, question, Tr(AppConsts::SDropCutTailDetail),
                       {Tr(AppConsts::SSave)}) == 0;
     };
     ask.LargeSave = [Parent](const QString& Name, qint64 LoadedBytes, qint64 SavedBytes) {
         const QLocale locale;
         return AskBox(Parent,
-                      Format(AppConsts::SLargeSaveQuestion,
-                             {Name, locale.formattedDataSize(SavedBytes),
-                              locale.formattedDataSize(LoadedBytes)}),
+                      TrFormat(AppConsts::SLargeSaveQuestion,
+                               {Name, locale.formattedDataSize(SavedBytes),
+                                locale.formattedDataSize(LoadedBytes)}),
                       Tr(AppConsts::SLargeSaveDetail), {Tr(AppConsts::SSave)}) == 0;
     };
     ask.SaveAsUtf8 = [Parent](const QString& Encoding) {
-        return AskBox(Parent, Format(AppConsts::SSaveAsUtf8Question, {Encoding}), QString(),
+        return AskBox(Parent, TrFormat(AppConsts::SSaveAsUtf8Question, {Encoding}), QString(),
                       {Tr(AppConsts::SSaveAsUtf8)}) == 0;
     };
     return ask;
@@ -179,12 +179,12 @@ TLoadQuestions LoadQuestionBoxes(QWidget* Parent) {
     TLoadQuestions ask;
     ask.LoadLarge = [Parent](const QString& Name, qint64 Bytes) {
         const QString size = QLocale::system().formattedDataSize(Bytes, 1);
-        return AskBox(Parent, Format(AppConsts::SLoadLargeQuestion, {Name, size}),
+        return AskBox(Parent, TrFormat(AppConsts::SLoadLargeQuestion, {Name, size}),
                       Tr(AppConsts::SLoadLargeDetail), {Tr(AppConsts::SLoadLarge)}) == 0;
     };
     ask.CopyAsideFound = [Parent](const QString& Name, const QString& Copy) {
-        switch (AskBox(Parent, Format(AppConsts::SCopyAsideQuestion, {Name}),
-                       Format(AppConsts::SCopyAsideDetail, {QDir::toNativeSeparators(Copy)}),
+        switch (AskBox(Parent, TrFormat(AppConsts::SCopyAsideQuestion, {Name}),
+                       TrFormat(AppConsts::SCopyAsideDetail, {QDir::toNativeSeparators(Copy)}),
                        {Tr(AppConsts::SRestoreCopyAside), Tr(AppConsts::SDiscardCopyAside)})) {
         case 0:
             return TCopyAsideAnswer::Restore;

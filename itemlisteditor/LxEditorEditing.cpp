@@ -28,7 +28,7 @@ TLxItemProp* TLxCustomItemListEditor::FindRowItem(const TLxItemKey& Index, bool 
             }
         }
         if (row < 0 && Force)
-            throw ELxItemError(Format(LxConsts::SPropertyNotFound, {Index.Name()}));
+            throw ELxItemError(Format(LxConsts::Tr(LxConsts::SPropertyNotFound), {Index.Name()}));
     }
     if (row >= 0 && row < count) return VisibleItems(row);
     if (!Force) return nullptr;

@@ -481,7 +481,7 @@ void TLxInplaceEditList::CheckText() {
 }
 
 void TLxInplaceEditList::RaiseInvalidText() {
-    const QString message = Format(LxConsts::SInvalidPropertyValue, {Text()});
+    const QString message = Format(LxConsts::Tr(LxConsts::SInvalidPropertyValue), {Text()});
     Undo();
     throw Exception(message);
 }

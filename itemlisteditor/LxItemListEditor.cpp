@@ -70,8 +70,8 @@ TLxCustomItemListEditor::TLxCustomItemListEditor(QWidget* Parent) : TCustomDrawG
     ItemsCreated();
 
     FTitleCaptions = std::make_unique<TStringList>();
-    FTitleCaptions->Add(QString::fromUtf8(LxConsts::SPropertyTitle));
-    FTitleCaptions->Add(QString::fromUtf8(LxConsts::SValueTitle));
+    FTitleCaptions->Add(LxConsts::Tr(LxConsts::SPropertyTitle));
+    FTitleCaptions->Add(LxConsts::Tr(LxConsts::SValueTitle));
     FTitleCaptions->OnChange = [this](TObject*) { TitleCaptionsChanged(); };
 
     FPathDelimiter = QStringLiteral(".");
@@ -237,8 +237,8 @@ template <typename F> void With(const TStoreNode& Node, const char* Name, F Appl
 
 // The title captions a new component shows, as TStrings::Text gives them.
 QString DefaultTitleCaptionsText() {
-    return QString::fromUtf8(LxConsts::SPropertyTitle) + QStringLiteral("\r\n") +
-           QString::fromUtf8(LxConsts::SValueTitle) + QStringLiteral("\r\n");
+    return LxConsts::Tr(LxConsts::SPropertyTitle) + QStringLiteral("\r\n") +
+           LxConsts::Tr(LxConsts::SValueTitle) + QStringLiteral("\r\n");
 }
 
 } // namespace
@@ -390,7 +390,7 @@ const TStoredSettings<TLxItemProps>& CollectionSettings() {
                               X.SetCategories(&lines);
                           }},
         StoredValue<C, TStoredString>("DefaultCategoryName", 0,
-                                      QString::fromUtf8(LxConsts::SMiscellaneous),
+                                      LxConsts::Tr(LxConsts::SMiscellaneous),
                                       &C::DefaultCategoryName, &C::SetDefaultCategoryName),
     });
     return table;

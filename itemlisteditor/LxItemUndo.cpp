@@ -3,6 +3,7 @@
 #include "itemlisteditor/LxItemUndo.h"
 
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/model/LxConsts.h"
 #include "platform/controls/Application.h"
 
 #include <QUndoStack>
@@ -116,7 +117,7 @@ public:
         : FHistory(History), FColumn(Column), FBefore(std::move(Before)), FAfter(std::move(After)),
           FPathBefore(std::move(PathBefore)), FPathAfter(std::move(PathAfter)),
           FMade(std::move(Made)) {
-        setText(Column == 0 ? QStringLiteral("Rename") : QStringLiteral("Edit value"));
+        setText(LxConsts::Tr(Column == 0 ? LxConsts::SUndoRename : LxConsts::SUndoEditValue));
     }
 
     int id() const override { return siCell; }
@@ -207,12 +208,12 @@ class TLxRowStep : public QUndoCommand {
 public:
     // An added row.
     TLxRowStep(TLxItemUndo* History, TLxItemPath Path) : FHistory(History), FPath(std::move(Path)) {
-        setText(QStringLiteral("Add row"));
+        setText(LxConsts::Tr(LxConsts::SUndoAddRow));
     }
     // A row about to be deleted; Take hands the item over once it is out.
     TLxRowStep(TLxItemUndo* History, TLxItemProp* Item)
         : FHistory(History), FPath(TLxItemUndo::PathOf(Item)), FItem(Item) {
-        setText(QStringLiteral("Delete row"));
+        setText(LxConsts::Tr(LxConsts::SUndoDeleteRow));
     }
     void Take(std::unique_ptr<TLxItemProp> Item) { FTaken = std::move(Item); }
 
@@ -307,7 +308,7 @@ class TLxExchangeStep : public QUndoCommand {
 public:
     TLxExchangeStep(TLxItemUndo* History, int FromIndex, int ToIndex)
         : FHistory(History), FFrom(FromIndex), FTo(ToIndex) {
-        setText(QStringLiteral("Move row"));
+        setText(LxConsts::Tr(LxConsts::SUndoMoveRow));
     }
 
     void undo() override { Exchange(); }

@@ -2,13 +2,16 @@
 # Installs the Debian packages the build and the tests need (the second test
 # stage runs the widget tests on Xvfb with the openbox window manager, and
 # reads the grid over AT-SPI: a D-Bus session, at-spi2-core's accessibility
-# bus and pyatspi for the system's Python). Safe to run again: it does
+# bus and pyatspi for the system's Python; the translations are compiled with
+# Qt's lrelease and checked with its lupdate, and the German window's tests
+# need Qt's own German catalogue). Safe to run again: it does
 # nothing when every package is already there.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libjemalloc-dev
   xvfb openbox xdotool x11-utils

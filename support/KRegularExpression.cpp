@@ -60,7 +60,7 @@ void TKRegularExpression::SetCaseSensitive(bool Value) {
 }
 
 void TKRegularExpression::Error(const char* Message) {
-    throw ERXException(QString::fromLatin1(Message));
+    throw ERXException(KRegExConsts::Tr(Message));
 }
 
 char16_t TKRegularExpression::Current() const {

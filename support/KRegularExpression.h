@@ -20,6 +20,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Object.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <bitset>
 #include <cstdint>
@@ -27,10 +28,18 @@
 
 // Message texts of this unit.
 namespace KRegExConsts {
-inline const char* const SUnexpectedEnd = "Unexpected end of regular expression";
-inline const char* const SUnexpectedMeta = "Unexpected meta character found";
-inline const char* const SMissingParen = "Missing Close Parentheses";
-inline const char* const SMissingBracket = "Missing Close Bracket";
+// A text of this table in the user's language.
+inline QString Tr(const char* Text) {
+    return QCoreApplication::translate("KRegExConsts", Text);
+}
+inline const char* const SUnexpectedEnd =
+    QT_TRANSLATE_NOOP("KRegExConsts", "Unexpected end of regular expression");
+inline const char* const SUnexpectedMeta =
+    QT_TRANSLATE_NOOP("KRegExConsts", "Unexpected meta character found");
+inline const char* const SMissingParen =
+    QT_TRANSLATE_NOOP("KRegExConsts", "Missing Close Parentheses");
+inline const char* const SMissingBracket =
+    QT_TRANSLATE_NOOP("KRegExConsts", "Missing Close Bracket");
 } // namespace KRegExConsts
 
 // A pattern error; the message is one of the four texts above.

@@ -7,7 +7,8 @@ void TQOrderedList::Assign(const TObject* Source) {
     const auto* source = dynamic_cast<const TList*>(Source);
     if (!source) {
         const QString sourceName = Source ? Source->ClassName() : QStringLiteral("nil");
-        throw EConvertError(Format(StructuresConsts::SAssignError, {sourceName, ClassName()}));
+        throw EConvertError(Format(StructuresConsts::Tr(StructuresConsts::SAssignError),
+                                   {sourceName, ClassName()}));
     }
     if (source == this) return;
     Clear();
@@ -16,7 +17,7 @@ void TQOrderedList::Assign(const TObject* Source) {
 }
 
 void TQOrderedList::CheckNotEmpty() const {
-    if (IsEmpty()) throw EListError(QString::fromLatin1(StructuresConsts::SListIsEmpty));
+    if (IsEmpty()) throw EListError(StructuresConsts::Tr(StructuresConsts::SListIsEmpty));
 }
 
 Pointer TQQueue::Pop() {

@@ -6,10 +6,17 @@
 
 #include "platform/runtime/List.h"
 
+#include <QCoreApplication>
+
 // Message texts of this unit.
 namespace StructuresConsts {
-inline const char* const SListIsEmpty = "List is empty";
-inline const char* const SAssignError = "Error assigning %s to %s";
+// A text of this table in the user's language.
+inline QString Tr(const char* Text) {
+    return QCoreApplication::translate("StructuresConsts", Text);
+}
+inline const char* const SListIsEmpty = QT_TRANSLATE_NOOP("StructuresConsts", "List is empty");
+inline const char* const SAssignError =
+    QT_TRANSLATE_NOOP("StructuresConsts", "Error assigning %s to %s");
 } // namespace StructuresConsts
 
 class TQOrderedList : public TList {

@@ -22,7 +22,8 @@
 
 QSettings AppSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     Tr(AppConsts::SSettingsOrganization), Tr(AppConsts::SSettingsApplication));
+                     QString::fromUtf8(AppConsts::SSettingsOrganization),
+                     QString::fromUtf8(AppConsts::SSettingsApplication));
 }
 
 bool StoredBool(const QSettings& Settings, const QString& Key, bool Default) {
@@ -179,7 +180,7 @@ void TEditSession::StartNew(const QString& FileName) {
     const QFileInfo info(FileName);
     if (!info.absoluteDir().exists())
         throw EFOpenError(
-            Format(RtlConsts::SFOpenError,
+            Format(RtlConsts::Tr(RtlConsts::SFOpenError),
                    {FileName, Tr(AppConsts::SNoSuchFolder).arg(info.absolutePath())}));
     {
         const TFlagScope<bool> own(FOwnWork, true);
@@ -301,7 +302,7 @@ void TEditSession::ItemUpdated(TLxItemProp* Item, TLxChangeOrigin Origin) {
 bool TEditSession::ConfirmDiscard(const std::function<TSaveAnswer(const QString&)>& Ask,
                                   const std::function<bool()>& SaveNow) {
     if (!IsModified()) return true;
-    switch (Ask(Format(AppConsts::SSaveChangesQuestion, {DisplayName()}))) {
+    switch (Ask(TrFormat(AppConsts::SSaveChangesQuestion, {DisplayName()}))) {
     case TSaveAnswer::Save:
         return SaveNow();
     case TSaveAnswer::Discard:

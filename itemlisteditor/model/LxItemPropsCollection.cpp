@@ -16,7 +16,8 @@ using namespace LxItemPropsDetail;
 namespace {
 
 const QString& DefaultCategoryNameText() {
-    static const QString text = QString::fromUtf8(LxConsts::SMiscellaneous);
+    // Read once, after the program installed its translations.
+    static const QString text = LxConsts::Tr(LxConsts::SMiscellaneous);
     return text;
 }
 
@@ -439,7 +440,8 @@ bool TLxItemProps::CheckUniqueName(const QString& Name, bool RaiseIfTaken) const
         Name.isEmpty())
         return true;
     const bool unique = IndexOfName(Name) == -1;
-    if (!unique && RaiseIfTaken) throw ELxItemError(Format(LxConsts::SPropertyNotUnique, {Name}));
+    if (!unique && RaiseIfTaken)
+        throw ELxItemError(Format(LxConsts::Tr(LxConsts::SPropertyNotUnique), {Name}));
     return unique;
 }
 
@@ -451,7 +453,7 @@ TLxItemProp* TLxItemProps::FindItem(const TLxItemKey& Key, bool Force) {
     } else {
         position = IndexOfName(Key.Name());
         if (Force && position < 0)
-            throw ELxItemError(Format(LxConsts::SPropertyNotFound, {Key.Name()}));
+            throw ELxItemError(Format(LxConsts::Tr(LxConsts::SPropertyNotFound), {Key.Name()}));
     }
     if (position >= 0 && position < Count()) return Items(position);
     if (!Force) return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/controls/Application.h"
 
+#include "platform/runtime/RtlConsts.h"
+
 #include <QMessageBox>
 
 TExceptionEvent TApplication::OnException;
@@ -46,7 +48,7 @@ void TApplication::HandleException(TObject* Sender) {
     } catch (const std::exception& e) {
         report(e);
     } catch (...) {
-        report(Exception(QStringLiteral("Unknown error")));
+        report(Exception(RtlConsts::Tr(RtlConsts::SUnknownError)));
     }
 }
 

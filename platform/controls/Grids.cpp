@@ -14,7 +14,7 @@
 
 namespace {
 [[noreturn]] void GridError(const char* Message) {
-    throw EInvalidOperation(QString::fromUtf8(Message));
+    throw EInvalidOperation(RtlConsts::Tr(Message));
 }
 
 // Copies a widget font's family, size and style into F (one change report

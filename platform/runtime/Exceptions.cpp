@@ -6,12 +6,12 @@ Exception::Exception(QString message)
     : FMessage(std::move(message)), FWhat(FMessage.toStdString()) {}
 
 EListError EListError::IndexError(int index) {
-    return EListError(Format(RtlConsts::SListIndexError, index));
+    return EListError(Format(RtlConsts::Tr(RtlConsts::SListIndexError), index));
 }
 
-QString Format(const char* pattern, std::initializer_list<QString> args) {
+QString Format(const QString& pattern, std::initializer_list<QString> args) {
     QString result;
-    const QString p = QString::fromUtf8(pattern);
+    const QString& p = pattern;
     auto arg = args.begin();
     for (qsizetype i = 0; i < p.size(); ++i) {
         if (p[i] == QLatin1Char('%') && i + 1 < p.size() &&
@@ -25,6 +25,6 @@ QString Format(const char* pattern, std::initializer_list<QString> args) {
     return result;
 }
 
-QString Format(const char* pattern, int value) {
+QString Format(const QString& pattern, int value) {
     return Format(pattern, {QString::number(value)});
 }

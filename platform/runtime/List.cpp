@@ -81,6 +81,7 @@ void TList::Assign(const TList& Source) {
 }
 
 void TList::SetCapacity(int NewCapacity) {
-    if (NewCapacity < Count()) throw EListError(Format(RtlConsts::SListCapacityError, NewCapacity));
+    if (NewCapacity < Count())
+        throw EListError(Format(RtlConsts::Tr(RtlConsts::SListCapacityError), NewCapacity));
     FList.reserve(NewCapacity);
 }

@@ -17,5 +17,5 @@ void TPersistent::AssignTo(TPersistent* Dest) const {
 
 void TPersistent::AssignError(const TPersistent* Source) const {
     const QString source = Source ? Source->ClassName() : QStringLiteral("nil");
-    throw EConvertError(Format(RtlConsts::SAssignError, {source, ClassName()}));
+    throw EConvertError(Format(RtlConsts::Tr(RtlConsts::SAssignError), {source, ClassName()}));
 }

@@ -9,15 +9,15 @@ void TPicture::SetBitmap(const QImage& Value) {
 
 void TPicture::LoadFromResourceName(const QString& Name) {
     QImage image(QStringLiteral(":/bitmaps/%1.bmp").arg(Name));
-    if (image.isNull()) throw EResNotFound(Format(RtlConsts::SResNotFound, {Name}));
+    if (image.isNull()) throw EResNotFound(Format(RtlConsts::Tr(RtlConsts::SResNotFound), {Name}));
     SetBitmap(image);
 }
 
 void TPicture::LoadFromFile(const QString& FileName) {
     QImage image(FileName);
     if (image.isNull())
-        throw EFOpenError(
-            Format(RtlConsts::SFOpenError, {FileName, QStringLiteral("Not a readable image.")}));
+        throw EFOpenError(Format(RtlConsts::Tr(RtlConsts::SFOpenError),
+                                 {FileName, QStringLiteral("Not a readable image.")}));
     SetBitmap(image);
 }
 

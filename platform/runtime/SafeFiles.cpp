@@ -59,30 +59,30 @@ QByteArray Native(const QString& Path) {
 constexpr qsizetype NameMax = 255;
 
 QString KindOf(mode_t Mode) {
-    if (S_ISFIFO(Mode)) return QStringLiteral("a FIFO (named pipe)");
-    if (S_ISSOCK(Mode)) return QStringLiteral("a socket");
-    if (S_ISCHR(Mode)) return QStringLiteral("a character device");
-    if (S_ISBLK(Mode)) return QStringLiteral("a block device");
-    if (S_ISLNK(Mode)) return QStringLiteral("a symbolic link");
-    return QStringLiteral("a special file");
+    if (S_ISFIFO(Mode)) return RtlConsts::Tr(RtlConsts::SKindFifo);
+    if (S_ISSOCK(Mode)) return RtlConsts::Tr(RtlConsts::SKindSocket);
+    if (S_ISCHR(Mode)) return RtlConsts::Tr(RtlConsts::SKindCharDevice);
+    if (S_ISBLK(Mode)) return RtlConsts::Tr(RtlConsts::SKindBlockDevice);
+    if (S_ISLNK(Mode)) return RtlConsts::Tr(RtlConsts::SKindSymLink);
+    return RtlConsts::Tr(RtlConsts::SKindSpecial);
 }
 
 QString FolderText() {
-    return QStringLiteral("Is a folder");
+    return RtlConsts::Tr(RtlConsts::SIsFolder);
 }
 
 } // namespace
 
 QString SpecialFileText(unsigned Mode) {
     if (S_ISREG(Mode) || S_ISDIR(Mode)) return {};
-    return QStringLiteral("Not a regular file but ") + KindOf(Mode);
+    return Format(RtlConsts::Tr(RtlConsts::SNotRegularFile), {KindOf(Mode)});
 }
 
 // ------------------------------------------------------------ opening for reading
 
 TFileHandle OpenFileForReading(const QString& FileName, qint64& Size) {
     auto fail = [&](const QString& Why) {
-        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, Why}));
+        throw EFOpenError(Format(RtlConsts::Tr(RtlConsts::SFOpenError), {FileName, Why}));
     };
     if (FileName.isEmpty()) fail(ErrnoText(ENOENT));
     const QByteArray name = Native(FileName);
@@ -277,8 +277,7 @@ bool MakeFolder(const QString& Folder) {
 }
 
 QString NoCacheFolderText() {
-    return QStringLiteral("The folder cannot be written, and there is no cache folder for the "
-                          "new content or a copy of the old");
+    return RtlConsts::Tr(RtlConsts::SNoCacheFolder);
 }
 
 // A copy aside, named and on disk; removed on request.
@@ -370,7 +369,9 @@ void RestoreCopyAside(const QString& FileName, const QString& Copy) {
     for (;;) {
         const ssize_t n = ::read(in.Get(), piece.data(), piece.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EFOpenError(Format(RtlConsts::SFOpenError, {Copy, ErrnoText(errno)}));
+        if (n < 0)
+            throw EFOpenError(
+                Format(RtlConsts::Tr(RtlConsts::SFOpenError), {Copy, ErrnoText(errno)}));
         if (n == 0) break;
         out.Write(piece.data(), n);
     }
@@ -379,7 +380,8 @@ void RestoreCopyAside(const QString& FileName, const QString& Copy) {
 
 void RemoveCopyAside(const QString& Copy) {
     if (::unlink(Native(Copy).constData()) != 0 && errno != ENOENT)
-        throw EFCreateError(Format(RtlConsts::SFRemoveError, {Copy, ErrnoText(errno)}));
+        throw EFCreateError(
+            Format(RtlConsts::Tr(RtlConsts::SFRemoveError), {Copy, ErrnoText(errno)}));
     bool syncable = false;
     const TFileHandle folder = OpenFolder(QFileInfo(Copy).absolutePath(), syncable);
     if (syncable) Sync(folder.Get(), true);
@@ -476,7 +478,7 @@ void TSaveFileWriter::Cleanup() noexcept {
 
 void TSaveFileWriter::Fail(const QString& Why) {
     Cleanup();
-    throw EFCreateError(Format(RtlConsts::SFCreateError, {FFileName, Why}));
+    throw EFCreateError(Format(RtlConsts::Tr(RtlConsts::SFCreateError), {FFileName, Why}));
 }
 
 void TSaveFileWriter::Flush() {
@@ -612,7 +614,7 @@ void TSaveFileWriter::CommitInPlace() {
     if (::fstat(target.Get(), &st) != 0) Fail(ErrnoText(errno));
     if (!S_ISREG(st.st_mode)) Fail(SpecialFileText(st.st_mode));
     if (static_cast<quint64>(st.st_dev) != FDevice || static_cast<quint64>(st.st_ino) != FInode)
-        Fail(QStringLiteral("Another file was put in its place while it was being saved"));
+        Fail(RtlConsts::Tr(RtlConsts::SReplacedWhileSaving));
     const int flags = ::fcntl(target.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(target.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         Fail(ErrnoText(errno));

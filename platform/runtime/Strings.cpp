@@ -254,7 +254,7 @@ TObject* TStringList::GetObject(int Index) const {
 }
 
 void TStringList::Put(int Index, const QString& S) {
-    if (FSorted) throw EListError(QString::fromUtf8(RtlConsts::SSortedListError));
+    if (FSorted) throw EListError(RtlConsts::Tr(RtlConsts::SSortedListError));
     if (Index < 0 || Index >= Count()) IndexError(Index);
     Changing();
     FList[Index].S = S;
@@ -275,7 +275,7 @@ void TStringList::InsertItem(int Index, const QString& S, TObject* Obj) {
 }
 
 void TStringList::Insert(int Index, const QString& S) {
-    if (FSorted) throw EListError(QString::fromUtf8(RtlConsts::SSortedListError));
+    if (FSorted) throw EListError(RtlConsts::Tr(RtlConsts::SSortedListError));
     if (Index < 0 || Index > Count()) IndexError(Index);
     InsertItem(Index, S, nullptr);
 }
@@ -292,7 +292,7 @@ int TStringList::Add(const QString& S) {
         case TDuplicates::dupIgnore:
             return index;
         case TDuplicates::dupError:
-            throw EListError(QString::fromUtf8(RtlConsts::SDuplicateString));
+            throw EListError(RtlConsts::Tr(RtlConsts::SDuplicateString));
         case TDuplicates::dupAccept:
             break;
         }

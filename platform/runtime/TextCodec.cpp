@@ -202,13 +202,15 @@ qint64 OpenForReading(QFile& File, const QString& FileName) {
     qint64 size = 0;
     TFileHandle handle = OpenFileForReading(FileName, size);
     if (!File.open(handle.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
+        throw EFOpenError(
+            Format(RtlConsts::Tr(RtlConsts::SFOpenError), {FileName, File.errorString()}));
     handle.Release();
     return size;
 }
 
 [[noreturn]] void ReadFailed(QFile& File, const QString& FileName) {
-    throw EFOpenError(Format(RtlConsts::SFOpenError, {FileName, File.errorString()}));
+    throw EFOpenError(
+        Format(RtlConsts::Tr(RtlConsts::SFOpenError), {FileName, File.errorString()}));
 }
 
 // Whether Bytes start with a UTF-16 byte-order mark.

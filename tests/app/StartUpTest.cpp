@@ -108,6 +108,9 @@ TEST(CommandLineTest, TheProgramKeepsTheWindowSystemsOptionsApartFromFileNames) 
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The program's own English, whatever languages the tests' user prefers.
+        env.insert("LC_ALL", "C.UTF-8");
+        env.remove("LANGUAGE");
         program.setProcessEnvironment(env);
         program.start(BRINDLE_EDITOR_PROGRAM, c.Arguments);
         ASSERT_TRUE(program.waitForFinished(60000));

@@ -222,7 +222,7 @@ TEST_F(AttributesTest, ForcedLookupsThatCannotSucceedRaiseAndChangeNothing) {
             Top()->FindItem(bad, true);
             ADD_FAILURE() << bad;
         } catch (const EListError& e) {
-            EXPECT_EQ(e.Message(), Format(RtlConsts::SListIndexError, bad));
+            EXPECT_EQ(e.Message(), Format(QString::fromUtf8(RtlConsts::SListIndexError), bad));
         }
     }
     EXPECT_EQ(NamesOf(Top()), (QStringList{"a", "b"}));
@@ -268,7 +268,8 @@ TEST_F(AttributesTest, InsertAndMovesToABadPositionRaiseAndChangeNothing) {
             c.Run();
             ADD_FAILURE() << "no exception";
         } catch (const EListError& e) {
-            EXPECT_EQ(e.Message(), Format(RtlConsts::SListIndexError, c.Position));
+            EXPECT_EQ(e.Message(),
+                      Format(QString::fromUtf8(RtlConsts::SListIndexError), c.Position));
         }
         EXPECT_EQ(NamesOf(Top()), (QStringList{"a", "b", "c"}));
         EXPECT_EQ(NamesOf(sub->Collection()), (QStringList{"s"}));

@@ -270,7 +270,7 @@ TEST_F(StringsTest, InsertChecksTheIndexButThePathPlacesTheLine) {
             Lines()->Insert(bad, "A.z=9");
             ADD_FAILURE() << bad;
         } catch (const EListError& e) {
-            EXPECT_EQ(e.Message(), Format(RtlConsts::SListIndexError, bad));
+            EXPECT_EQ(e.Message(), Format(QString::fromUtf8(RtlConsts::SListIndexError), bad));
         }
     }
     EXPECT_EQ(Lines()->Count(), 3);

@@ -73,7 +73,8 @@ TEST(CollectionPositions, BadPositionsRaiseAndChangeNothing) {
             t.Run();
             ADD_FAILURE() << "no exception";
         } catch (const EListError& e) {
-            EXPECT_EQ(e.Message(), Format(RtlConsts::SListIndexError, t.Position));
+            EXPECT_EQ(e.Message(),
+                      Format(QString::fromUtf8(RtlConsts::SListIndexError), t.Position));
         }
         EXPECT_EQ(IdsOf(c), before);
         EXPECT_TRUE(c.Events.empty());
