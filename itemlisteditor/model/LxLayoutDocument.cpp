@@ -188,24 +188,28 @@ QString BackslashPart(QStringView Line, qsizetype From) {
 // the end of a value stays).
 QString WithoutTrailingBlanks(QString Value) {
     qsizetype n = Value.size();
-    while (n > 0 &&
-           (LxIsIniBlank(Value.at(n - 1)) || Value.at(n - 1) == u'\r' || Value.at(n - 1) == u'\n'))
+    while (n > 0 && (LxIsIniBlank(Value.at(n - 1)) || Value.at(n - 1) == u'\r' ||
+                     Value.at(n - 1) == u'\n' || Value.at(n - 1) == LxValueLineBreak))
         --n;
     Value.truncate(n);
     return Value;
 }
 
-bool HasLineBreak(const QString& Text) {
-    return Text.contains(u'\n') || Text.contains(u'\r');
+bool IsLineBreak(QChar C) {
+    return C == u'\n' || C == u'\r' || C == LxValueLineBreak;
 }
 
-// The parts of Value between its line breaks (CR LF, CR or LF), each
-// without the blanks around it, as a line carries them.
+bool HasLineBreak(const QString& Text) {
+    return std::any_of(Text.cbegin(), Text.cend(), IsLineBreak);
+}
+
+// The parts of Value between its line breaks (LxValueLineBreak, CR LF, CR
+// or LF), each without the blanks around it, as a line carries them.
 QStringList ValueParts(const QString& Value) {
     QStringList parts;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= Value.size(); ++i) {
-        if (i < Value.size() && Value[i] != u'\r' && Value[i] != u'\n') continue;
+        if (i < Value.size() && !IsLineBreak(Value[i])) continue;
         parts << TrimBlanks(QStringView(Value).sliced(start, i - start));
         if (i + 1 < Value.size() && Value[i] == u'\r' && Value[i + 1] == u'\n') ++i;
         start = i + 1;
@@ -306,17 +310,17 @@ void TLxLayoutDocument::LearnSeparator() {
     // The setting lines vote by what follows their first word: "=" (after
     // blanks or not), ":", or blanks; "=" wins a tie. The first lines tell
     // a file's kind: a sample of them is enough. Lines indented deeper
-    // than the line before them (which may go on its value: prose such as
-    // "  a text of words") vote apart, and count only where no other line
-    // votes.
+    // than a line of "=" or ":" before them (which they may go on the
+    // value of: prose such as "  a text of words") vote apart, and count
+    // only where no other line votes.
     constexpr int Sample = 4096;
     int votes[2][3] = {{0, 0, 0}, {0, 0, 0}};
     QString first[2][3];
     QString text;
     qint64 offset = 0;
     int seen = 0;
-    // The indentation of the last line that could have a value going on,
-    // -1 after a blank line, comment or section.
+    // The indentation of the last line of "=" or ":" not indented deeper,
+    // -1 after any other line, a blank line, comment or section.
     qsizetype keyIndent = -1;
     auto vote = [&](qint64 Length, TLineEnd End) {
         if (seen >= Sample) return;
@@ -332,7 +336,7 @@ void TLxLayoutDocument::LearnSeparator() {
         }
         ++seen;
         const int deeper = keyIndent >= 0 && i > keyIndent ? 1 : 0;
-        if (!deeper) keyIndent = i;
+        if (!deeper) keyIndent = -1;
         qsizetype end = i;
         while (end < line.size() && !LxIsIniBlank(line[end]) && line[end] != u'=' &&
                line[end] != u':')
@@ -343,6 +347,7 @@ void TLxLayoutDocument::LearnSeparator() {
         if (next == line.size()) return;
         const int kind = line[next] == u'=' ? 0 : line[next] == u':' ? 1 : end < next ? 2 : -1;
         if (kind < 0) return;
+        if (!deeper && kind < 2) keyIndent = i;
         if (votes[deeper][kind]++ == 0) {
             qsizetype value = kind == 2 ? next : next + 1;
             while (kind != 2 && value < line.size() && LxIsIniBlank(line[value]))
@@ -579,7 +584,7 @@ private:
         }
         FForm = Form;
         const qsizetype end = TrimEnd(Line, S.NameStart, Line.size());
-        FJoined += u'\n';
+        FJoined += QChar(LxValueLineBreak);
         FLastPart = FJoined.size();
         FJoined += Line.sliced(S.NameStart, end - S.NameStart);
         FAfterBackslash = EndsWithBackslash(Line);

@@ -31,9 +31,10 @@
 //   anything else a key without value (the whole line, trimmed, is the name).
 //
 // A key's value may go on over the lines after its own (continuation lines,
-// records of the key's item; the value holds the parts joined by line
-// breaks, each part without the blanks around it), in one of two forms,
-// fixed for a key by its first continuation line:
+// records of the key's item; the value holds the parts joined by
+// LxValueLineBreak, each part without the blanks around it; a value given
+// with line breaks of any kind is read so too), in one of two forms, fixed
+// for a key by its first continuation line:
 //   a trailing backslash: a key line that ends with an odd number of
 //                 backslashes goes on over the next line, and that one
 //                 over its next while it ends so too; the backslash and

@@ -42,6 +42,8 @@ struct TParts {
 // "Name=Value" and "Name = Value" lines read too), and what a new line puts
 // between name and value.
 QChar GSeparator = u'=';
+// What stands for a line break in a value held on one line (U+2028).
+const QChar Break(0x2028);
 QString GNewSeparator = QStringLiteral("=");
 
 // The separator after a name that starts at From: from Sep, the value's
@@ -216,7 +218,7 @@ public:
             size_t n = 1;
             while (!l.New && i + n < lines.size() && lines[i + n].Cont)
                 ++n;
-            const QStringList texts = !l.New && (n > 1 || WrittenValue(l).contains(u'\n'))
+            const QStringList texts = !l.New && (n > 1 || WrittenValue(l).contains(Break))
                                           ? RenderKey(lines, i, n)
                                           : QStringList{Render(l)};
             for (qsizetype k = 0; k < texts.size(); ++k) {
@@ -280,7 +282,7 @@ public:
         for (const TLine& l : FLines)
             if (l.Item == Item) {
                 // Not a value over lines.
-                if (l.Joined || l.Value.value_or(QString()).contains(u'\n')) return false;
+                if (l.Joined || WrittenValue(l).contains(Break)) return false;
                 const TParts p = Parse(l.Text);
                 return p.Kind == TParts::Commented || (p.Kind == TParts::Key && p.Equals >= 0);
             }
@@ -342,7 +344,7 @@ private:
     // which no line carries.
     static QString WrittenValue(const TLine& L) {
         QString v = L.Value.value_or(QString());
-        while (!v.isEmpty() && (Blank(v.back()) || v.back() == u'\n'))
+        while (!v.isEmpty() && (Blank(v.back()) || v.back() == Break))
             v.chop(1);
         return v;
     }
@@ -439,7 +441,7 @@ private:
         QStringList parts;
         for (size_t k = 0; k < N; ++k)
             parts << PartText(Lines, I, k);
-        return parts.join(QStringLiteral("\r\n"));
+        return parts.join(Break);
     }
 
     // The lines of the key at I (N lines) with the edits' name and value.
@@ -456,7 +458,7 @@ private:
         QStringList parts = oldParts;
         if (key.Value) {
             parts.clear();
-            for (const QString& part : WrittenValue(key).split(u'\n'))
+            for (const QString& part : WrittenValue(key).split(Break))
                 parts << part.trimmed();
         }
         if (form == 2)
@@ -547,7 +549,7 @@ private:
         if (!section) {
             for (; p && !IsSectionItem(p); p = p->ParentItem())
                 text = p->Name() + u'.' + text;
-            for (const QString& part : Item->Value().split(QStringLiteral("\r\n")))
+            for (const QString& part : Item->Value().split(Break))
                 parts << part.trimmed();
             if (FForm == 2)
                 for (qsizetype k = parts.size() - 1; k > 0; --k)
@@ -840,8 +842,8 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                     what = "value";
                     // Now and then one over lines.
                     model.SetValue(key, r() % 3 == 0
-                                            ? RandomText(r, 0) + u'\n' + RandomText(r, 1) +
-                                                  (r() % 2 ? u'\n' + RandomText(r, 0) : QString())
+                                            ? RandomText(r, 0) + Break + RandomText(r, 1) +
+                                                  (r() % 2 ? Break + RandomText(r, 0) : QString())
                                             : RandomText(r, 0));
                     break;
                 case 2:

@@ -683,6 +683,9 @@ TEST(LayoutDocument, AnItemTakenOutOfTheTreeTakesItsSubItemsLinesAlong) {
     EXPECT_EQ(doc.SaveToBytes(), file);
 }
 
+// U+2028, which stands for a line break in a value held on one line.
+#define BREAK "\xE2\x80\xA8"
+
 // Modelled on a Python package's setup file: values that go on over
 // indented lines, one of them starting on the next line.
 const QByteArray PackageSetup = "[metadata]\n"
@@ -753,22 +756,23 @@ TEST(LayoutDocument, ValuesGoOnOverContinuationLines) {
          PackageSetup,
          C::Indented,
          {{"[metadata]", "name", "demo"},
-          {"[metadata]", "description", "A tool\r\nthat spans lines"},
+          {"[metadata]", "description", "A tool" BREAK "that spans lines"},
           {"[metadata]", "classifiers",
-           "\r\nProgramming Language :: Python\r\nLicense :: OSI Approved"},
-          {"[options]", "install_requires", "\r\nrequests>=2.0\r\nclick"},
+           BREAK "Programming Language :: Python" BREAK "License :: OSI Approved"},
+          {"[options]", "install_requires", BREAK "requests>=2.0" BREAK "click"},
           {"[options]", "python_requires", ">=3.8"}},
          5},
         {"backslashes",
          Unit,
          C::Backslash,
-         {{"[Service]", "ExecStart", "/usr/bin/demo\r\n--config /etc/demo.conf\r\n--verbose"},
+         {{"[Service]", "ExecStart",
+           "/usr/bin/demo" BREAK "--config /etc/demo.conf" BREAK "--verbose"},
           {"[Service]", "Environment", "LANG=C"}},
          4},
         {"backslashes, an even number of them ends a value",
          Properties,
          C::Backslash,
-         {{"", "app.list", "one,\r\ntwo,\r\nthree"},
+         {{"", "app.list", "one," BREAK "two," BREAK "three"},
           {"", "app.home", "C:\\\\Demo\\\\"},
           {"", "app.next", "1"}},
          4},
@@ -788,7 +792,7 @@ TEST(LayoutDocument, ValuesGoOnOverContinuationLines) {
         {"a blank line or a comment ends a value",
          "[s]\nk = a\n    b\n\n    c\nj = x \\\n# note\n  y\n",
          C::Indented,
-         {{"[s]", "k", "a\r\nb"}, {"[s]", "c", ""}, {"[s]", "j", "x \\"}, {"[s]", "y", ""}},
+         {{"[s]", "k", "a" BREAK "b"}, {"[s]", "c", ""}, {"[s]", "j", "x \\"}, {"[s]", "y", ""}},
          4},
     };
     for (const auto& c : cases) {
@@ -847,7 +851,8 @@ TEST(LayoutDocument, ANewValueRewritesTheKeysLines) {
         {"backslashes: the last part changed", Unit,
          [](TLxItemTree& t) {
              At(t, "[Service]", "ExecStart")
-                 ->SetValue("/usr/bin/demo\n--config /etc/demo.conf\n--quiet");
+                 ->SetValue(QString::fromUtf8("/usr/bin/demo" BREAK "--config /etc/demo.conf" BREAK
+                                              "--quiet"));
          },
          QByteArray(Unit).replace("--verbose", "--quiet")},
         {"backslashes: a part more gets the key's own backslash", Unit,
