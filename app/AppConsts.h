@@ -134,6 +134,16 @@ inline const char* const SSettingsGeometry = "Window/Geometry";
 inline const char* const SCommentOut = "Comment &Out";
 inline const char* const STurnOn = "Turn &On";
 inline const char* const SShowCommented = "&Show Commented-Out Settings";
+// Keeping the layout: the dialog that edits a value over several lines
+// (the cell's ellipsis button, Ctrl+Enter), titled with the key's name.
+inline const char* const SLinesTitle = "Value of %1";
+inline const char* const SLinesHelp = "Each line is a line of the value.";
+inline const char* const SLinesNotHeld =
+    "These lines cannot go on over the file's continuation lines: a line that reads as a "
+    "setting, a comment or a section, or a last line that ends in a backslash, would not stay "
+    "part of the value.";
+inline const char* const SNoLineBreaks =
+    "This file has no values over several lines, so the value must stay on one line.";
 // What assistive technology (a screen reader) reads for controls whose
 // look says it: the grid, the find bar's parts, the bars beside the grid.
 inline const char* const SGridName = "Entries";
