@@ -295,15 +295,16 @@ TLxLayoutDocument::ContinuationOf(QStringView Line, const TSpans& S, qsizetype K
                                   TContinuation Form, bool AfterBackslash) const {
     using C = TContinuation;
     if (S.Kind != TLineKind::Key && S.Kind != TLineKind::Other) return C::None;
+    const bool backslash = Form != C::Indented && AfterBackslash;
+    const bool indented = !backslash && Form != C::Backslash &&
+                          FSeparator != TSeparator::Blank && S.NameStart > KeyIndent;
+    // Most lines after a key are keys of their own, known so at once.
+    if (!backslash && !indented) return C::None;
     // A setting line stays one where it cannot be meant to go on a value.
     const bool setting = S.Kind == TLineKind::Key &&
                          LooksLikeSettingName(Line.sliced(S.NameStart, S.NameEnd - S.NameStart));
-    if (Form != C::Indented && AfterBackslash)
-        return setting && S.NameStart <= KeyIndent ? C::None : C::Backslash;
-    if (Form != C::Backslash && FSeparator != TSeparator::Blank && S.NameStart > KeyIndent &&
-        !setting)
-        return C::Indented;
-    return C::None;
+    if (backslash) return setting && S.NameStart <= KeyIndent ? C::None : C::Backslash;
+    return setting ? C::None : C::Indented;
 }
 
 void TLxLayoutDocument::LearnSeparator() {
