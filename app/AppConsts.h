@@ -175,6 +175,18 @@ inline const char* const SCommentOut = QT_TRANSLATE_NOOP("AppConsts", "Comment &
 inline const char* const STurnOn = QT_TRANSLATE_NOOP("AppConsts", "Turn &On");
 inline const char* const SShowCommented =
     QT_TRANSLATE_NOOP("AppConsts", "&Show Commented-Out Settings");
+// Keeping the layout: the dialog that edits a value over several lines
+// (the cell's ellipsis button, Ctrl+Enter), titled with the key's name.
+inline const char* const SLinesTitle = QT_TRANSLATE_NOOP("AppConsts", "Value of %1");
+inline const char* const SLinesHelp =
+    QT_TRANSLATE_NOOP("AppConsts", "Each line is a line of the value.");
+inline const char* const SLinesNotHeld = QT_TRANSLATE_NOOP(
+    "AppConsts",
+    "These lines cannot go on over the file's continuation lines: a line that reads as a "
+    "setting, a comment or a section, or a last line that ends in a backslash, would not stay "
+    "part of the value.");
+inline const char* const SNoLineBreaks = QT_TRANSLATE_NOOP(
+    "AppConsts", "This file has no values over several lines, so the value must stay on one line.");
 // What assistive technology (a screen reader) reads for controls whose
 // look says it: the grid, the find bar's parts, the bars beside the grid.
 inline const char* const SGridName = QT_TRANSLATE_NOOP("AppConsts", "Entries");

@@ -1,9 +1,11 @@
 #include "app/LayoutRows.h"
 
 #include "app/AppConsts.h"
+#include "app/LinesDialog.h"
 #include "app/session/EditSession.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/LxItemUndo.h"
+#include "itemlisteditor/model/LxIniSyntax.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
 #include "itemlisteditor/model/LxTreeWalk.h"
 #include "platform/runtime/ScopeGuard.h"
@@ -16,6 +18,11 @@
 #include <vector>
 
 namespace {
+
+// Whether Item's value goes on over lines (see LxValueLineBreak).
+bool HoldsLineBreak(const TLxItemProp* Item) {
+    return Item->Value().contains(QChar(LxValueLineBreak));
+}
 
 // A setting commented out or turned on by the command; undone, the line is
 // back in its state before. The item is found by its place in the tree.
@@ -50,10 +57,21 @@ private:
 
 TLayoutRows::TLayoutRows(TLxItemListEditor* Grid, TEditSession* Session, QObject* Parent)
     : QObject(Parent), FGrid(Grid), FSession(Session) {
-    // The rows of sections and groups have no line for a value.
+    // The rows of sections and groups have no line for a value; a value
+    // over lines is not edited in the cell, whose one line cannot hold it,
+    // but in the lines dialog behind the ellipsis button.
     Grid->OnGetValueReadOnly = [this](TObject*, TLxItemProp* Item, bool& ReadOnly) {
         if (const TLxLayoutDocument* document = Document())
-            ReadOnly = !document->HasValueLine(Item);
+            ReadOnly = !document->HasValueLine(Item) || HoldsLineBreak(Item);
+    };
+    Grid->OnGetValueEditStyle = [this](TObject*, TLxItemProp* Item, TEditStyle& Style) {
+        if (const TLxLayoutDocument* document = Document())
+            if (document->CanHoldLineBreaks(Item) ||
+                (document->HasValueLine(Item) && HoldsLineBreak(Item)))
+                Style = TEditStyle::esEllipsis;
+    };
+    Grid->OnEditButtonClick = [this](TObject* Sender) {
+        if (auto* item = dynamic_cast<TLxItemProp*>(Sender)) EditLines(item);
     };
     Grid->OnGetRowLook = [this](TObject*, TLxItemProp* Item, TLxRowLook& Look) {
         if (const TLxLayoutDocument* document = Document()) {
@@ -126,6 +144,18 @@ void TLayoutRows::ToggleComment() {
     if (!document || !item || !document->CanCommentOut(item)) return;
     FSession->UndoStack()->push(
         new TCommentStep(FSession, FGrid, item, !document->IsCommentedOut(item)));
+}
+
+void TLayoutRows::EditLines(TLxItemProp* Item) {
+    const TLxLayoutDocument* document = Document();
+    if (!document || !Item || !document->HasValueLine(Item)) return;
+    const bool lineBreaks = document->CanHoldLineBreaks(Item);
+    QString lines = Item->Value();
+    const bool changed = ::EditLines(FGrid, Item->Name(), lines, [&](const QString& Lines) {
+        if (document->CanHoldValue(Item, Lines)) return QString();
+        return Tr(lineBreaks ? AppConsts::SLinesNotHeld : AppConsts::SNoLineBreaks);
+    });
+    if (changed) Item->SetValue(lines.replace(u'\n', QChar(LxValueLineBreak)));
 }
 
 void TLayoutRows::SetShowCommented(bool Show) {

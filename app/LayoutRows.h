@@ -6,8 +6,11 @@
 // added beside the current one (where a save writes its line), and the
 // command that comments a setting out or turns it on (Ctrl+/ and the grid's
 // context menu; an undo step of the session's history), with a view option
-// that hides the commented-out settings. In the plain format none of it
-// applies: the grid does as it always does.
+// that hides the commented-out settings, and values over several lines:
+// their cells show the parts on one line with marks between them and are
+// edited in the lines dialog (the ellipsis button, Ctrl+Enter), not in the
+// cell. In the plain format none of it applies: the grid does as it always
+// does.
 
 #include <QObject>
 
@@ -28,6 +31,9 @@ public:
     // Comments the current row's setting out, or turns it on; nothing in
     // the plain format or on a row without such a line.
     void ToggleComment();
+    // Edits Item's value in the lines dialog; the lines are taken where the
+    // file can hold them (the dialog says why not otherwise).
+    void EditLines(TLxItemProp* Item);
     // The view option: commented-out settings have rows (the default).
     bool ShowCommented() const { return FShowCommented; }
     void SetShowCommented(bool Show);

@@ -4,6 +4,7 @@
 #include "itemlisteditor/model/LxItemProps.h"
 #include "itemlisteditor/model/LxItemTree.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
+#include "platform/runtime/Exceptions.h"
 
 #include <QHash>
 
@@ -22,6 +23,26 @@ TLxItemProps* Children(const TLxItemProp* Item) {
 
 bool TIniEdits::SameName(const QString& A, const QString& B) const {
     return FTree.CompareNames(A, B) == 0;
+}
+
+QString TIniEdits::ValueOf(const TLxItemProp* Item) {
+    QString value = Item->Value();
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    value.replace(QChar(LxValueLineBreak), u'\n');
+    return value;
+}
+
+QString TIniEdits::Held(QString Value) {
+    return Value.replace(u'\n', QChar(LxValueLineBreak));
+}
+
+void TIniEdits::CheckHolds(const TLxItemProp* Item, const QString& Key,
+                           const QString& Value) const {
+    if (!FDocument.CanHoldValue(Item, Value))
+        throw Exception(
+            QStringLiteral("the value of '%1' has a line break that the file cannot hold on "
+                           "continuation lines; not changed")
+                .arg(Key));
 }
 
 bool TIniEdits::IsTopKey(const TLxItemProp* Item) const {
@@ -115,9 +136,9 @@ std::vector<std::pair<QString, QString>> TIniEdits::Keys(const QString& Section)
                 const auto place = places.constFind(folded);
                 if (place == places.cend()) {
                     places.insert(folded, out.size());
-                    out.emplace_back(path, item->Value());
+                    out.emplace_back(path, ValueOf(item));
                 } else {
-                    out[*place].second = item->Value();
+                    out[*place].second = ValueOf(item);
                 }
             }
             walk(Children(item), false);
@@ -132,16 +153,14 @@ bool TIniEdits::Value(const QString& Section, const QString& Key, QString& Out) 
     const std::vector<TLxItemProp*> found = Find(Section, Key);
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
         if (IsSet(*it)) {
-            Out = (*it)->Value();
+            Out = ValueOf(*it);
             return true;
         }
     }
     return false;
 }
 
-bool TIniEdits::Continues(const QString& Section, const QString& Key) const {
-    for (const TLxItemProp* item : Find(Section, Key))
-        if (IsSet(item) && item->Value().endsWith(u'\\')) return true;
+bool TIniEdits::Continues(const QString&, const QString&) const {
     return false;
 }
 
@@ -184,16 +203,18 @@ TIniEdits::TSetResult TIniEdits::Set(const QString& Section, const QString& Key,
     TLxItemProp* commented = nullptr;
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
         if (IsSet(*it)) {
-            if ((*it)->Value() == Value) return TSetResult::Unchanged;
-            (*it)->SetValue(Value);
+            if (ValueOf(*it) == Value) return TSetResult::Unchanged;
+            CheckHolds(*it, Key, Value);
+            (*it)->SetValue(Held(Value));
             return TSetResult::Changed;
         }
         if (!commented && FDocument.IsCommentedOut(*it)) commented = *it;
     }
     if (Existing) return TSetResult::Missing;
+    CheckHolds(commented, Key, Value);
     if (commented) {
         FDocument.SetCommentedOut(commented, false);
-        if (commented->Value() != Value) commented->SetValue(Value);
+        if (ValueOf(commented) != Value) commented->SetValue(Held(Value));
         return TSetResult::Changed;
     }
     std::vector<TLxItemProp*> scopes = Scopes(Section);
@@ -205,7 +226,7 @@ TIniEdits::TSetResult TIniEdits::Set(const QString& Section, const QString& Key,
     const QString delimiter = FTree.PathDelimiter();
     AddKey(scopes.back(),
            delimiter.isEmpty() ? QStringList{Key} : Key.split(delimiter, Qt::KeepEmptyParts),
-           Value);
+           Held(Value));
     return TSetResult::Changed;
 }
 

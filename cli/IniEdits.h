@@ -9,6 +9,11 @@
 // section: they are read as one section whose later keys win, as most
 // readers of such files do. A read gives the last value; a set changes the
 // last line that holds the key; a delete removes every one of them.
+//
+// A value that goes on over lines (continuation lines) reads as its parts
+// joined by "\n"; a value set with line breaks goes on over lines where
+// the file has a form for them, and is refused where it has none (a line
+// break must never make a line of its own).
 
 #include <QString>
 #include <QStringList>
@@ -33,15 +38,17 @@ public:
     // The last value of Key in Section; false when the key is not set.
     bool Value(const QString& Section, const QString& Key, QString& Out) const;
 
-    // Whether the line of Key in Section goes on over the next line (its
-    // value ends with a backslash): such values are not changed yet.
+    // Whether Key in Section has a value that cannot be changed: none can
+    // any longer (values over lines are rewritten with their lines); false.
     bool Continues(const QString& Section, const QString& Key) const;
 
     enum class TSetResult { Changed, Unchanged, Missing };
     // Sets Key in Section: the last line holding it, else a commented-out
     // default of it turned on in place, else a new line after the section's
     // last key (the section is made at the end when missing). Existing: only
-    // a key that is set counts; Missing otherwise and nothing changes.
+    // a key that is set counts; Missing otherwise and nothing changes. A
+    // value whose line breaks the file cannot carry on continuation lines
+    // raises an Exception before anything changes.
     TSetResult Set(const QString& Section, const QString& Key, const QString& Value, bool Existing);
     // Deletes every line holding Key in Section; false when there is none.
     bool DeleteKey(const QString& Section, const QString& Key);
@@ -64,6 +71,13 @@ private:
     TLxItemProp* AddKey(TLxItemProp* Scope, const QStringList& Steps, const QString& Value);
     int TopKeyEnd() const;
     bool SameName(const QString& A, const QString& B) const;
+    // Item's value with "\n" between the parts of a value over lines; a
+    // value with "\n" as an item holds it (see LxValueLineBreak).
+    static QString ValueOf(const TLxItemProp* Item);
+    static QString Held(QString Value);
+    // Raises the error when Value given to Item (nullptr: a new key) would
+    // lose its line breaks.
+    void CheckHolds(const TLxItemProp* Item, const QString& Key, const QString& Value) const;
 
     TLxItemTree& FTree;
     TLxLayoutDocument& FDocument;

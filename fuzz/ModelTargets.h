@@ -338,7 +338,7 @@ inline std::string RunLayoutDocument(const std::uint8_t* Data, std::size_t Size)
 
     int steps = 0;
     while (!in.AtEnd() && steps++ < 200) {
-        const std::uint8_t op = in.Byte() % 11;
+        const std::uint8_t op = in.Byte() % 12;
         auto pick = [&]() -> TLxItemProp* {
             const int n = tree.AllItemCount();
             const std::uint8_t b = in.Byte();
@@ -400,6 +400,13 @@ inline std::string RunLayoutDocument(const std::uint8_t* Data, std::size_t Size)
                 break;
             case 10: // a setting commented out or turned on
                 if (TLxItemProp* item = pick()) doc.SetCommentedOut(item, in.Byte() & 1);
+                break;
+            case 11: // a value over lines
+                if (TLxItemProp* item = pick())
+                    item->SetValue(
+                        in.Name() + QLatin1Char('\n') + in.Name() +
+                        ((in.Byte() & 1) ? QStringLiteral("\\\n") : QStringLiteral("\n")) +
+                        in.Name());
                 break;
             }
         } catch (const Exception& e) {

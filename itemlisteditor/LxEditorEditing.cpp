@@ -79,7 +79,12 @@ QString TLxCustomItemListEditor::GetEditExpression(int ACol, int ARow) {
 
 TEditStyle TLxCustomItemListEditor::GetCellEditStyle(int ACol, int ARow) {
     if (!IsValueColumn(ACol, ARow)) return TEditStyle::esSimple;
-    if (TLxItemProp* item = ItemAtCell(ACol, ARow, true)) return item->EditStyle();
+    if (TLxItemProp* item = ItemAtCell(ACol, ARow, true)) {
+        TEditStyle style = item->EditStyle();
+        if (style == TEditStyle::esSimple && OnGetValueEditStyle)
+            OnGetValueEditStyle(Self(), item, style);
+        return style;
+    }
     if (FInplaceEdit) {
         return CollectPickList(nullptr, FInplaceEdit->PickListInstance()->Items(), true)
                    ? TEditStyle::esPickList

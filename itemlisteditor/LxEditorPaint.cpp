@@ -1,5 +1,6 @@
 // Cell painting: indentation with plus and minus glyphs, the fonts of names,
-// values, categories and titles, disabled items, the current cell; and the
+// values, categories and titles, disabled items, the current cell, the line
+// separators (U+2028) of a value as marks on its one line; and the
 // reactions to font, glyph and indent changes.
 #include "itemlisteditor/LxItemListEditor.h"
 
@@ -15,6 +16,33 @@
 namespace {
 // Width of the raised edge the grid draws inside a fixed cell.
 constexpr int FixedEdgeWidth = 1;
+
+// What stands for a line break in a value drawn on one line.
+constexpr char16_t LineBreakMark[] = u" \u21b5 ";
+
+// The line separator (U+2028): a line break inside a one-line value.
+constexpr char16_t LineSeparator = u'\u2028';
+
+// Draws Text from At on one line: its parts between line separators in
+// the painter's pen, a mark in Mark for each separator.
+void DrawOneLine(QPainter& P, QPoint At, QStringView Text, const QColor& Mark) {
+    const QFontMetrics m(P.font());
+    const QString mark = QString::fromUtf16(LineBreakMark);
+    const QPen pen = P.pen();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= Text.size(); ++i) {
+        if (i < Text.size() && Text[i] != LineSeparator) continue;
+        const QString part = Text.sliced(start, i - start).toString();
+        P.drawText(At, part);
+        At.rx() += m.horizontalAdvance(part);
+        if (i == Text.size()) break;
+        P.setPen(Mark);
+        P.drawText(At, mark);
+        P.setPen(pen);
+        At.rx() += m.horizontalAdvance(mark);
+        start = i + 1;
+    }
+}
 } // namespace
 
 void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
@@ -75,7 +103,19 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
             p.setFont(font);
             p.setPen(textColor);
             const QFontMetrics m(p.font());
-            p.drawText(QPoint(r.left() + 2, r.top() + 2 + m.ascent()), text);
+            const QPoint at(r.left() + 2, r.top() + 2 + m.ascent());
+            if (c.Col > 0 && text.contains(QChar(LineSeparator))) {
+                // A value over lines: its parts with marks between them,
+                // dimmed unless the cell is drawn highlighted.
+                const bool highlighted =
+                    textColor == palette().color(QPalette::Active, QPalette::HighlightedText);
+                DrawOneLine(p, at, text,
+                            highlighted
+                                ? textColor
+                                : palette().color(QPalette::Disabled, QPalette::WindowText));
+            } else {
+                p.drawText(at, text);
+            }
             p.restore();
         }
     }

@@ -220,6 +220,10 @@ public:
     std::function<void(TObject* Sender, TLxItemProp* Item, bool& ReadOnly)> OnGetValueReadOnly;
     // Asked when a row's cells are drawn (see TLxRowLook).
     std::function<void(TObject* Sender, TLxItemProp* Item, TLxRowLook& Look)> OnGetRowLook;
+    // Asked for the edit style of Item's value cell when the item's own is
+    // the simple one: a program that edits some values in a dialog of its
+    // own (a value over several lines) gives them the ellipsis button.
+    std::function<void(TObject* Sender, TLxItemProp* Item, TEditStyle& Style)> OnGetValueEditStyle;
     // Asked where a row added with Insert, or with Down on the last row,
     // goes: Into and Index come set to the editor's own place (Into the top
     // collection; Index -1 appends) and may be changed to any collection of

@@ -16,6 +16,13 @@
 #include <QString>
 #include <QStringView>
 
+// The character that stands for a line break in a value that a file keeping
+// its layout holds on one line (a value that goes on over several lines of
+// the file): U+2028, the line separator. An item's value stays one line, as
+// a grid cell shows it, where a value list would give each line a value
+// column of its own.
+inline constexpr char16_t LxValueLineBreak = u'\u2028';
+
 // Blanks around names and values: space and tab.
 inline bool LxIsIniBlank(QChar C) {
     return C == u' ' || C == u'\t';

@@ -158,6 +158,76 @@ bool LooksLikeSettingName(QStringView Name) {
     return !Name.isEmpty();
 }
 
+// Whether Line ends with an odd number of backslashes: its last one asks
+// for the next line.
+bool EndsWithBackslash(QStringView Line) {
+    qsizetype n = 0;
+    while (n < Line.size() && Line[Line.size() - 1 - n] == u'\\')
+        ++n;
+    return n % 2 == 1;
+}
+
+// Where the blanks at the start of Line end.
+qsizetype LeadingBlanks(QStringView Line) {
+    qsizetype i = 0;
+    while (i < Line.size() && LxIsIniBlank(Line[i]))
+        ++i;
+    return i;
+}
+
+// Where the text of Line from From to To ends without the blanks after it.
+qsizetype TrimEnd(QStringView Line, qsizetype From, qsizetype To) {
+    while (To > From && LxIsIniBlank(Line[To - 1]))
+        --To;
+    return To;
+}
+
+QString TrimBlanks(QStringView Text) {
+    const qsizetype start = LeadingBlanks(Text);
+    return Text.sliced(start, TrimEnd(Text, start, Text.size()) - start).toString();
+}
+
+// The part of a value on a line from From that ends with the backslash
+// that joins the next line: up to the backslash, without the blanks.
+QString BackslashPart(QStringView Line, qsizetype From) {
+    const qsizetype end = std::max(From, Line.size() - 1);
+    return Line.sliced(From, TrimEnd(Line, From, end) - From).toString();
+}
+
+// Every character of Value but the blanks and line breaks at its end,
+// which a line cannot carry (a control character such as a form feed at
+// the end of a value stays).
+QString WithoutTrailingBlanks(QString Value) {
+    qsizetype n = Value.size();
+    while (n > 0 && (LxIsIniBlank(Value.at(n - 1)) || Value.at(n - 1) == u'\r' ||
+                     Value.at(n - 1) == u'\n' || Value.at(n - 1) == LxValueLineBreak))
+        --n;
+    Value.truncate(n);
+    return Value;
+}
+
+bool IsLineBreak(QChar C) {
+    return C == u'\n' || C == u'\r' || C == LxValueLineBreak;
+}
+
+bool HasLineBreak(const QString& Text) {
+    return std::any_of(Text.cbegin(), Text.cend(), IsLineBreak);
+}
+
+// The parts of Value between its line breaks (LxValueLineBreak, CR LF, CR
+// or LF), each without the blanks around it, as a line carries them.
+QStringList ValueParts(const QString& Value) {
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= Value.size(); ++i) {
+        if (i < Value.size() && !IsLineBreak(Value[i])) continue;
+        parts << TrimBlanks(QStringView(Value).sliced(start, i - start));
+        if (i + 1 < Value.size() && Value[i] == u'\r' && Value[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    return parts;
+}
+
 } // namespace
 
 TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) const {
@@ -231,16 +301,39 @@ TLxLayoutDocument::TSpans TLxLayoutDocument::Classify(QStringView Line) const {
     return s;
 }
 
+TLxLayoutDocument::TContinuation
+TLxLayoutDocument::ContinuationOf(QStringView Line, const TSpans& S, qsizetype KeyIndent,
+                                  TContinuation Form, bool AfterBackslash) const {
+    using C = TContinuation;
+    if (S.Kind != TLineKind::Key && S.Kind != TLineKind::Other) return C::None;
+    const bool backslash = Form != C::Indented && AfterBackslash;
+    const bool indented = !backslash && Form != C::Backslash && FSeparator != TSeparator::Blank &&
+                          S.NameStart > KeyIndent;
+    // Most lines after a key are keys of their own, known so at once.
+    if (!backslash && !indented) return C::None;
+    // A setting line stays one where it cannot be meant to go on a value.
+    const bool setting = S.Kind == TLineKind::Key &&
+                         LooksLikeSettingName(Line.sliced(S.NameStart, S.NameEnd - S.NameStart));
+    if (backslash) return setting && S.NameStart <= KeyIndent ? C::None : C::Backslash;
+    return setting ? C::None : C::Indented;
+}
+
 void TLxLayoutDocument::LearnSeparator() {
     // The setting lines vote by what follows their first word: "=" (after
     // blanks or not), ":", or blanks; "=" wins a tie. The first lines tell
-    // a file's kind: a sample of them is enough.
+    // a file's kind: a sample of them is enough. Lines indented deeper
+    // than a line of "=" or ":" before them (which they may go on the
+    // value of: prose such as "  a text of words") vote apart, and count
+    // only where no other line votes.
     constexpr int Sample = 4096;
-    int votes[3] = {0, 0, 0};
-    QString first[3];
+    int votes[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    QString first[2][3];
     QString text;
     qint64 offset = 0;
     int seen = 0;
+    // The indentation of the last line of "=" or ":" not indented deeper,
+    // -1 after any other line, a blank line, comment or section.
+    qsizetype keyIndent = -1;
     // Stops once the sample is taken.
     auto vote = [&](qint64 Length, TLineEnd End) -> bool {
         if (seen >= Sample) return false;
@@ -250,9 +343,13 @@ void TLxLayoutDocument::LearnSeparator() {
         qsizetype i = 0;
         while (i < line.size() && LxIsIniBlank(line[i]))
             ++i;
-        if (i == line.size() || LxIsCommentMark(line[i]) || LxSectionNameEnd(line, i) >= 0)
+        if (i == line.size() || LxIsCommentMark(line[i]) || LxSectionNameEnd(line, i) >= 0) {
+            keyIndent = -1;
             return true;
+        }
         ++seen;
+        const int deeper = keyIndent >= 0 && i > keyIndent ? 1 : 0;
+        if (!deeper) keyIndent = -1;
         qsizetype end = i;
         while (end < line.size() && !LxIsIniBlank(line[end]) && line[end] != u'=' &&
                line[end] != u':')
@@ -263,11 +360,12 @@ void TLxLayoutDocument::LearnSeparator() {
         if (next == line.size()) return true;
         const int kind = line[next] == u'=' ? 0 : line[next] == u':' ? 1 : end < next ? 2 : -1;
         if (kind < 0) return true;
-        if (votes[kind]++ == 0) {
+        if (!deeper && kind < 2) keyIndent = i;
+        if (votes[deeper][kind]++ == 0) {
             qsizetype value = kind == 2 ? next : next + 1;
             while (kind != 2 && value < line.size() && LxIsIniBlank(line[value]))
                 ++value;
-            first[kind] = line.sliced(end, value - end).toString();
+            first[deeper][kind] = line.sliced(end, value - end).toString();
         }
         return true;
     };
@@ -276,12 +374,13 @@ void TLxLayoutDocument::LearnSeparator() {
     else
         SplitLines(reinterpret_cast<const unsigned char*>(FBytes.constData()) + FPrefix,
                    FTextEnd - FPrefix, vote);
+    const int tally = votes[0][0] + votes[0][1] + votes[0][2] > 0 ? 0 : 1;
     FSeparator = TSeparator::Equals;
     FSeparatorText = QStringLiteral("=");
     for (int kind : {1, 2})
-        if (votes[kind] > votes[0] && votes[kind] >= votes[3 - kind]) {
+        if (votes[tally][kind] > votes[tally][0] && votes[tally][kind] >= votes[tally][3 - kind]) {
             FSeparator = kind == 1 ? TSeparator::Colon : TSeparator::Blank;
-            FSeparatorText = first[kind];
+            FSeparatorText = first[tally][kind];
         }
 }
 
@@ -312,6 +411,8 @@ void TLxLayoutDocument::Reset() {
     FCutAt = -1;
     FSeparator = TSeparator::Equals;
     FSeparatorText = QStringLiteral("=");
+    FContinuation = TContinuation::None;
+    FContinuationIndent.clear();
     FCommonEnd = TLineEnd::Lf;
     FFinalEnd = true;
     FGoneCount = 0;
@@ -413,6 +514,16 @@ public:
         const TSpans s = FDocument.Classify(FText);
         line.Kind = s.Kind;
         const QStringView view(FText);
+        if (FOpen) {
+            const TContinuation form =
+                FDocument.ContinuationOf(view, s, FKeyIndent, FForm, FAfterBackslash);
+            if (form != TContinuation::None) {
+                GoOn(view, s, form, line);
+                FDocument.FLines.push_back(line);
+                return;
+            }
+            Close();
+        }
         const QStringView name = view.sliced(s.NameStart, s.NameEnd - s.NameStart);
         const bool setting = s.Kind == TLineKind::Key || s.Kind == TLineKind::Other ||
                              s.Kind == TLineKind::Commented;
@@ -424,7 +535,23 @@ public:
         } else if (setting) {
             line.Item = AddKey(name, view.sliced(s.ValueStart, s.ValueEnd - s.ValueStart));
         }
+        if (s.Kind == TLineKind::Key && !FSkipping) {
+            // Its value may go on over the next lines.
+            FOpen = line.Item;
+            FKeyIndent = s.NameStart;
+            FKeyOffset = offset;
+            FKeyLength = length;
+            FForm = TContinuation::None;
+            FAfterBackslash = EndsWithBackslash(view);
+            FParts = 1;
+        }
         FDocument.FLines.push_back(line);
+    }
+
+    // The key whose value went on over lines gets it whole.
+    void Close() {
+        if (FOpen && FParts > 1) FOpen->SetValue(FJoined);
+        FOpen = nullptr;
     }
 
     void EndBracket() {
@@ -469,9 +596,58 @@ private:
         return items->AddByPathView(Name, Value, FAlwaysNew);
     }
 
+    // Line (spans S) goes on the open key's value in Form.
+    void GoOn(QStringView Line, const TSpans& S, TContinuation Form, TLine& Out) {
+        using C = TContinuation;
+        if (FParts == 1) {
+            // The key's own part, from its line decoded again: a key's line
+            // is seldom continued, and the load keeps no text of it.
+            QString key;
+            FDocument.DecodeInto(key, FKeyOffset, FKeyLength);
+            const TSpans k = FDocument.Classify(key);
+            FJoined = Form == C::Backslash ? BackslashPart(key, k.ValueStart)
+                                           : key.sliced(k.ValueStart, k.ValueEnd - k.ValueStart);
+        } else if (Form == C::Backslash) {
+            FJoined.truncate(FLastPart);
+            FJoined += FLastStripped;
+        }
+        TLine& previous = FDocument.FLines.back();
+        previous.Joined = true;
+        previous.Backslash = Form == C::Backslash;
+        if (FDocument.FContinuation == C::None) {
+            FDocument.FContinuation = Form;
+            FDocument.FContinuationIndent = Line.first(S.NameStart).toString();
+        }
+        FForm = Form;
+        const qsizetype end = TrimEnd(Line, S.NameStart, Line.size());
+        FJoined += QChar(LxValueLineBreak);
+        FLastPart = FJoined.size();
+        FJoined += Line.sliced(S.NameStart, end - S.NameStart);
+        FAfterBackslash = EndsWithBackslash(Line);
+        if (FAfterBackslash && Form == C::Backslash)
+            FLastStripped = BackslashPart(Line, S.NameStart);
+        ++FParts;
+        Out.Kind = TLineKind::Continuation;
+        Out.Item = FOpen;
+    }
+
     TLxLayoutDocument& FDocument;
     TLxItemProps* const FTop;
     const bool FAlwaysNew;
+    // The key whose value the next line may go on (nullptr: none): its
+    // line's indentation and place, its form so far, whether its last
+    // line ends with a backslash, its value so far (where its last part
+    // starts, and that part without the backslash that ends its line).
+    TLxItemProp* FOpen = nullptr;
+    qsizetype FKeyIndent = 0;
+    qint64 FKeyOffset = 0;
+    quint32 FKeyLength = 0;
+    TContinuation FForm = TContinuation::None;
+    bool FAfterBackslash = false;
+    int FParts = 0;
+    QString FJoined;
+    qsizetype FLastPart = 0;
+    QString FLastStripped;
     TLxItemProp* FSection = nullptr;
     TLxItemProps* FBracketed = nullptr;
     // The current section's keys are left out.
@@ -493,6 +669,7 @@ void TLxLayoutDocument::AddLines() {
         else
             SplitLines(reinterpret_cast<const unsigned char*>(FBytes.constData()) + FPrefix,
                        FTextEnd - FPrefix, add);
+        add.Close();
     }
     FCommonEnd = add.CommonEnd();
 }
@@ -667,6 +844,8 @@ QString TLxLayoutDocument::InlineComment(const TLxItemProp* Item) const {
         const TLine& line = FLines[at];
         if (line.Gone || line.Detached) continue;
         if (line.Kind != TLineKind::Key && line.Kind != TLineKind::Commented) return QString();
+        // A value that goes on after a backslash runs to it.
+        if (line.Joined && line.Backslash) return QString();
         const QString text = LineText(at);
         const TSpans s = Classify(text);
         if (s.Comment < 0) return QString();
@@ -774,16 +953,7 @@ bool TLxLayoutDocument::RenamedFromLines(const TLxItemProp* Item, int Depth) con
 }
 
 QString TLxLayoutDocument::ItemValue(const TLxItemProp* Item) {
-    // Every character the item holds but the blanks and line breaks at its
-    // end, which a line cannot carry (a control character such as a form
-    // feed at the end of a value stays).
-    QString value = Item->HeldValue();
-    qsizetype n = value.size();
-    while (n > 0 &&
-           (LxIsIniBlank(value.at(n - 1)) || value.at(n - 1) == u'\r' || value.at(n - 1) == u'\n'))
-        --n;
-    value.truncate(n);
-    return value;
+    return WithoutTrailingBlanks(Item->HeldValue());
 }
 
 // ------------------------------------------------------------ reports
@@ -900,11 +1070,13 @@ bool TLxLayoutDocument::IsCommentedOut(const TLxItemProp* Item) const {
 }
 
 bool TLxLayoutDocument::CanCommentOut(const TLxItemProp* Item) const {
+    // A value over lines would not read back as one setting commented out.
     const auto [lo, hi] = RecordsOf(Item);
     for (size_t i = lo; i < hi; ++i) {
         const TLine& line = FLines[size_t(FByItem[i])];
         if (!line.Gone && !line.Detached)
-            return line.Kind == TLineKind::Key || line.Kind == TLineKind::Commented;
+            return (line.Kind == TLineKind::Key || line.Kind == TLineKind::Commented) &&
+                   !line.Joined && !HasLineBreak(ItemValue(Item));
     }
     return false;
 }
@@ -1095,7 +1267,8 @@ private:
              i < FLines.size() && FLines[i].Kind != TLineKind::Section; ++i) {
             const TLine& line = FLines[i];
             if ((line.Kind == TLineKind::Key || line.Kind == TLineKind::Other ||
-                 line.Kind == TLineKind::Commented || line.Kind == TLineKind::Unloaded) &&
+                 line.Kind == TLineKind::Commented || line.Kind == TLineKind::Continuation ||
+                 line.Kind == TLineKind::Unloaded) &&
                 !line.Gone && !line.Detached)
                 last = qint64(i);
         }
@@ -1161,9 +1334,245 @@ bool TLxLayoutDocument::RewriteLine(const TLine& Line, const QString& Text, QStr
     return true;
 }
 
-QString TLxLayoutDocument::NewLineText(const TNewLine& Line) const {
-    if (Line.Section) return LxSectionLineName(Line.Item->Name());
-    return KeyName(Line.Item) + FSeparatorText + ItemValue(Line.Item);
+// ----------------------------------------------------- continuation lines
+
+// A key's lines as in the file (none for a new key): their texts, where
+// the value's part lies in each (the key's line: its value; from there on
+// the line without the blanks around it; a line joined by its backslash:
+// up to it), which are joined to the next; the key line's spans; the form
+// a value over lines takes (the key's own, else the file's), how deep the
+// key's line is indented, what new continuation lines start with, and
+// what ends a line joined by a backslash.
+struct TLxLayoutDocument::TKeyLines {
+    const TLxItemProp* Item = nullptr;
+    const TLine* First = nullptr;
+    QStringList Texts;
+    std::vector<qsizetype> PartStart;
+    std::vector<qsizetype> PartEnd;
+    std::vector<char> Joined;
+    TSpans Key;
+    TContinuation Form = TContinuation::None;
+    qsizetype KeyIndent = 0;
+    QString Indent;
+    QString Tail = QStringLiteral(" \\");
+};
+
+size_t TLxLayoutDocument::KeyLineCount(size_t First) const {
+    size_t n = 1;
+    while (First + n < FLines.size() && FLines[First + n].Kind == TLineKind::Continuation &&
+           FLines[First + n].Item == FLines[First].Item)
+        ++n;
+    return n;
+}
+
+TLxLayoutDocument::TKeyLines TLxLayoutDocument::KeyLinesAt(size_t First, qint64 Offset) const {
+    TKeyLines k;
+    const TLine& first = FLines[First];
+    k.Item = first.Item;
+    k.First = &first;
+    const size_t count = KeyLineCount(First);
+    bool tailFound = false;
+    for (size_t i = 0; i < count; ++i) {
+        const TLine& line = FLines[First + i];
+        const QString text = DecodeLine(Offset, line.Length);
+        Offset += line.Length + EndUnits(line.End);
+        qsizetype start = 0;
+        qsizetype end = 0;
+        if (i == 0) {
+            k.Key = Classify(text);
+            if (line.Joined && line.Backslash) {
+                k.Key.Comment = -1;
+                k.Key.ValueEnd =
+                    TrimEnd(text, k.Key.ValueStart, std::max(k.Key.ValueStart, text.size() - 1));
+            }
+            start = k.Key.ValueStart;
+            end = k.Key.ValueEnd;
+            k.KeyIndent = k.Key.Mark >= 0 ? k.Key.Mark : k.Key.NameStart;
+        } else {
+            start = LeadingBlanks(text);
+            end =
+                TrimEnd(text, start, line.Joined && line.Backslash ? text.size() - 1 : text.size());
+        }
+        if (line.Joined && line.Backslash && !tailFound) {
+            k.Tail = text.sliced(end);
+            tailFound = true;
+        }
+        k.Texts << text;
+        k.PartStart.push_back(start);
+        k.PartEnd.push_back(end);
+        k.Joined.push_back(line.Joined);
+    }
+    k.Form = first.Joined ? (first.Backslash ? TContinuation::Backslash : TContinuation::Indented)
+                          : FContinuation;
+    if (count > 1)
+        k.Indent = k.Texts[1].first(k.PartStart[1]);
+    else if (FContinuationIndent.size() > k.KeyIndent)
+        k.Indent = FContinuationIndent;
+    else
+        k.Indent = k.Texts[0].first(k.KeyIndent) + FContinuationIndent;
+    return k;
+}
+
+TLxLayoutDocument::TKeyLines TLxLayoutDocument::KeyLinesOf(const TLxItemProp* Item) const {
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const size_t at = size_t(FByItem[i]);
+        const TLine& line = FLines[at];
+        if (line.Gone || line.Detached) continue;
+        if (line.Kind == TLineKind::Section) break;
+        return KeyLinesAt(at, LineOffset(at));
+    }
+    // A new key's line, at the start of a line.
+    TKeyLines k;
+    k.Item = Item;
+    k.Form = FContinuation;
+    k.Indent = FContinuationIndent;
+    return k;
+}
+
+bool TLxLayoutDocument::PartsFit(const TKeyLines& Key, const QStringList& Parts) const {
+    using C = TContinuation;
+    if (Parts.size() < 2) return true;
+    if (Key.Form == C::None) return false;
+    const bool backslash = Key.Form == C::Backslash;
+    if (backslash) {
+        // The comment after a value would end up before its backslash;
+        // a last part ending in one would take the next line in.
+        if (!Key.Texts.isEmpty() && !Key.Joined[0] && Key.Key.Comment >= 0) return false;
+        if (EndsWithBackslash(Parts.back())) return false;
+    } else if (EndsWithBackslash(Parts.front())) {
+        // It would read as joined by that backslash.
+        return false;
+    }
+    for (qsizetype i = 1; i < Parts.size(); ++i) {
+        QString line = qsizetype(Key.Texts.size()) > i
+                           ? Key.Texts[i].first(Key.PartStart[size_t(i)])
+                           : Key.Indent;
+        line += Parts[i];
+        if (backslash && i + 1 < Parts.size()) line += Key.Tail;
+        const TSpans s = Classify(line);
+        if (ContinuationOf(line, s, Key.KeyIndent, Key.Form, backslash) != Key.Form) return false;
+    }
+    return true;
+}
+
+QStringList TLxLayoutDocument::WriteKeyLines(const TKeyLines& Key, const QString& Value) const {
+    using C = TContinuation;
+    QStringList parts = ValueParts(Value);
+    // An empty line would end the value where indentation carries it.
+    if (Key.Form == C::Indented)
+        for (qsizetype i = parts.size() - 1; i > 0; --i)
+            if (parts[i].isEmpty()) parts.removeAt(i);
+    const bool backslash = Key.Form == C::Backslash;
+    const bool isNew = Key.Texts.isEmpty();
+    // The name and state of the key's line as RewriteLine has them.
+    QString name;
+    bool wasActive = true;
+    bool active = true;
+    if (isNew) {
+        name = KeyName(Key.Item);
+    } else {
+        const QStringView first(Key.Texts[0]);
+        const QStringView oldName =
+            first.sliced(Key.Key.NameStart, Key.Key.NameEnd - Key.Key.NameStart);
+        name = KeyName(Key.Item, oldName);
+        wasActive = Key.First->Kind != TLineKind::Commented;
+        QStringList oldParts;
+        for (qsizetype i = 0; i < Key.Texts.size(); ++i)
+            oldParts << Key.Texts[i].sliced(Key.PartStart[size_t(i)],
+                                            Key.PartEnd[size_t(i)] - Key.PartStart[size_t(i)]);
+        const bool changed = name != oldName || parts != oldParts;
+        active = Key.First->Toggled ? bool(Key.First->Active) : wasActive || changed;
+    }
+    if (parts.size() > 1 && (!active || !PartsFit(Key, parts))) {
+        // No form carries the line breaks: one line, the parts joined.
+        parts.removeAll(QString());
+        parts = QStringList{parts.join(u' ')};
+    }
+    // What ends a part's line when the next line goes on it.
+    auto tail = [&](const QString& Part) {
+        return Part.endsWith(u'\\') && Key.Tail.startsWith(u'\\') ? u' ' + Key.Tail : Key.Tail;
+    };
+    // What follows the part of old line I: its own rest while it is joined
+    // as before (a comment, the blanks, its " \"), else a tail or nothing.
+    auto rest = [&](qsizetype I, const QString& Part, bool Join) {
+        const bool wasJoined = Key.Joined[size_t(I)];
+        if (Join == wasJoined || !backslash) {
+            QString r = Key.Texts[I].sliced(Key.PartEnd[size_t(I)]);
+            if (Join && backslash && Part.endsWith(u'\\') && r.startsWith(u'\\')) r.prepend(u' ');
+            return r;
+        }
+        return Join ? tail(Part) : QString();
+    };
+    QStringList out;
+    const bool join0 = parts.size() > 1;
+    if (isNew) {
+        out << name + FSeparatorText + parts[0] + (join0 && backslash ? tail(parts[0]) : QString());
+    } else {
+        const QStringView first(Key.Texts[0]);
+        const TSpans& s = Key.Key;
+        QString line = first.first(!wasActive && active ? s.Mark : s.NameStart).toString();
+        if (wasActive && !active) line += u'#';
+        line += name;
+        if (s.Equals >= 0)
+            line += first.sliced(s.NameEnd, s.ValueStart - s.NameEnd);
+        else if (!parts[0].isEmpty() || join0)
+            line += FSeparatorText;
+        line += parts[0];
+        line += rest(0, parts[0], join0);
+        out << line;
+    }
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const bool join = i + 1 < parts.size();
+        if (i < Key.Texts.size()) {
+            const QString& old = Key.Texts[i];
+            const size_t at = size_t(i);
+            if (join == bool(Key.Joined[at]) &&
+                QStringView(old).sliced(Key.PartStart[at], Key.PartEnd[at] - Key.PartStart[at]) ==
+                    parts[i])
+                out << old;
+            else
+                out << old.first(Key.PartStart[at]) + parts[i] + rest(i, parts[i], join);
+        } else {
+            out << Key.Indent + parts[i] + (join && backslash ? tail(parts[i]) : QString());
+        }
+    }
+    return out;
+}
+
+bool TLxLayoutDocument::CanHoldLineBreaks(const TLxItemProp* Item) const {
+    if (!Item) return FContinuation != TContinuation::None;
+    if (!HasValueLine(Item)) return false;
+    const auto [lo, hi] = RecordsOf(Item);
+    for (size_t i = lo; i < hi; ++i) {
+        const TLine& line = FLines[size_t(FByItem[i])];
+        if (line.Gone || line.Detached) continue;
+        // Written commented out: one line.
+        if (line.Toggled && !line.Active) return false;
+        if (line.Joined) return true;
+        break;
+    }
+    return FContinuation != TContinuation::None;
+}
+
+bool TLxLayoutDocument::CanHoldValue(const TLxItemProp* Item, const QString& Value) const {
+    const QString value = WithoutTrailingBlanks(Value);
+    if (!HasLineBreak(value)) return true;
+    if (!CanHoldLineBreaks(Item)) return false;
+    // The parts as WriteKeyLines has them.
+    const TKeyLines key = KeyLinesOf(Item);
+    QStringList parts = ValueParts(value);
+    if (key.Form == TContinuation::Indented)
+        for (qsizetype i = parts.size() - 1; i > 0; --i)
+            if (parts[i].isEmpty()) parts.removeAt(i);
+    return PartsFit(key, parts);
+}
+
+QStringList TLxLayoutDocument::NewLineTexts(const TNewLine& Line) const {
+    if (Line.Section) return {LxSectionLineName(Line.Item->Name())};
+    const QString value = ItemValue(Line.Item);
+    if (!HasLineBreak(value)) return {KeyName(Line.Item) + FSeparatorText + value};
+    return WriteKeyLines(KeyLinesOf(Line.Item), value);
 }
 
 namespace {
@@ -1220,7 +1629,8 @@ bool TLxLayoutDocument::EmitLines(const TSavePlan& Plan, const TSink& Sink, bool
     size_t next = 0;
     auto putAdded = [&](qint64 After) {
         for (; next < Plan.Added.size() && Plan.Added[next].After == After; ++next)
-            if (!putText(NewLineText(Plan.Added[next]), LineEndBytes(FCommonEnd))) return false;
+            for (const QString& text : NewLineTexts(Plan.Added[next]))
+                if (!putText(text, LineEndBytes(FCommonEnd))) return false;
         return true;
     };
 
@@ -1237,7 +1647,38 @@ bool TLxLayoutDocument::EmitLines(const TSavePlan& Plan, const TSink& Sink, bool
         // they go with the section, else stay as they are.
         if (line.Item && (line.Gone || line.Detached)) {
             // The line goes.
-        } else if (line.Item && Plan.Recheck[i] && line.Kind != TLineKind::Unloaded &&
+        } else if (line.Item && Plan.Recheck[i] && line.Kind != TLineKind::Section &&
+                   line.Kind != TLineKind::Continuation && line.Kind != TLineKind::Unloaded &&
+                   (line.Joined || HasLineBreak(ItemValue(line.Item)))) {
+            // A key whose value is or becomes one over lines: its lines
+            // as they are where they stay so, new ones in their place.
+            const size_t count = KeyLineCount(i);
+            const QStringList texts = WriteKeyLines(KeyLinesAt(i, at), ItemValue(line.Item));
+            qint64 from = at;
+            for (qsizetype k = 0; k < texts.size(); ++k) {
+                const size_t old = i + size_t(k);
+                const bool last = k + 1 == texts.size();
+                const TLineEnd lineEnd = last                    ? FLines[i + count - 1].End
+                                         : size_t(k) + 1 < count ? FLines[old].End
+                                                                 : FLines[i].End;
+                if (size_t(k) < count && texts[k] == DecodeLine(from, FLines[old].Length) &&
+                    !latin1ToUtf8) {
+                    out.Line(QByteArrayView(FBytes.constData() + FPrefix + from * FUnitSize,
+                                            qint64(FLines[old].Length) * FUnitSize),
+                             LineEndBytes(lineEnd));
+                } else if (!putText(texts[k], LineEndBytes(lineEnd))) {
+                    return false;
+                }
+                if (size_t(k) < count) from += FLines[old].Length + EndUnits(FLines[old].End);
+            }
+            // Past the key's old lines; new lines that go after them come.
+            for (size_t k = 1; k < count; ++k) {
+                offset += FLines[i + k].Length + EndUnits(FLines[i + k].End);
+                if (!putAdded(qint64(i + k - 1))) return false;
+            }
+            i += count - 1;
+        } else if (line.Item && Plan.Recheck[i] && line.Kind != TLineKind::Continuation &&
+                   line.Kind != TLineKind::Unloaded &&
                    RewriteLine(line, DecodeLine(at, line.Length), rewritten)) {
             if (!putText(rewritten, end)) return false;
         } else if (latin1ToUtf8) {

@@ -30,6 +30,41 @@
 //   # or ;        any other comment, and blank lines: kept, but no item;
 //   anything else a key without value (the whole line, trimmed, is the name).
 //
+// A key's value may go on over the lines after its own (continuation lines,
+// records of the key's item; the value holds the parts joined by
+// LxValueLineBreak, each part without the blanks around it; a value given
+// with line breaks of any kind is read so too), in one of two forms, fixed
+// for a key by its first continuation line:
+//   a trailing backslash: a key line that ends with an odd number of
+//                 backslashes goes on over the next line, and that one
+//                 over its next while it ends so too; the backslash and
+//                 the blanks before it are no part of the value (nor is a
+//                 comment: the value runs to the backslash). The next line
+//                 does not go on the value when it is blank, a comment, a
+//                 section, or a setting line (a name of a setting's
+//                 characters and the separator) indented no deeper than
+//                 the key: a value such as a folder "C:\Temp\" before the
+//                 next key stays a value of its own line;
+//   indentation:  in a file whose separator is "=" or ":", a line indented
+//                 deeper than the key's line, right after it or after one
+//                 of its continuation lines, that is no blank line, comment,
+//                 section or setting line (as above). Files that indent
+//                 their keys (a tab before every key of a section, keys
+//                 indented under a "Host" line) keep them as keys: a line
+//                 that reads as a setting is one, and a blank line ends a
+//                 value.
+// A value given line breaks is written in its key's form (a key without
+// continuation lines: the form of the file's first continued key), its
+// parts on continuation lines indented as the key's first continuation
+// line (else as the file's first), each but the last of a backslash form
+// ending in the key's own " \". A value that the form cannot carry so that
+// it reads back as the same value (a part that would read as a setting,
+// comment or section; a file without continuations; a line written
+// commented out) is written on the key's one line, its parts joined by a
+// blank: a line break never makes a line of its own (CanHoldValue tells
+// beforehand). A key with continuation lines is not commented out (its
+// lines would not read back as one setting).
+//
 // A save writes the lines in the file's order: unchanged lines as their
 // bytes; a changed line with its new name or value put in place of the old
 // one (the blanks, the "=" and the rest of the line stay); no line for an
@@ -57,6 +92,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -109,7 +145,8 @@ public:
     // commented out.
     bool IsCommentedOut(const TLxItemProp* Item) const;
     // Whether Item has a setting's line that SetCommentedOut works on (a
-    // key's line with "=", or a commented-out setting).
+    // key's line with "=", or a commented-out setting) and a value of one
+    // line.
     bool CanCommentOut(const TLxItemProp* Item) const;
     // Comments Item's line out ("#" before its name) or turns it on (the
     // mark and the blanks after it go); the line keeps the rest of its
@@ -117,6 +154,19 @@ public:
     // in its state in the file with its name and value. False (nothing
     // changes) when Item has no such line.
     bool SetCommentedOut(TLxItemProp* Item, bool CommentedOut);
+    // The forms a value goes on over lines in (see above); the file's is
+    // that of its first key with continuation lines.
+    enum class TContinuation : quint8 { None, Backslash, Indented };
+    TContinuation Continuation() const { return FContinuation; }
+    // Whether Item's value may hold line breaks: it has a key's line (or
+    // gets one) that is not commented out, and its lines or the file have
+    // a form to write them in. Item nullptr: a new key's.
+    bool CanHoldLineBreaks(const TLxItemProp* Item) const;
+    // Whether Value, given to Item (nullptr: a new key), is written so that
+    // the file reads back as that value (line breaks included; empty lines
+    // within it may go where indentation carries it); false when its line
+    // breaks would be joined by blanks (see above).
+    bool CanHoldValue(const TLxItemProp* Item, const QString& Value) const;
     // The comment after the value on Item's line ("; default"), without
     // the blanks around it; empty when the line has none.
     QString InlineComment(const TLxItemProp* Item) const;
@@ -152,9 +202,20 @@ public:
     enum class TSeparator : quint8 { Equals, Colon, Blank };
     TSeparator Separator() const { return FSeparator; }
 
-    // Unloaded: a setting's line (key, other, commented out) in a section
-    // the section filter left out (see SetSectionFilter).
-    enum class TLineKind : quint8 { Blank, Comment, Section, Key, Other, Commented, Unloaded };
+    // Continuation: a line that goes on the value of the key above it.
+    // Unloaded: a setting's line (key, other, commented out, and its
+    // continuation lines) in a section the section filter left out (see
+    // SetSectionFilter).
+    enum class TLineKind : quint8 {
+        Blank,
+        Comment,
+        Section,
+        Key,
+        Other,
+        Commented,
+        Continuation,
+        Unloaded
+    };
     enum class TLineEnd : quint8 { None, Lf, Cr, CrLf };
     // The line end most of the file's lines have, which new lines get.
     TLineEnd LineEnd() const { return FCommonEnd; }
@@ -178,11 +239,21 @@ private:
         // A commented-out setting whose item has another name or value
         // than the line (kept up to date by the reports).
         bool Given : 1 = false;
+        // The next line goes on this one's value: by this line's trailing
+        // backslash (Backslash) or by its indentation.
+        bool Joined : 1 = false;
+        bool Backslash : 1 = false;
     };
     // The places of a line's parts in its decoded text.
     struct TSpans;
     // By the file's separator.
     TSpans Classify(QStringView Line) const;
+    // The form in which Line (its spans S) goes on the value of a key
+    // indented KeyIndent whose lines so far are in Form (None: only the
+    // key's line) and whose last line ends with a backslash
+    // (AfterBackslash); None when it does not go on it.
+    TContinuation ContinuationOf(QStringView Line, const TSpans& S, qsizetype KeyIndent,
+                                 TContinuation Form, bool AfterBackslash) const;
 
     // Loading: what the bytes are (encoding, mark, NUL cut); room for the
     // lines; the lines split and their items added; the index by item.
@@ -209,7 +280,20 @@ private:
     // What Line (of text Text) becomes for its item's name and value into
     // Out; False when it stays as it is.
     bool RewriteLine(const TLine& Line, const QString& Text, QString& Out) const;
-    QString NewLineText(const TNewLine& Line) const;
+    QStringList NewLineTexts(const TNewLine& Line) const;
+    // The lines of a key: what they are and what a value makes of them.
+    struct TKeyLines;
+    // The key whose line is First (a key or commented-out setting), with
+    // the continuation lines after it (their texts decoded from Offset).
+    TKeyLines KeyLinesAt(size_t First, qint64 Offset) const;
+    TKeyLines KeyLinesOf(const TLxItemProp* Item) const;
+    // The texts Key's lines become for Value (its parts on continuation
+    // lines where they read back as those parts; else on one line).
+    QStringList WriteKeyLines(const TKeyLines& Key, const QString& Value) const;
+    // Whether Parts, written by WriteKeyLines for Key, read back as them.
+    bool PartsFit(const TKeyLines& Key, const QStringList& Parts) const;
+    // The number of lines from First that belong to the key of line First.
+    size_t KeyLineCount(size_t First) const;
     // Whether Item, which has no line, gets one.
     bool NeedsNewLine(const TLxItemProp* Item) const;
 
@@ -261,6 +345,10 @@ private:
     qint64 FCutAt = -1;
     TLineEnd FCommonEnd = TLineEnd::Lf;
     TSeparator FSeparator = TSeparator::Equals;
+    // The form of the file's first continued key, and the blanks before
+    // its first continuation line.
+    TContinuation FContinuation = TContinuation::None;
+    QString FContinuationIndent;
     // What a new line puts between name and value: "=", or the first
     // separator of the file's kind (": ", " ", "\t").
     QString FSeparatorText = QStringLiteral("=");

@@ -335,6 +335,22 @@ Restore puts the old content back and loads it (what the file holds now is lost)
         <source>:/app/help.txt</source>
         <translation>:/app/help_de.txt</translation>
     </message>
+    <message>
+        <source>Value of %1</source>
+        <translation>Wert von %1</translation>
+    </message>
+    <message>
+        <source>Each line is a line of the value.</source>
+        <translation>Jede Zeile ist eine Zeile des Werts.</translation>
+    </message>
+    <message>
+        <source>These lines cannot go on over the file&apos;s continuation lines: a line that reads as a setting, a comment or a section, or a last line that ends in a backslash, would not stay part of the value.</source>
+        <translation>Diese Zeilen lassen sich nicht als Fortsetzungszeilen der Datei schreiben: Eine Zeile, die sich als Einstellung, Kommentar oder Abschnitt liest, oder eine letzte Zeile, die mit einem Backslash endet, bliebe nicht Teil des Werts.</translation>
+    </message>
+    <message>
+        <source>This file has no values over several lines, so the value must stay on one line.</source>
+        <translation>Diese Datei hat keine Werte über mehrere Zeilen, daher muss der Wert in einer Zeile bleiben.</translation>
+    </message>
 </context>
 <context>
     <name>KRegExConsts</name>

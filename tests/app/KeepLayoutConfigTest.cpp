@@ -1,11 +1,13 @@
 // Real config files in the "Keep the file's layout" mode, through the
 // window as a user meets them: sections open with their keys, only section
 // rows bold, a save without edits writes the file as it was, a deleted
-// group comes back with undo without a line of its own, and a key added
-// with Insert lands in its section.
+// group comes back with undo without a line of its own, a key added with
+// Insert lands in its section, and a value over several lines is edited in
+// the lines dialog.
 #include "app/BrindleINIEditMain.h"
 #include "app/FindBar.h"
 #include "app/LayoutRows.h"
+#include "app/LinesDialog.h"
 #include "itemlisteditor/LxInplaceEditList.h"
 #include "itemlisteditor/LxItemListEditor.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -251,6 +254,78 @@ TEST_F(KeepLayoutConfigTest, TheContextMenuOffersTheCommandForTheRowClicked) {
     // On a section's row there is nothing to comment out.
     popupOn(grid()->Items()->Items(0));
     EXPECT_FALSE(window.LayoutRows->CommentAction->isEnabled());
+}
+
+// Modelled on a service unit whose command goes on after backslashes.
+const QByteArray Unit = "[Service]\n"
+                        "ExecStart=/usr/bin/demo \\\n"
+                        "          --verbose\n"
+                        "Type=simple\n";
+
+TEST_F(KeepLayoutConfigTest, AValueOverLinesIsEditedInTheLinesDialog) {
+    window.LoadFile(write("demo.service", Unit));
+    TLxItemProp* exec = at(0, "ExecStart");
+    TLxItemProp* type = at(0, "Type");
+    ASSERT_NE(exec, nullptr);
+    // One row for the key's two lines.
+    EXPECT_EQ(exec->Value(), QString("/usr/bin/demo\u2028--verbose"));
+    EXPECT_EQ(rowOf(type), rowOf(exec) + 1);
+    // Its cell keeps the value (the one line cannot hold it) and offers the
+    // ellipsis button; a one-line value of this file is typed in its cell.
+    w.FocusCell(1, rowOf(type));
+    grid()->ShowEditor();
+    ASSERT_NE(grid()->InplaceEdit(), nullptr);
+    EXPECT_EQ(grid()->InplaceEdit()->CellEditStyle(), TEditStyle::esEllipsis);
+    EXPECT_FALSE(grid()->InplaceEdit()->isReadOnly());
+    w.FocusCell(1, rowOf(exec));
+    grid()->ShowEditor();
+    EXPECT_EQ(grid()->InplaceEdit()->CellEditStyle(), TEditStyle::esEllipsis);
+    EXPECT_TRUE(grid()->InplaceEdit()->isReadOnly());
+    // Ctrl+Enter opens the dialog on the value's lines. Lines that would
+    // not stay part of the value are refused and the dialog stays; others
+    // are taken with Ctrl+Enter.
+    QStringList seen;
+    QString refusal;
+    QTimer answer;
+    answer.callOnTimeout([&] {
+        auto* dialog = qobject_cast<TLinesDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        answer.stop();
+        seen << dialog->Lines();
+        dialog->Editor()->setPlainText("/usr/bin/demo\n[Install]");
+        dialog->accept();
+        refusal = dialog->Refusal();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->Editor()->setPlainText("/usr/bin/demo\n--quiet\n--debug");
+        QTest::keyClick(dialog->Editor(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    answer.start(10);
+    QTest::keyClick(grid()->InplaceEdit(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(seen, QStringList{"/usr/bin/demo\n--verbose"});
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(exec->Value(), QString("/usr/bin/demo\u2028--quiet\u2028--debug"));
+    EXPECT_EQ(grid()->InplaceEdit()->Text(), exec->Value());
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_EQ(saved(), QByteArray(Unit).replace("          --verbose\n",
+                                                "          --quiet \\\n          --debug\n"));
+    // Deleted, the key takes its lines; both steps undone, the exact lines.
+    w.FocusCell(0, rowOf(exec));
+    w.Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(saved(), "[Service]\nType=simple\n");
+    w.Press(Qt::Key_Z, Qt::ControlModifier);
+    w.Press(Qt::Key_Z, Qt::ControlModifier);
+    exec = at(0, "ExecStart");
+    ASSERT_NE(exec, nullptr);
+    EXPECT_EQ(exec->Value(), QString("/usr/bin/demo\u2028--verbose"));
+    EXPECT_EQ(saved(), Unit);
+}
+
+TEST_F(KeepLayoutConfigTest, AFileWithoutValuesOverLinesOffersNoLinesDialog) {
+    window.LoadFile(write("journald.conf", Journal));
+    w.FocusCell(1, rowOf(at(0, "Storage")));
+    grid()->ShowEditor();
+    ASSERT_NE(grid()->InplaceEdit(), nullptr);
+    EXPECT_EQ(grid()->InplaceEdit()->CellEditStyle(), TEditStyle::esSimple);
 }
 
 } // namespace

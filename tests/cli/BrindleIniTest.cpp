@@ -182,11 +182,16 @@ TEST_F(BrindleIniTest, Set) {
          {"set", "a", "n", "2"},
          "[a]\nk = one \\\n  two\nn=2\n",
          0},
-        {"a continued value is not changed",
+        {"a value over backslash lines becomes one line",
          "[a]\nk = one \\\n  two\n",
          {"set", "a", "k", "2"},
-         "[a]\nk = one \\\n  two\n",
-         3},
+         "[a]\nk = 2\n",
+         0},
+        {"a value over indented lines becomes one line",
+         "[a]\nk = one\n    two\n    three\nn = 1\n",
+         {"set", "a", "k", "2"},
+         "[a]\nk = 2\nn = 1\n",
+         0},
         {"a section named as its line spells it",
          Basic,
          {"set", "[Display]", "Theme", "Dark"},
@@ -277,11 +282,16 @@ TEST_F(BrindleIniTest, Delete) {
          "[App]\nWindow.Left=1\n",
          0},
         {"CR LF", "[a]\r\nk=1\r\nn=2\r\n", {"del", "a", "k"}, "[a]\r\nn=2\r\n", 0},
-        {"a continued value is not deleted",
-         "[a]\nk = one \\\n  two\n",
+        {"a value over backslash lines takes its lines",
+         "[a]\nk = one \\\n  two\nn=1\n",
          {"del", "a", "k"},
-         "[a]\nk = one \\\n  two\n",
-         3},
+         "[a]\nn=1\n",
+         0},
+        {"a value over indented lines takes its lines",
+         "[a]\nk = one\n    two\n\n[b]\n",
+         {"del", "a", "k"},
+         "[a]\n\n[b]\n",
+         0},
         {"no such key", Basic, {"del", "General", "Size"}, Basic, 1},
         {"no such section", Basic, {"del", "Net"}, Basic, 1},
         {"a commented-out setting is no key",
@@ -331,10 +341,32 @@ TEST_F(BrindleIniTest, Merge) {
     EXPECT_TRUE(read(file).contains("Theme=Dark\n"));
 }
 
+TEST_F(BrindleIniTest, MergeValuesOverLines) {
+    // The input's value over indented lines: its parts, line by line.
+    const QString input = write("input.ini", "[s]\nk = one\n    two\n");
+    const TCase cases[] = {
+        {"into a value over backslash lines: in its form",
+         "[s]\nk=1 \\\n  x\nj=2\n",
+         {"merge", input},
+         "[s]\nk=one \\\n  two\nj=2\n",
+         0},
+        {"into a file without values over lines: refused",
+         "[s]\nk=1\n",
+         {"merge", input},
+         "[s]\nk=1\n",
+         3},
+    };
+    for (const TCase& c : cases)
+        Check(c);
+}
+
 TEST_F(BrindleIniTest, Get) {
     const QByteArray file = "top = 1\n[General]\nName = It's \"x\"\nPort = 1 ; default\n#Off=1\n"
                             "[Display]\nTheme=Light\nWin.Left=3\n[General]\nPort=2\n";
     const QString name = write("get.ini", file);
+    // A value over lines: its parts joined by line feeds.
+    const QString lines = write("lines.ini", "[Service]\nExecStart=/bin/demo \\\n  --verbose\n"
+                                             "Type=simple\n");
     struct TGet {
         QStringList Arguments;
         QByteArray Out;
@@ -357,6 +389,11 @@ TEST_F(BrindleIniTest, Get) {
          "\"Display\": {\"Theme\": \"Light\", \"Win.Left\": \"3\"}}\n",
          0},
         {{"get", "--format", "xml", name}, "", 2},
+        {{"get", lines, "Service", "ExecStart"}, "/bin/demo\n--verbose\n", 0},
+        {{"get", lines, "Service"}, "ExecStart=/bin/demo\n--verbose\nType=simple\n", 0},
+        {{"get", "--format", "json", lines, "Service", "ExecStart"},
+         "\"/bin/demo\\n--verbose\"\n",
+         0},
     };
     for (const TGet& c : cases) {
         SCOPED_TRACE(c.Arguments.join(u' ').toStdString());

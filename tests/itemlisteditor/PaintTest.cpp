@@ -132,6 +132,30 @@ TEST_F(PaintTest, DisabledItemsPaintNameAndValueGreyed) {
     EXPECT_NEAR(qGray(DarkValue.rgb()), qGray(Grey.rgb()), 12);
 }
 
+TEST_F(PaintTest, AValuesLineBreaksAreGreyedMarksOnItsOneLine) {
+    E->Font()->SetSize(12); // strokes wide enough to show their full colour
+    E->SetDefaultRowHeight(24);
+    AddPath(*E, QStringLiteral("Other"), QStringLiteral("x"));
+    AddPath(*E, QStringLiteral("Lines"), QStringLiteral("x\u2028y"));
+    const QImage Img = Shot();
+    const QColor Grey = E->palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_GT(qGray(Grey.rgb()), 60) << "the style greys disabled text";
+    const QRect Cell = E->CellRect(1, 2);
+    // Between the parts, where a mark stands for the line break: ink in
+    // the grey of disabled text; the parts themselves are black.
+    const QFontMetrics M(E->ValueFont()->ToQFont());
+    const int MarkLeft = Cell.left() + 2 + M.horizontalAdvance(QLatin1Char('x')) + 1;
+    const QRect Mark(MarkLeft, Cell.top() + 1, M.horizontalAdvance(QStringLiteral(" \u21b5 ")) - 2,
+                     Cell.height() - 2);
+    EXPECT_NEAR(qGray(Darkest(Img, Mark).rgb()), qGray(Grey.rgb()), 12);
+    EXPECT_LT(qGray(Darkest(Img, Cell).rgb()), 40);
+    // The second part is drawn after the mark, on the same line.
+    EXPECT_LT(qGray(Darkest(Img, QRect(Mark.right() + 1, Cell.top(), M.horizontalAdvance(u'y') + 2,
+                                       Cell.height()))
+                        .rgb()),
+              40);
+}
+
 TEST_F(PaintTest, TitlesCategoriesAndValuesPaintInTheirFonts) {
     E->Font()->SetSize(12);
     E->SetDefaultRowHeight(24);

@@ -5,7 +5,11 @@
 // deleted item, one Name=Value line for a new item at its place (after its
 // previous siblings' lines, else after its parent's line or its section's
 // last key, else at the end of the lines before the first section), and
-// every other line byte for byte as it was.
+// every other line byte for byte as it was. A key whose value goes on over
+// continuation lines (a trailing backslash, or lines indented deeper)
+// keeps those lines while its value stays; a new value rewrites them: its
+// parts on the key's lines, new ones indented as its first continuation
+// line, a line less or more as the value has parts.
 
 #include "ModelTestSupport.h"
 
@@ -38,6 +42,8 @@ struct TParts {
 // "Name=Value" and "Name = Value" lines read too), and what a new line puts
 // between name and value.
 QChar GSeparator = u'=';
+// What stands for a line break in a value held on one line (U+2028).
+const QChar Break(0x2028);
 QString GNewSeparator = QStringLiteral("=");
 
 // The separator after a name that starts at From: from Sep, the value's
@@ -166,6 +172,7 @@ public:
         }
         FCommon = counts[1] > counts[0] ? (counts[2] > counts[1] ? "\r" : "\r\n")
                                         : (counts[2] > counts[0] ? "\r" : "\n");
+        FindContinuations();
         FindItems();
     }
 
@@ -182,12 +189,17 @@ public:
         std::optional<QString> Name, Value;
         // On (true) or commented out, as the document's command left it.
         std::optional<bool> Active;
+        // A continuation line (its Item is its key's); a line the next one
+        // goes on (by its backslash).
+        bool Cont = false;
+        bool Joined = false;
+        bool Backslash = false;
     };
     // The items of the file's lines and the new items.
     std::vector<TLxItemProp*> Items() const {
         std::vector<TLxItemProp*> items = FNew;
         for (const TLine& l : FLines)
-            if (l.Item) items.push_back(l.Item);
+            if (l.Item && !l.Cont) items.push_back(l.Item);
         return items;
     }
 
@@ -202,9 +214,24 @@ public:
         QByteArray out = FPrefix;
         for (size_t i = 0; i < lines.size(); ++i) {
             const TLine& l = lines[i];
-            const QString text = Render(l);
-            out += l.New || text != l.Text ? Encode(text) : l.Bytes;
-            if (i + 1 < lines.size() || FFinalEnd) out += l.End.isEmpty() ? FCommon : l.End;
+            // The key's line and its continuation lines.
+            size_t n = 1;
+            while (!l.New && i + n < lines.size() && lines[i + n].Cont)
+                ++n;
+            const QStringList texts = !l.New && (n > 1 || WrittenValue(l).contains(Break))
+                                          ? RenderKey(lines, i, n)
+                                          : QStringList{Render(l)};
+            for (qsizetype k = 0; k < texts.size(); ++k) {
+                const bool last = k + 1 == texts.size();
+                const TLine* old = size_t(k) < n ? &lines[i + size_t(k)] : nullptr;
+                out += old && !old->New && texts[k] == old->Text ? old->Bytes : Encode(texts[k]);
+                const QByteArray end = last                ? lines[i + n - 1].End
+                                       : size_t(k) + 1 < n ? lines[i + size_t(k)].End
+                                                           : l.End;
+                if (!last || i + n < lines.size() || FFinalEnd)
+                    out += end.isEmpty() ? FCommon : end;
+            }
+            i += n - 1;
         }
         return out;
     }
@@ -254,6 +281,8 @@ public:
     bool CanCommentOut(const TLxItemProp* Item) const {
         for (const TLine& l : FLines)
             if (l.Item == Item) {
+                // Not a value over lines.
+                if (l.Joined || WrittenValue(l).contains(Break)) return false;
                 const TParts p = Parse(l.Text);
                 return p.Kind == TParts::Commented || (p.Kind == TParts::Key && p.Equals >= 0);
             }
@@ -266,7 +295,7 @@ public:
     // Each line's state against the document's.
     void ExpectStates(const TLxLayoutDocument& Doc) const {
         for (const TLine& l : FLines) {
-            if (!l.Item) continue;
+            if (!l.Item || l.Cont) continue;
             const TParts p = Parse(l.Text);
             bool commented = false;
             if (l.Active)
@@ -311,6 +340,185 @@ private:
             text += GNewSeparator;
         return text + value + L.Text.mid(p.ValueEnd);
     }
+    // The value given to L without the blanks and line breaks at its end,
+    // which no line carries.
+    static QString WrittenValue(const TLine& L) {
+        QString v = L.Value.value_or(QString());
+        while (!v.isEmpty() && (Blank(v.back()) || v.back() == Break))
+            v.chop(1);
+        return v;
+    }
+    static bool OddBackslashes(const QString& T) {
+        qsizetype n = 0;
+        while (n < T.size() && T[T.size() - 1 - n] == u'\\')
+            ++n;
+        return n % 2 == 1;
+    }
+    static qsizetype Indentation(const QString& T) {
+        qsizetype i = 0;
+        while (i < T.size() && Blank(T[i]))
+            ++i;
+        return i;
+    }
+    static qsizetype TrimmedEnd(const QString& T, qsizetype From, qsizetype To) {
+        while (To > From && Blank(T[To - 1]))
+            --To;
+        return To;
+    }
+
+    // Marks the lines that go on a key's value: after a key's line (with a
+    // separator) that ends in an odd number of backslashes, the next line
+    // unless it is blank, a comment, a section or a setting indented no
+    // deeper than the key; where the separator is "=" or ":", a line
+    // indented deeper than the key that is none of these; the key keeps
+    // the form of its first.
+    void FindContinuations() {
+        int open = -1;
+        qsizetype keyIndent = 0;
+        int form = 0; // 1: backslashes, 2: indentation
+        bool afterBackslash = false;
+        for (size_t i = 0; i < FLines.size(); ++i) {
+            const QString& t = FLines[i].Text;
+            const TParts p = Parse(t);
+            if (open >= 0) {
+                const qsizetype indent = Indentation(t);
+                const bool other = indent < t.size() && t[indent] != u'#' && t[indent] != u';' &&
+                                   p.Kind == TParts::Key;
+                bool setting = other && p.Equals >= 0 && p.NameEnd > p.NameStart;
+                for (qsizetype c = p.NameStart; setting && c < p.NameEnd; ++c)
+                    setting =
+                        t[c].isLetterOrNumber() || t[c] == u'_' || t[c] == u'-' || t[c] == u'.';
+                int cont = 0;
+                if (other && form != 2 && afterBackslash)
+                    cont = setting && indent <= keyIndent ? 0 : 1;
+                else if (other && form != 1 && GSeparator != u' ' && indent > keyIndent && !setting)
+                    cont = 2;
+                if (cont) {
+                    FLines[i - 1].Joined = true;
+                    FLines[i - 1].Backslash = cont == 1;
+                    FLines[i].Cont = true;
+                    form = cont;
+                    afterBackslash = OddBackslashes(t);
+                    if (!FForm) {
+                        FForm = cont;
+                        FIndent = t.left(indent);
+                    }
+                    continue;
+                }
+                open = -1;
+            }
+            if (p.Kind == TParts::Key && p.Equals >= 0) {
+                open = int(i);
+                keyIndent = p.NameStart;
+                form = 0;
+                afterBackslash = OddBackslashes(t);
+            }
+        }
+    }
+
+    // Where the value's part lies on line K of the key at I: the key's
+    // line from its value, the others without the blanks around them; up
+    // to the backslash that joins the next line.
+    static std::pair<qsizetype, qsizetype> PartOf(const std::vector<TLine>& Lines, size_t I,
+                                                  size_t K) {
+        const TLine& l = Lines[I + K];
+        const bool bs = l.Joined && l.Backslash;
+        if (K == 0) {
+            const TParts p = Parse(l.Text);
+            return {p.ValueStart,
+                    bs ? TrimmedEnd(l.Text, p.ValueStart, std::max(p.ValueStart, l.Text.size() - 1))
+                       : p.ValueEnd};
+        }
+        const qsizetype start = Indentation(l.Text);
+        return {start, TrimmedEnd(l.Text, start, bs ? l.Text.size() - 1 : l.Text.size())};
+    }
+    static QString PartText(const std::vector<TLine>& Lines, size_t I, size_t K) {
+        const auto [start, end] = PartOf(Lines, I, K);
+        return Lines[I + K].Text.mid(start, end - start);
+    }
+    // The value the file gives the key of line I (N lines).
+    static QString KeyValue(const std::vector<TLine>& Lines, size_t I, size_t N) {
+        QStringList parts;
+        for (size_t k = 0; k < N; ++k)
+            parts << PartText(Lines, I, k);
+        return parts.join(Break);
+    }
+
+    // The lines of the key at I (N lines) with the edits' name and value.
+    QStringList RenderKey(const std::vector<TLine>& Lines, size_t I, size_t N) const {
+        const TLine& key = Lines[I];
+        const TParts p = Parse(key.Text);
+        const int form = key.Joined ? (key.Backslash ? 1 : 2) : FForm;
+        const bool bs = form == 1;
+        QStringList oldParts;
+        for (size_t k = 0; k < N; ++k)
+            oldParts << PartText(Lines, I, k);
+        const QString oldName = key.Text.mid(p.NameStart, p.NameEnd - p.NameStart);
+        const QString name = key.Name.value_or(oldName);
+        QStringList parts = oldParts;
+        if (key.Value) {
+            parts.clear();
+            for (const QString& part : WrittenValue(key).split(Break))
+                parts << part.trimmed();
+        }
+        if (form == 2)
+            for (qsizetype k = parts.size() - 1; k > 0; --k)
+                if (parts[k].isEmpty()) parts.removeAt(k);
+        const bool wasActive = p.Kind == TParts::Key;
+        const bool active = key.Active.value_or(wasActive || name != oldName || parts != oldParts);
+        const bool comment = p.ValueEnd < TrimmedEnd(key.Text, 0, key.Text.size());
+        if (parts.size() > 1 &&
+            (!form || !active || (bs && !key.Joined && comment) ||
+             (!bs && OddBackslashes(parts[0])) || (bs && OddBackslashes(parts.back())))) {
+            parts.removeAll(QString());
+            parts = QStringList{parts.join(u' ')};
+        }
+        QString tail = QStringLiteral(" \\");
+        for (size_t k = 0; k < N; ++k)
+            if (Lines[I + k].Joined && Lines[I + k].Backslash) {
+                tail = Lines[I + k].Text.mid(PartOf(Lines, I, k).second);
+                break;
+            }
+        auto tailFor = [&](const QString& Part) {
+            return Part.endsWith(u'\\') && tail.startsWith(u'\\') ? u' ' + tail : tail;
+        };
+        auto rest = [&](size_t K, const QString& Part, bool Join) {
+            const TLine& l = Lines[I + K];
+            if (Join == l.Joined || !bs) {
+                QString r = l.Text.mid(PartOf(Lines, I, K).second);
+                if (Join && bs && Part.endsWith(u'\\') && r.startsWith(u'\\')) r.prepend(u' ');
+                return r;
+            }
+            return Join ? tailFor(Part) : QString();
+        };
+        const qsizetype keyIndent = p.Kind == TParts::Commented ? p.Mark : p.NameStart;
+        const QString indent = N > 1 ? Lines[I + 1].Text.left(Indentation(Lines[I + 1].Text))
+                               : FIndent.size() > keyIndent ? FIndent
+                                                            : key.Text.left(keyIndent) + FIndent;
+        QString first = key.Text.left(!wasActive && active ? p.Mark : p.NameStart);
+        if (wasActive && !active) first += u'#';
+        first += name;
+        if (p.Equals >= 0)
+            first += key.Text.mid(p.NameEnd, p.ValueStart - p.NameEnd);
+        else if (!parts[0].isEmpty() || parts.size() > 1)
+            first += GNewSeparator;
+        QStringList out{first + parts[0] + rest(0, parts[0], parts.size() > 1)};
+        for (qsizetype k = 1; k < parts.size(); ++k) {
+            const bool join = k + 1 < parts.size();
+            if (size_t(k) < N) {
+                const TLine& l = Lines[I + size_t(k)];
+                if (parts[k] == oldParts[k] && join == l.Joined)
+                    out << l.Text;
+                else
+                    out << l.Text.left(Indentation(l.Text)) + parts[k] +
+                               rest(size_t(k), parts[k], join);
+            } else {
+                out << indent + parts[k] + (join && bs ? tailFor(parts[k]) : QString());
+            }
+        }
+        return out;
+    }
+
     static bool IsSectionItem(const TLxItemProp* Item) {
         return !Item->ParentItem() && Item->Name().startsWith(u'[') && Item->Name().endsWith(u']');
     }
@@ -330,22 +538,40 @@ private:
     }
 
     // Puts the line of the new Item in: Name=Value, or [Name] for a section.
+    // A value over lines goes on over lines in the file's form, indented
+    // as the file's first continuation line; one line where the file has
+    // no such form.
     void AddLine(std::vector<TLine>& Lines, TLxItemProp* Item) const {
         const bool section = IsSectionItem(Item);
         QString text = Item->Name();
         const TLxItemProp* p = Item->ParentItem();
+        QStringList parts;
         if (!section) {
             for (; p && !IsSectionItem(p); p = p->ParentItem())
                 text = p->Name() + u'.' + text;
-            text += GNewSeparator + Item->Value();
+            for (const QString& part : Item->Value().split(Break))
+                parts << part.trimmed();
+            if (FForm == 2)
+                for (qsizetype k = parts.size() - 1; k > 0; --k)
+                    if (parts[k].isEmpty()) parts.removeAt(k);
+            if (parts.size() > 1 && (!FForm || (FForm == 2 && OddBackslashes(parts[0])) ||
+                                     (FForm == 1 && OddBackslashes(parts.back())))) {
+                parts.removeAll(QString());
+                parts = QStringList{parts.join(u' ')};
+            }
+            text += GNewSeparator + parts[0];
         }
-        TLine line;
-        line.End = FCommon;
-        line.Text = text;
-        line.Item = Item;
-        line.New = true;
-        line.Preamble = !section && !p;
-        Lines.insert(Lines.begin() + (PlaceOfNew(Lines, Item, section) + 1), line);
+        const int at = PlaceOfNew(Lines, Item, section) + 1;
+        for (qsizetype k = 0; k < std::max<qsizetype>(1, parts.size()); ++k) {
+            TLine line;
+            line.End = FCommon;
+            line.Text = k == 0 ? text : FIndent + parts[k];
+            if (FForm == 1 && k + 1 < parts.size()) line.Text += QStringLiteral(" \\");
+            line.Item = Item;
+            line.New = true;
+            line.Preamble = !section && !p;
+            Lines.insert(Lines.begin() + at + int(k), line);
+        }
     }
 
     TLine& LineOf(const TLxItemProp* Item) {
@@ -361,8 +587,9 @@ private:
     // key, else after the lines before the first section.
     static int PlaceOfNew(const std::vector<TLine>& Lines, const TLxItemProp* Item, bool Section) {
         const TLxItemProp* parent = Item->ParentItem();
+        // The last line of Of (a key's continuation lines are its own).
         auto indexOf = [&](const TLxItemProp* Of) {
-            for (size_t i = 0; i < Lines.size(); ++i)
+            for (size_t i = Lines.size(); i-- > 0;)
                 if (Lines[i].Item == Of) return int(i);
             return -1;
         };
@@ -414,7 +641,12 @@ private:
             return steps.join(u'.').toLower();
         };
         TLxItemProp* section = nullptr;
-        for (TLine& l : FLines) {
+        for (size_t i = 0; i < FLines.size(); ++i) {
+            TLine& l = FLines[i];
+            if (l.Cont) {
+                l.Item = FLines[i - 1].Item;
+                continue;
+            }
             const TParts p = Parse(l.Text);
             const QString name = l.Text.mid(p.NameStart, p.NameEnd - p.NameStart);
             if (p.Kind == TParts::None) continue;
@@ -430,11 +662,16 @@ private:
                 });
             ASSERT_NE(l.Item, nullptr) << l.Text.toStdString();
             used.insert(l.Item);
-            if (p.Kind == TParts::Section)
+            if (p.Kind == TParts::Section) {
                 section = l.Item;
-            else
-                ASSERT_EQ(l.Item->Value(), l.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart))
-                    << l.Text.toStdString();
+                continue;
+            }
+            size_t n = 1;
+            while (i + n < FLines.size() && FLines[i + n].Cont)
+                ++n;
+            ASSERT_EQ(l.Item->Value(), n > 1 ? KeyValue(FLines, i, n)
+                                             : l.Text.mid(p.ValueStart, p.ValueEnd - p.ValueStart))
+                << l.Text.toStdString();
         }
     }
 
@@ -445,6 +682,10 @@ private:
     std::vector<TLxItemProp*> FNew;
     bool FFinalEnd = true;
     QByteArray FCommon;
+    // The form of the file's first value over lines (0: none) and the
+    // blanks before its first continuation line.
+    int FForm = 0;
+    QString FIndent;
 };
 
 const TFixture Fixtures[] = {
@@ -527,6 +768,31 @@ const TFixture Fixtures[] = {
      "Value: Europe\n"
      "Flags: seen\n",
      false, ':', ": "},
+    {"values over indented lines", "[metadata]\n"
+                                   "name = demo\n"
+                                   "description = A tool\n"
+                                   "    that spans\n"
+                                   "    lines ; all of it\n"
+                                   "classifiers =\n"
+                                   "\tone\n"
+                                   "\ttwo\n"
+                                   "\n"
+                                   "[more]\n"
+                                   "key = v  # c\n"
+                                   "\tnested = 1\n"
+                                   "next=1\n"},
+    {"values over lines after backslashes, a folder's backslash before a key",
+     "[Service]\r\n"
+     "ExecStart=/usr/bin/demo \\\r\n"
+     "          --config x \\\r\n"
+     "          --verbose\r\n"
+     "Type=simple\r\n"
+     "Dir=C:\\Temp\\\r\n"
+     "Other=1 ; c\r\n"
+     "\r\n"
+     "[Install]\r\n"
+     "WantedBy=multi-user.target \\\r\n"
+     "   default.target"},
     {"Latin-1",
      "[Deutsch]\nStra\xDF"
      "e=Gr\xFC\xDF"
@@ -574,7 +840,11 @@ TEST(LayoutDocumentRandomEdits, SaveEqualsTheLineModelAfterEveryEdit) {
                 case 1:
                     if (!key) continue;
                     what = "value";
-                    model.SetValue(key, RandomText(r, 0));
+                    // Now and then one over lines.
+                    model.SetValue(key, r() % 3 == 0
+                                            ? RandomText(r, 0) + Break + RandomText(r, 1) +
+                                                  (r() % 2 ? Break + RandomText(r, 0) : QString())
+                                            : RandomText(r, 0));
                     break;
                 case 2:
                     if (section && r() % 3 == 0) {

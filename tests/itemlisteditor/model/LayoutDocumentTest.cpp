@@ -4,6 +4,7 @@
 #include "ModelTestSupport.h"
 
 #include "itemlisteditor/model/LxLayoutDocument.h"
+#include "itemlisteditor/model/LxTreeWalk.h"
 #include "tests/TempFiles.h"
 
 #include <functional>
@@ -680,6 +681,306 @@ TEST(LayoutDocument, AnItemTakenOutOfTheTreeTakesItsSubItemsLinesAlong) {
     s->SetCollection(tree.Items());
     s.release()->SetIndex(0);
     EXPECT_EQ(doc.SaveToBytes(), file);
+}
+
+// U+2028, which stands for a line break in a value held on one line.
+#define BREAK "\xE2\x80\xA8"
+
+// Modelled on a Python package's setup file: values that go on over
+// indented lines, one of them starting on the next line.
+const QByteArray PackageSetup = "[metadata]\n"
+                                "name = demo\n"
+                                "description = A tool\n"
+                                "    that spans lines\n"
+                                "classifiers =\n"
+                                "    Programming Language :: Python\n"
+                                "    License :: OSI Approved\n"
+                                "\n"
+                                "[options]\n"
+                                "install_requires =\n"
+                                "\trequests>=2.0\n"
+                                "\tclick\n"
+                                "python_requires = >=3.8\n";
+
+// Modelled on a service unit: a command that goes on after backslashes.
+const QByteArray Unit = "[Unit]\n"
+                        "Description=Demo service\n"
+                        "\n"
+                        "[Service]\n"
+                        "ExecStart=/usr/bin/demo \\\n"
+                        "          --config /etc/demo.conf \\\n"
+                        "          --verbose\n"
+                        "Environment=LANG=C\n"
+                        "ExecReload=/bin/kill -HUP $MAINPID\n";
+
+// Modelled on a Java properties file, and on a Windows file whose value
+// ends in a folder's backslash before the next key.
+const QByteArray Properties = "# application\n"
+                              "app.title = Demo\n"
+                              "app.list = one, \\\n"
+                              "    two, \\\n"
+                              "    three\n"
+                              "app.home = C:\\\\Demo\\\\\n"
+                              "app.next = 1\n";
+const QByteArray Folders = "[Paths]\r\n"
+                           "Temp=C:\\Temp\\\r\n"
+                           "Data=D:\\\r\n"
+                           "\r\n"
+                           "[Other]\r\n"
+                           "x=1\r\n";
+
+// Keys indented under their sections (as a version-control tool's config
+// writes them) and under a "Host" line: keys, no value goes on.
+const QByteArray Indented = "[user]\n"
+                            "\tname = A Person\n"
+                            "\temail = a@example.com\n"
+                            "[core]\n"
+                            "\teditor = vi\n"
+                            "\t\tpager = less -R\n";
+
+TEST(LayoutDocument, ValuesGoOnOverContinuationLines) {
+    using C = TLxLayoutDocument::TContinuation;
+    struct Row {
+        const char* Top;
+        const char* Path;
+        const char* Value;
+    };
+    const struct {
+        const char* What;
+        QByteArray In;
+        C Form;
+        std::vector<Row> Rows;
+        int Keys;
+    } cases[] = {
+        {"indented lines",
+         PackageSetup,
+         C::Indented,
+         {{"[metadata]", "name", "demo"},
+          {"[metadata]", "description", "A tool" BREAK "that spans lines"},
+          {"[metadata]", "classifiers",
+           BREAK "Programming Language :: Python" BREAK "License :: OSI Approved"},
+          {"[options]", "install_requires", BREAK "requests>=2.0" BREAK "click"},
+          {"[options]", "python_requires", ">=3.8"}},
+         5},
+        {"backslashes",
+         Unit,
+         C::Backslash,
+         {{"[Service]", "ExecStart",
+           "/usr/bin/demo" BREAK "--config /etc/demo.conf" BREAK "--verbose"},
+          {"[Service]", "Environment", "LANG=C"}},
+         4},
+        {"backslashes, an even number of them ends a value",
+         Properties,
+         C::Backslash,
+         {{"", "app.list", "one," BREAK "two," BREAK "three"},
+          {"", "app.home", "C:\\\\Demo\\\\"},
+          {"", "app.next", "1"}},
+         4},
+        {"a folder's backslash before the next key, and before a blank line",
+         Folders,
+         C::None,
+         {{"[Paths]", "Temp", "C:\\Temp\\"}, {"[Paths]", "Data", "D:\\"}, {"[Other]", "x", "1"}},
+         3},
+        {"indented keys stay keys",
+         Indented,
+         C::None,
+         {{"[user]", "name", "A Person"},
+          {"[user]", "email", "a@example.com"},
+          {"[core]", "editor", "vi"},
+          {"[core]", "pager", "less -R"}},
+         4},
+        {"a blank line or a comment ends a value",
+         "[s]\nk = a\n    b\n\n    c\nj = x \\\n# note\n  y\n",
+         C::Indented,
+         {{"[s]", "k", "a" BREAK "b"}, {"[s]", "c", ""}, {"[s]", "j", "x \\"}, {"[s]", "y", ""}},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLxItemTree tree;
+        TLxLayoutDocument doc(&tree);
+        doc.LoadFromBytes(c.In);
+        EXPECT_EQ(doc.Continuation(), c.Form);
+        for (const Row& r : c.Rows) {
+            SCOPED_TRACE(r.Path);
+            TLxItemProp* item = At(tree, r.Top, r.Path);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->Value(), QString::fromUtf8(r.Value));
+            EXPECT_EQ(item->ItemCount(), 0);
+        }
+        int keys = 0;
+        LxWalkPreOrder(tree.Items(), [&](TLxItemProp* Item) {
+            keys += doc.HasValueLine(Item) && Item->ItemCount() == 0;
+            return true;
+        });
+        EXPECT_EQ(keys, c.Keys);
+        EXPECT_EQ(doc.SaveToBytes(), c.In);
+    }
+}
+
+TEST(LayoutDocument, ANewValueRewritesTheKeysLines) {
+    const Case cases[] = {
+        {"one line: the continuation lines go", PackageSetup,
+         [](TLxItemTree& t) { At(t, "[metadata]", "description")->SetValue("A tool"); },
+         QByteArray(PackageSetup).replace("A tool\n    that spans lines\n", "A tool\n")},
+        {"a part changed: only its line", PackageSetup,
+         [](TLxItemTree& t) {
+             At(t, "[options]", "install_requires")->SetValue("\nrequests>=2.31\nclick");
+         },
+         QByteArray(PackageSetup).replace("requests>=2.0", "requests>=2.31")},
+        {"a part more: in the first continuation line's indent", PackageSetup,
+         [](TLxItemTree& t) {
+             At(t, "[options]", "install_requires")->SetValue("\nrequests>=2.0\nclick\nrich");
+         },
+         QByteArray(PackageSetup).replace("\tclick\n", "\tclick\n\trich\n")},
+        {"a one-line value gains a line: the file's indent", PackageSetup,
+         [](TLxItemTree& t) { At(t, "[metadata]", "name")->SetValue("demo\nsecond"); },
+         QByteArray(PackageSetup).replace("name = demo\n", "name = demo\n    second\n")},
+        {"empty lines are left out where indentation carries the value", PackageSetup,
+         [](TLxItemTree& t) { At(t, "[metadata]", "description")->SetValue("a\n\n  b  \n"); },
+         QByteArray(PackageSetup).replace("A tool\n    that spans lines", "a\n    b")},
+        {"a part that reads as a setting: one line", PackageSetup,
+         [](TLxItemTree& t) { At(t, "[metadata]", "description")->SetValue("a\nkey = v"); },
+         QByteArray(PackageSetup).replace("A tool\n    that spans lines", "a key = v")},
+        {"a part that reads as a section: one line", PackageSetup,
+         [](TLxItemTree& t) { At(t, "[metadata]", "name")->SetValue("x\n[z]"); },
+         QByteArray(PackageSetup).replace("name = demo", "name = x [z]")},
+        {"a new key over lines", PackageSetup,
+         [](TLxItemTree& t) { AddItem(At(t, "[options]", "")->Items(), "extras", "a\nb"); },
+         PackageSetup + "extras=a\n    b\n"},
+        {"backslashes: the last part changed", Unit,
+         [](TLxItemTree& t) {
+             At(t, "[Service]", "ExecStart")
+                 ->SetValue(QString::fromUtf8("/usr/bin/demo" BREAK "--config /etc/demo.conf" BREAK
+                                              "--quiet"));
+         },
+         QByteArray(Unit).replace("--verbose", "--quiet")},
+        {"backslashes: a part more gets the key's own backslash", Unit,
+         [](TLxItemTree& t) {
+             At(t, "[Service]", "ExecStart")
+                 ->SetValue("/usr/bin/demo\n--config /etc/demo.conf\n--verbose\n--debug");
+         },
+         QByteArray(Unit).replace("--verbose\n", "--verbose \\\n          --debug\n")},
+        {"backslashes: a part less takes its backslash along", Unit,
+         [](TLxItemTree& t) {
+             At(t, "[Service]", "ExecStart")->SetValue("/usr/bin/demo\n--config /etc/demo.conf");
+         },
+         QByteArray(Unit).replace(" \\\n          --verbose\n", "\n")},
+        {"backslashes: one line", Unit,
+         [](TLxItemTree& t) { At(t, "[Service]", "ExecStart")->SetValue("/bin/true"); },
+         QByteArray(Unit).replace(
+             "/usr/bin/demo \\\n          --config /etc/demo.conf \\\n          --verbose",
+             "/bin/true")},
+        {"backslashes: a key gains a line", Unit,
+         [](TLxItemTree& t) { At(t, "[Service]", "ExecReload")->SetValue("/bin/kill\n-HUP"); },
+         QByteArray(Unit).replace("-HUP $MAINPID", "\\\n          -HUP")},
+        {"backslashes: a part ending in a backslash keeps it", Unit,
+         [](TLxItemTree& t) { At(t, "[Service]", "ExecStart")->SetValue("a\\\nb"); },
+         QByteArray(Unit).replace(
+             "/usr/bin/demo \\\n          --config /etc/demo.conf \\\n          --verbose",
+             "a\\ \\\n          b")},
+        {"backslashes: a last part ending in one would take the next line in: one line", Unit,
+         [](TLxItemTree& t) { At(t, "[Service]", "ExecStart")->SetValue("a\nb\\"); },
+         QByteArray(Unit).replace(
+             "/usr/bin/demo \\\n          --config /etc/demo.conf \\\n          --verbose",
+             "a b\\")},
+        {"a file without continuations: one line, no line of its own", "[s]\nk=1\nj=2\n",
+         [](TLxItemTree& t) { At(t, "[s]", "k")->SetValue("1\nj=3"); }, "[s]\nk=1 j=3\nj=2\n"},
+        {"CR LF lines and no final line end keep their ends", "[s]\r\nk = a\r\n  b",
+         [](TLxItemTree& t) { At(t, "[s]", "k")->SetValue("a\nc\nd"); },
+         "[s]\r\nk = a\r\n  c\r\n  d"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(LayoutDocument, DeletingAKeyTakesItsContinuationLines) {
+    const Case cases[] = {
+        {"indented lines", PackageSetup,
+         [](TLxItemTree& t) { delete At(t, "[options]", "install_requires"); },
+         QByteArray(PackageSetup).replace("install_requires =\n\trequests>=2.0\n\tclick\n", "")},
+        {"backslashes", Unit, [](TLxItemTree& t) { delete At(t, "[Service]", "ExecStart"); },
+         QByteArray(Unit).replace(
+             "ExecStart=/usr/bin/demo \\\n          --config /etc/demo.conf \\\n          "
+             "--verbose\n",
+             "")},
+        {"a new key beside a continued one goes after its lines", Unit,
+         [](TLxItemTree& t) {
+             TLxItemProp* exec = At(t, "[Service]", "ExecStart");
+             TLxItemProp* added = exec->Collection()->Insert(exec->Index() + 1);
+             added->SetName("Type");
+             added->SetValue("simple");
+         },
+         QByteArray(Unit).replace("--verbose\n", "--verbose\nType=simple\n")},
+        {"taken out and put back (a deletion undone): the exact lines", Unit,
+         [](TLxItemTree& t) {
+             std::unique_ptr<TLxItemProp> exec(At(t, "[Service]", "ExecStart"));
+             TLxItemProps* s = exec->Collection();
+             const int index = exec->Index();
+             exec->SetCollection(nullptr);
+             exec->SetCollection(s);
+             exec.release()->SetIndex(index);
+         },
+         Unit},
+        {"a value set and set back: the exact lines", Unit,
+         [](TLxItemTree& t) {
+             TLxItemProp* exec = At(t, "[Service]", "ExecStart");
+             const QString was = exec->HeldValue();
+             exec->SetValue("x");
+             exec->SetValue(was);
+         },
+         Unit},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST(LayoutDocument, AKeyOverLinesIsNotCommentedOut) {
+    TLxItemTree tree;
+    TLxLayoutDocument doc(&tree);
+    doc.LoadFromBytes(Unit);
+    TLxItemProp* exec = At(tree, "[Service]", "ExecStart");
+    TLxItemProp* env = At(tree, "[Service]", "Environment");
+    EXPECT_FALSE(doc.CanCommentOut(exec));
+    EXPECT_FALSE(doc.SetCommentedOut(exec, true));
+    EXPECT_TRUE(doc.CanCommentOut(env));
+    env->SetValue("a\nb");
+    EXPECT_FALSE(doc.CanCommentOut(env));
+    EXPECT_EQ(doc.SaveToBytes(),
+              QByteArray(Unit).replace("Environment=LANG=C", "Environment=a \\\n          b"));
+}
+
+TEST(LayoutDocument, WhatAValueOverLinesCanHold) {
+    struct Row {
+        QByteArray In;
+        const char* Top;
+        const char* Path;
+        const char* Value;
+        bool LineBreaks;
+        bool Holds;
+    };
+    const Row rows[] = {
+        {PackageSetup, "[metadata]", "name", "a\nb", true, true},
+        {PackageSetup, "[metadata]", "name", "a\nb = c", true, false},
+        {PackageSetup, "[metadata]", "name", "a\n;b", true, false},
+        {PackageSetup, "[metadata]", "name", "one line", true, true},
+        {PackageSetup, "[metadata]", "", "a\nb", false, false},
+        {Unit, "[Service]", "ExecStart", "a\n--b=c", true, true},
+        {Unit, "[Service]", "ExecStart", "a\n[b]", true, false},
+        {Unit, "[Service]", "ExecStart", "a\nb\\", true, false},
+        {"[s]\nk=1\n", "[s]", "k", "a\nb", false, false},
+        {"[s]\nk=1\n", "[s]", "k", "a\n\n", false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.Path) + " = " + r.Value);
+        TLxItemTree tree;
+        TLxLayoutDocument doc(&tree);
+        doc.LoadFromBytes(r.In);
+        TLxItemProp* item = At(tree, r.Top, r.Path);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(doc.CanHoldLineBreaks(item), r.LineBreaks);
+        EXPECT_EQ(doc.CanHoldValue(item, QString::fromUtf8(r.Value)), r.Holds);
+    }
 }
 
 } // namespace
