@@ -76,7 +76,9 @@ QString BadEdit(const TEdit& Edit) {
                               "blank");
     if (Edit.Key.split(u'.').contains(QString()))
         return QStringLiteral("KEY '%1' has an empty step between dots").arg(Edit.Key);
-    if (HasLineBreak(Edit.Value)) return QStringLiteral("VALUE may not hold a line break");
+    // A line break in a value goes on over the file's continuation lines
+    // (or is refused there); a carriage return of its own would end a line.
+    if (Edit.Value.contains(u'\r')) return QStringLiteral("VALUE may not hold a carriage return");
     return QString();
 }
 
@@ -362,10 +364,6 @@ int TRun::Edit() {
     TLxLayoutDocument* document = FSession.LayoutDocument();
     TIniEdits ini(FTree, *document);
     for (const TEdit& e : FEdits) {
-        if (!e.Key.isEmpty() && ini.Continues(e.Section, e.Key))
-            FileError(QStringLiteral("the value of '%1' goes on over several lines, which "
-                                     "brindle-ini does not change; not changed")
-                          .arg(e.Key));
         if (e.Delete) {
             const bool found =
                 e.Key.isEmpty() ? ini.DeleteSection(e.Section) : ini.DeleteKey(e.Section, e.Key);
@@ -378,12 +376,20 @@ int TRun::Edit() {
                              : QStringLiteral(": no key '%1' in section '%2'; not "
                                               "changed")
                                    .arg(e.Key, e.Section))};
-        } else if (ini.Set(e.Section, e.Key, e.Value, FExisting) ==
-                   TIniEdits::TSetResult::Missing) {
-            throw TCliError{ExitNotFound,
-                            FileLabel() + QStringLiteral(": no key '%1' in section '%2'; not "
-                                                         "changed")
-                                              .arg(e.Key, e.Section)};
+        } else {
+            // A value the file cannot hold (a line break without a form of
+            // continuation lines) is refused with the file's name.
+            TIniEdits::TSetResult result;
+            try {
+                result = ini.Set(e.Section, e.Key, e.Value, FExisting);
+            } catch (const Exception& x) {
+                FileError(x.Message());
+            }
+            if (result == TIniEdits::TSetResult::Missing)
+                throw TCliError{ExitNotFound,
+                                FileLabel() + QStringLiteral(": no key '%1' in section '%2'; "
+                                                             "not changed")
+                                                  .arg(e.Key, e.Section)};
         }
     }
     if (document->NeedsUtf8() && !FUtf8)

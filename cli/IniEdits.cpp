@@ -160,10 +160,6 @@ bool TIniEdits::Value(const QString& Section, const QString& Key, QString& Out) 
     return false;
 }
 
-bool TIniEdits::Continues(const QString&, const QString&) const {
-    return false;
-}
-
 int TIniEdits::TopKeyEnd() const {
     TLxItemProps* top = FTree.Items();
     for (int i = 0; i < top->Count(); ++i)

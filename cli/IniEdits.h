@@ -38,10 +38,6 @@ public:
     // The last value of Key in Section; false when the key is not set.
     bool Value(const QString& Section, const QString& Key, QString& Out) const;
 
-    // Whether Key in Section has a value that cannot be changed: none can
-    // any longer (values over lines are rewritten with their lines); false.
-    bool Continues(const QString& Section, const QString& Key) const;
-
     enum class TSetResult { Changed, Unchanged, Missing };
     // Sets Key in Section: the last line holding it, else a commented-out
     // default of it turned on in place, else a new line after the section's
