@@ -321,7 +321,7 @@ void TfrmEditINI::LxItemListEditor1SelectCell(TObject*, int ACol, int ARow, bool
 void TfrmEditINI::ShowStatus(int Col, int Row) {
     StatusPanels[0]->setText(Tr(AppConsts::SColPanel) + QString::number(Col));
     StatusPanels[1]->setText(Tr(AppConsts::SRowPanel) + QString::number(Row));
-    StatusPanels[2]->setText(LxItemListEditor1->GetCellText(Col, Row));
+    StatusPanels[2]->setText(CellStatusText(LxItemListEditor1->GetCellText(Col, Row)));
     FileStatus->setText(FileStatusText(*FSession, LxItemListEditor1->ItemAtCell(Col, Row, true)));
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppConsts.h"
 #include "app/session/EditSession.h"
 #include "itemlisteditor/model/LxDocument.h"
+#include "itemlisteditor/model/LxIniSyntax.h"
 #include "itemlisteditor/model/LxLayoutDocument.h"
 
 #include <QLabel>
@@ -53,4 +54,13 @@ QString FileStatusText(const TEditSession& Session, const TLxItemProp* Current) 
     parts << TextEncodingName(Session.Document()->Encoding());
     if (!lineEnd.isEmpty()) parts << lineEnd;
     return parts.join(separator);
+}
+
+QString CellStatusText(const QString& Text) {
+    static const QString mark = QStringLiteral(" \u21b5 ");
+    QString line = Text;
+    line.replace(QStringLiteral("\r\n"), mark);
+    for (const QChar c : {QChar(LxValueLineBreak), QChar(u'\n'), QChar(u'\r')})
+        line.replace(c, mark);
+    return line;
 }

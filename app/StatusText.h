@@ -19,3 +19,7 @@ void MakeStatusPanels(QStatusBar* Bar, QWidget* Parent, QLabel* (&Panels)[3], QL
 // The file's panel: "Line 12 · UTF-8 · LF", the line where the layout-keeping
 // mode knows Current's line; empty without a current file.
 QString FileStatusText(const TEditSession& Session, const TLxItemProp* Current);
+
+// The current cell's text for its panel, on one line: the line breaks of a
+// value over lines shown as the grid shows them (" ↵ ").
+QString CellStatusText(const QString& Text);

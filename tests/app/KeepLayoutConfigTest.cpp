@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -281,6 +282,8 @@ TEST_F(KeepLayoutConfigTest, AValueOverLinesIsEditedInTheLinesDialog) {
     grid()->ShowEditor();
     EXPECT_EQ(grid()->InplaceEdit()->CellEditStyle(), TEditStyle::esEllipsis);
     EXPECT_TRUE(grid()->InplaceEdit()->isReadOnly());
+    // The status bar shows it on one line, marked as the cell is.
+    EXPECT_EQ(window.StatusPanels[2]->text(), QString("/usr/bin/demo \u21b5 --verbose"));
     // Ctrl+Enter opens the dialog on the value's lines. Lines that would
     // not stay part of the value are refused and the dialog stays; others
     // are taken with Ctrl+Enter.
