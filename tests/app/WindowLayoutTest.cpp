@@ -60,8 +60,13 @@ QRect InClient(TfrmEditINI& W, QWidget* Control) {
 // and covers no other control.
 void ExpectNothingCut(TfrmEditINI& W, std::vector<QWidget*> Extra = {}) {
     std::vector<TControl> shown = Controls(W);
-    for (QWidget* w : Extra)
-        shown.push_back({w->objectName().toUtf8().constData(), w});
+    // The extra controls' names live as long as the checks.
+    std::vector<QByteArray> names;
+    names.reserve(Extra.size());
+    for (QWidget* w : Extra) {
+        names.push_back(w->objectName().toUtf8());
+        shown.push_back({names.back().constData(), w});
+    }
     const QRect client = W.centralWidget()->rect();
     for (const TControl& c : shown) {
         SCOPED_TRACE(c.Name);
