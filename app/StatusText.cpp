@@ -57,7 +57,7 @@ QString FileStatusText(const TEditSession& Session, const TLxItemProp* Current) 
 }
 
 QString CellStatusText(const QString& Text) {
-    static const QString mark = QStringLiteral(" \u21b5 ");
+    const QString mark = QString::fromUtf16(LxValueLineBreakMark);
     QString line = Text;
     line.replace(QStringLiteral("\r\n"), mark);
     for (const QChar c : {QChar(LxValueLineBreak), QChar(u'\n'), QChar(u'\r')})

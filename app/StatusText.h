@@ -21,5 +21,5 @@ void MakeStatusPanels(QStatusBar* Bar, QWidget* Parent, QLabel* (&Panels)[3], QL
 QString FileStatusText(const TEditSession& Session, const TLxItemProp* Current);
 
 // The current cell's text for its panel, on one line: the line breaks of a
-// value over lines shown as the grid shows them (" ↵ ").
+// value over lines marked as the grid marks them (LxValueLineBreakMark).
 QString CellStatusText(const QString& Text);

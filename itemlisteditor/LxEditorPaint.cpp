@@ -3,6 +3,7 @@
 // separators (U+2028) of a value as marks on its one line; and the
 // reactions to font, glyph and indent changes.
 #include "itemlisteditor/LxItemListEditor.h"
+#include "itemlisteditor/model/LxIniSyntax.h"
 
 #include "platform/controls/InplaceEdit.h"
 #include "platform/controls/TextStart.h"
@@ -17,21 +18,15 @@ namespace {
 // Width of the raised edge the grid draws inside a fixed cell.
 constexpr int FixedEdgeWidth = 1;
 
-// What stands for a line break in a value drawn on one line.
-constexpr char16_t LineBreakMark[] = u" \u21b5 ";
-
-// The line separator (U+2028): a line break inside a one-line value.
-constexpr char16_t LineSeparator = u'\u2028';
-
-// Draws Text from At on one line: its parts between line separators in
-// the painter's pen, a mark in Mark for each separator.
+// Draws Text from At on one line: its parts between line breaks
+// (LxValueLineBreak) in the painter's pen, a mark in Mark for each.
 void DrawOneLine(QPainter& P, QPoint At, QStringView Text, const QColor& Mark) {
     const QFontMetrics m(P.font());
-    const QString mark = QString::fromUtf16(LineBreakMark);
+    const QString mark = QString::fromUtf16(LxValueLineBreakMark);
     const QPen pen = P.pen();
     qsizetype start = 0;
     for (qsizetype i = 0; i <= Text.size(); ++i) {
-        if (i < Text.size() && Text[i] != LineSeparator) continue;
+        if (i < Text.size() && Text[i] != LxValueLineBreak) continue;
         const QString part = Text.sliced(start, i - start).toString();
         P.drawText(At, part);
         At.rx() += m.horizontalAdvance(part);
@@ -104,7 +99,7 @@ void TLxCustomItemListEditor::DrawCell(int ACol, int ARow, const QRect& ARect,
             p.setPen(textColor);
             const QFontMetrics m(p.font());
             const QPoint at(r.left() + 2, r.top() + 2 + m.ascent());
-            if (c.Col > 0 && text.contains(QChar(LineSeparator))) {
+            if (c.Col > 0 && text.contains(QChar(LxValueLineBreak))) {
                 // A value over lines: its parts with marks between them,
                 // dimmed unless the cell is drawn highlighted.
                 const bool highlighted =

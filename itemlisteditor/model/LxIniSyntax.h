@@ -22,6 +22,9 @@
 // a grid cell shows it, where a value list would give each line a value
 // column of its own.
 inline constexpr char16_t LxValueLineBreak = u'\u2028';
+// What stands for LxValueLineBreak where such a value is shown on one line
+// (the grid's cell, the window's status bar).
+inline constexpr char16_t LxValueLineBreakMark[] = u" \u21b5 ";
 
 // Blanks around names and values: space and tab.
 inline bool LxIsIniBlank(QChar C) {

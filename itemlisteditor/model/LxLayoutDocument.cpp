@@ -194,20 +194,19 @@ QString BackslashPart(QStringView Line, qsizetype From) {
     return Line.sliced(From, TrimEnd(Line, From, end) - From).toString();
 }
 
+bool IsLineBreak(QChar C) {
+    return C == u'\n' || C == u'\r' || C == LxValueLineBreak;
+}
+
 // Every character of Value but the blanks and line breaks at its end,
 // which a line cannot carry (a control character such as a form feed at
 // the end of a value stays).
 QString WithoutTrailingBlanks(QString Value) {
     qsizetype n = Value.size();
-    while (n > 0 && (LxIsIniBlank(Value.at(n - 1)) || Value.at(n - 1) == u'\r' ||
-                     Value.at(n - 1) == u'\n' || Value.at(n - 1) == LxValueLineBreak))
+    while (n > 0 && (LxIsIniBlank(Value.at(n - 1)) || IsLineBreak(Value.at(n - 1))))
         --n;
     Value.truncate(n);
     return Value;
-}
-
-bool IsLineBreak(QChar C) {
-    return C == u'\n' || C == u'\r' || C == LxValueLineBreak;
 }
 
 bool HasLineBreak(const QString& Text) {
